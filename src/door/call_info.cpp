@@ -1,0 +1,15 @@
+#include "door/call_info.h"
+
+#include "door/platform/platform.h"
+
+CallInfo call_info;
+DoorSettings door_settings;
+
+void reset_call_info() {
+    call_info = CallInfo{};
+    door_settings = DoorSettings{};
+}
+
+bool remote_mode() {
+    return platform.line != nullptr;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The call record: the facts about the current call, filled at start-up from
+// the configuration and the drop file (or the local logon), read by the rest
+// of the door and by the game. One global, never saved.
+
+#include <cstdint>
+#include <string>
+
+struct CallInfo {
+    std::string user_name;   // the caller's full name; players are known by it
+    std::string first_name;  // user_name up to its first blank
+    std::string alias_name;
+    std::string user_location;
+    std::string user_phone;
+    std::string program_title;  // set by the game, centred on the status line
+    bool ansi_mode = true;
+    int16_t security_level = 0;
+    int32_t baud_rate = 0;       // 0 is a local call unless a line is named on the command line
+    int16_t time_limit = 60;     // minutes, counted from door start-up
+    int32_t locked_rate = 0;     // configuration line 5
+    std::string drop_file_path;  // ends with "/"
+    bool error_correcting = false;
+    int16_t node_number = 1;
+    int16_t irq_number = 0;
+    int16_t com_port = 0;  // 1..4; anything else opens no port
+};
+
+// Settings of the door kept beside the record.
+struct DoorSettings {
+    bool status_line_enabled = true;
+    bool status_help_shown = false;
+    bool in_chat = false;
+    bool cts_flow_control = true;
+    bool xon_xoff_flow_control = true;
+};
+
+extern CallInfo call_info;
+extern DoorSettings door_settings;
+
+// Back to the defaults above (for tests, and once at start-up).
+void reset_call_info();
+
+// A remote caller is on line: output also goes to the line, its bytes are keys,
+// and its carrier is watched. True when a caller's line is open.
+bool remote_mode();

@@ -1,0 +1,106 @@
+#include "door/config_file.h"
+
+#include "door/call_info.h"
+#include "door/door_output.h"
+#include "door/door_startup.h"
+#include "door/drop_files.h"
+#include "door/platform/platform.h"
+#include "door/program_end.h"
+#include "door/text_file.h"
+#include "state/dice.h"
+
+std::string config_free_line_3;
+std::string config_free_line_4;
+
+namespace {
+
+constexpr size_t kNameLimit = 255;
+
+// Reads a line typed at the local keyboard, echoing it on the local screen;
+// backspace takes back the last character.
+std::string read_local_line() {
+    LocalKeyboard* keyboard = platform.keyboard;
+    if (keyboard == nullptr) startup_error("\376 ERROR: Local logon needs the local keyboard!");
+    std::string line;
+    for (;;) {
+        while (!keyboard->key_waiting()) {
+            if (keyboard->closed() || platform.waiter->stop_requested() != 0) end_program(0);
+            if (platform.display != nullptr) platform.display->refresh(platform.screen);
+            platform.waiter->wait_for_input(1000);
+        }
+        int c = keyboard->read_key();
+        if (c == 0) {
+            keyboard->read_key();  // a special key's scan code: no use here
+        } else if (c == 13) {
+            local_write("\r\n");
+            return line;
+        } else if (c == 8 || c == 127) {
+            if (!line.empty()) {
+                line.pop_back();
+                local_write("\b \b");
+            }
+        } else if (c >= 32 && line.size() < kNameLimit) {
+            line.push_back(static_cast<char>(c));
+            local_put_char(static_cast<uint8_t>(c));
+        }
+    }
+}
+
+}  // namespace
+
+BbsType bbs_type_from_name(const std::string& name) {
+    std::string upper = upper_string(name);
+    if (upper == "GAP") return BbsType::kGap;
+    if (upper == "PCB") return BbsType::kPcb;
+    if (upper == "SF") return BbsType::kSf;
+    if (upper == "RBBS") return BbsType::kRbbs;
+    if (upper == "WC") return BbsType::kWc;
+    if (upper == "TRIBBS") return BbsType::kTribbs;
+    if (upper == "WWIV") return BbsType::kWwiv;
+    if (upper == "DOOR32") return BbsType::kDoor32;
+    return BbsType::kUnknown;
+}
+
+void read_config() {
+    const std::vector<std::string>& args = door_command_line.arguments;
+    if (args.empty()) startup_error("\376 ERROR: Config file name not specified on command line!");
+    const std::string& name = args[0];
+    std::string bytes;
+    bool read_failed = false;
+    if (!read_whole_file(name, bytes, &read_failed))
+        startup_error("\376 ERROR: Unable to open file '" + name + "'!");
+    if (read_failed) startup_error("\376 Error in configuration file '" + name + "'!");
+
+    TextLineReader reader(std::move(bytes), LineEnds::kCarriageReturnOrFeed);
+    std::string bbs_type = reader.read_line();
+    call_info.drop_file_path = reader.read_line();
+    config_free_line_3 = reader.read_line();
+    config_free_line_4 = reader.read_line();
+    std::string word;
+    int64_t rate = 0;
+    if (reader.read_word(word) && !parse_number_word(word, rate))
+        startup_error("\376 Error in configuration file '" + name + "'!");
+    call_info.locked_rate = static_cast<int32_t>(static_cast<uint32_t>(rate));
+
+    if (args.size() >= 2 && upper_string(args[1]) == "/L") {
+        local_write("\376 Local Logon\r\n");
+        do {
+            local_write("\376 Please enter your name: ");
+            call_info.user_name = read_local_line();
+        } while (call_info.user_name.empty());
+        return;
+    }
+
+    std::string& path = call_info.drop_file_path;
+    if (path.empty() || path.back() != '/') path += '/';
+
+    BbsType type = bbs_type_from_name(bbs_type);
+    if (type == BbsType::kUnknown)
+        startup_error("\376 Error in configuration--invalid BBS type '" + upper_string(bbs_type) +
+                      "'!");
+    read_drop_file(type);
+
+    if (call_info.locked_rate != 0)
+        local_write("\376 Serial port locked at: " + std::to_string(call_info.locked_rate) +
+                    "\r\n");
+}

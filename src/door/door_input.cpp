@@ -1,0 +1,211 @@
+#include "door/door_input.h"
+
+#include <string>
+
+#include "door/call_info.h"
+#include "door/door_output.h"
+#include "door/platform/platform.h"
+#include "door/program_end.h"
+#include "door/serial_port.h"
+
+InputState door_input;
+
+void (*sysop_chat_handler)() = nullptr;
+void (*dos_shell_handler)() = nullptr;
+
+void reset_door_input() {
+    door_input = InputState{};
+}
+
+namespace {
+
+constexpr const char* kCarrierMessage = "Loss of Carrier Detected!  Returning to BBS!";
+constexpr int32_t kSecondsPerDay = 86400;
+// The longest single block in a wait: the one-second clock checks keep their meaning.
+constexpr int kWaitSliceMs = 1000;
+
+int32_t now_seconds() {
+    return platform.clock->seconds_since_midnight();
+}
+
+bool local_key_waiting() {
+    return platform.keyboard != nullptr && platform.keyboard->key_waiting();
+}
+
+// Writes text straight into the status rows, clipped at column 80 so that a
+// long name never scrolls the two-row window.
+void status_text(int column, int row, const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        int at = column + static_cast<int>(i);
+        if (at < 1) continue;
+        if (at > kScreenColumns) break;
+        platform.screen.set_cell(at, 23 + row, ScreenCell{static_cast<uint8_t>(text[i]), 0x70});
+    }
+}
+
+// Pascal's Write(n:3): right-aligned in three columns, wider when needed.
+std::string right_aligned(int value, size_t width) {
+    std::string digits = std::to_string(value);
+    if (digits.size() < width) digits.insert(0, width - digits.size(), ' ');
+    return digits;
+}
+
+}  // namespace
+
+int wait_for_key_in(const char* allowed) {
+    for (;;) {
+        int c = door_get_key();
+        if (c >= 'a' && c <= 'z') c -= 32;
+        for (const char* p = allowed; *p != '\0'; ++p)
+            if (static_cast<unsigned char>(*p) == c) return c;
+    }
+}
+
+void wait_for_any_key() {
+    (void)door_get_key();
+}
+
+void door_flush_output() {
+    serial_flush();
+    if (platform.display != nullptr) platform.display->refresh(platform.screen);
+}
+
+void door_delay(int milliseconds) {
+    door_flush_output();
+    platform.clock->sleep_ms(milliseconds);
+}
+
+void end_call_with_message(const char* message, bool pause) {
+    door_gotoxy(1, 23);
+    door_set_color(14, 0);
+    door_writeln("");
+    door_writeln(message);
+    if (pause) door_delay(1000);
+    end_program(0);
+}
+
+bool door_key_waiting() {
+    return local_key_waiting() || (remote_mode() && serial_data_waiting());
+}
+
+int door_get_key() {
+    for (;;) {
+        int32_t mark = now_seconds();
+        draw_status_line(false);
+        int idle_periods = 0;
+        if (remote_mode() && !carrier_present()) end_call_with_message(kCarrierMessage, false);
+        while (!local_key_waiting() && !(remote_mode() && serial_data_waiting())) {
+            // A hang-up or a stop signal from the BBS ends the call at once,
+            // not only at the next attempt.
+            if (platform.waiter->stop_requested() != 0 || (remote_mode() && !carrier_present()))
+                end_call_with_message(kCarrierMessage, false);
+            int32_t now = now_seconds();
+            int32_t elapsed = now - mark + (now < mark ? kSecondsPerDay : 0);
+            if (elapsed > 60) {
+                draw_status_line(false);
+                mark = now;
+                if (++idle_periods >= 3)
+                    end_call_with_message("Keyboard input time has expired!", true);
+            }
+            if (time_left() < 1) end_call_with_message("Sorry, your time has expired!", true);
+            door_flush_output();
+            platform.waiter->wait_for_input(kWaitSliceMs);
+        }
+        if (local_key_waiting()) {
+            int c = read_local_key();
+            if (c != 0) return c;
+            continue;
+        }
+        return serial_read_byte();
+    }
+}
+
+int read_local_key() {
+    if (platform.keyboard == nullptr) return 0;
+    int c = platform.keyboard->read_key();
+    if (c != 0) return c;
+    int scan = platform.keyboard->read_key();
+    switch (scan) {
+        case 0x20:  // Alt+D
+            if (dos_shell_handler != nullptr) dos_shell_handler();
+            break;
+        case 0x40:  // F6
+            call_info.time_limit = static_cast<int16_t>(call_info.time_limit - 5);
+            draw_status_line(false);
+            break;
+        case 0x41:  // F7
+            call_info.time_limit = static_cast<int16_t>(call_info.time_limit + 5);
+            draw_status_line(false);
+            break;
+        case 0x43:  // F9
+            end_program(0);
+        case 0x44:  // F10
+            if (!door_settings.in_chat && sysop_chat_handler != nullptr) sysop_chat_handler();
+            break;
+        case 0x47:  // Home
+            door_settings.status_help_shown = !door_settings.status_help_shown;
+            draw_status_line(true);
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+int minutes_on() {
+    int32_t s0 = door_input.start_seconds;
+    int32_t s1 = now_seconds();
+    return s1 >= s0 ? (s1 - s0) / 60 : (s1 + kSecondsPerDay - s0) / 60;
+}
+
+int time_left() {
+    return call_info.time_limit - minutes_on();
+}
+
+void draw_status_line(bool clear) {
+    if (!door_settings.status_line_enabled) return;
+    TextScreen& screen = platform.screen;
+    hide_cursor();
+    int column = screen.cursor_column();
+    int row = screen.cursor_row();
+    uint8_t attribute = local_console.local_attribute;
+    screen.set_window(1, 24, 80, 25);
+    local_console.local_attribute = 0x70;
+    if (clear) screen.clear_window(0x70);
+    if (!door_settings.status_help_shown) {
+        const std::string& title = call_info.program_title;
+        status_text(2, 1, call_info.user_name + " ");
+        status_text(40 - static_cast<int>(title.size() / 2), 1, title);
+        status_text(66, 1, "Time On  : " + right_aligned(minutes_on(), 3));
+        status_text(2, 2, "Security Level: " + std::to_string(call_info.security_level));
+        status_text(33, 2, "[HOME] For Help");
+        std::string rate = "(LOCAL)";
+        if (remote_mode())
+            rate = call_info.baud_rate != 0 ? "(" + std::to_string(call_info.baud_rate) + ")"
+                                            : "(" + platform.line->label() + ")";
+        status_text(55 - static_cast<int>(rate.size() / 2), 2, rate);
+        status_text(66, 2, "Time Left :" + right_aligned(time_left(), 3));
+    } else {
+        status_text(2, 1, "[F6] Take 5 Minutes");
+        status_text(30, 1, "[ALT]+[D] Drop To DOS");
+        status_text(65, 1, "[F9] Quit Door");
+        status_text(2, 2, "[F7] Give 5 Minutes");
+        status_text(30, 2, "[F10] Chat Mode");
+    }
+    screen.set_window(1, 1, 80, 23);
+    screen.move_cursor(column, row);
+    local_console.local_attribute = attribute;
+    restore_cursor();
+}
+
+void hide_cursor() {
+    if (door_input.remembered_cursor_shape == -1)
+        door_input.remembered_cursor_shape = platform.screen.cursor_shape();
+    platform.screen.set_cursor_shape(0x2000);
+}
+
+void restore_cursor() {
+    if (door_input.remembered_cursor_shape == -1)
+        door_input.remembered_cursor_shape = platform.screen.cursor_shape();
+    platform.screen.set_cursor_shape(static_cast<uint16_t>(door_input.remembered_cursor_shape));
+}

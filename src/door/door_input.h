@@ -1,0 +1,48 @@
+#pragma once
+// Keys from the caller and the sysop, the time limit, the inactivity limit and
+// the carrier watch, and the two-row status line at the foot of the local
+// screen (never sent to the caller).
+
+#include <cstdint>
+
+struct InputState {
+    int32_t start_seconds = 0;             // seconds since midnight at door start-up
+    int32_t remembered_cursor_shape = -1;  // -1 until first hidden
+};
+
+extern InputState door_input;
+
+void reset_door_input();
+
+bool door_key_waiting();
+// One character. Does not return when the call ends (carrier lost, time over,
+// inactivity, F9): the program ends from inside.
+int door_get_key();
+// One key from the local keyboard, or 0 after a sysop function key was carried out.
+int read_local_key();
+
+int minutes_on();
+int time_left();
+
+void draw_status_line(bool clear);
+void hide_cursor();
+void restore_cursor();
+
+// Waits for a key among `allowed` (keys are upper-cased before they are
+// compared; others are read and ignored without echo) and returns it upper-cased.
+int wait_for_key_in(const char* allowed);
+// Waits for any key and discards it.
+void wait_for_any_key();
+
+// Sends what is gathered for the caller, brings the local terminal up to date
+// and sleeps (the door's millisecond wait).
+void door_delay(int milliseconds);
+// Sends what is gathered for the caller and brings the local terminal up to date.
+void door_flush_output();
+
+// Ends the call with a message on both sides (carrier, time, inactivity).
+[[noreturn]] void end_call_with_message(const char* message, bool pause);
+
+// Sysop functions of later parts of the door; installed by them. Null: nothing happens.
+extern void (*sysop_chat_handler)();
+extern void (*dos_shell_handler)();

@@ -1,0 +1,159 @@
+#include "door/door_startup.h"
+
+#include "door/call_info.h"
+#include "door/config_file.h"
+#include "door/door_input.h"
+#include "door/door_output.h"
+#include "door/platform/platform.h"
+#include "door/program_end.h"
+#include "door/serial_port.h"
+#include "state/dice.h"
+
+DoorCommandLine door_command_line;
+DropFileLine drop_file_line;
+
+namespace {
+
+bool shutdown_done = false;
+
+// Argument 2 as a decimal integer; 0 when it is not one (such as "/L").
+int16_t irq_from_argument(const std::string& text, bool& out_of_range) {
+    size_t pos = 0;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) negative = text[pos++] == '-';
+    if (pos == text.size()) return 0;
+    long value = 0;
+    for (; pos < text.size(); ++pos) {
+        if (text[pos] < '0' || text[pos] > '9') return 0;
+        if (value < 100000) value = value * 10 + (text[pos] - '0');
+    }
+    if (negative) value = -value;
+    out_of_range = value < 0 || value > 15;
+    return static_cast<int16_t>(value);
+}
+
+// Which line the caller is on. The line named on the command line wins over
+// what the drop file says; a serial drop file with a rate but no usable port
+// is a local call.
+LineChoice choose_line() {
+    LineChoice choice;
+    int32_t rate = call_info.locked_rate != 0 ? call_info.locked_rate : call_info.baud_rate;
+    if (door_command_line.stdio) {
+        choice.kind = LineChoice::Kind::kStdio;
+    } else if (!door_command_line.device.empty()) {
+        choice.kind = LineChoice::Kind::kSerialDevice;
+        choice.device = door_command_line.device;
+        choice.rate = rate;
+    } else if (drop_file_line.comm_type == 2 && drop_file_line.handle >= 0) {
+        choice.kind = LineChoice::Kind::kSocket;
+        choice.descriptor = drop_file_line.handle;
+        choice.telnet = !door_command_line.raw;
+    } else if (drop_file_line.comm_type == 1 && drop_file_line.handle >= 0) {
+        choice.kind = LineChoice::Kind::kSerialDescriptor;
+        choice.descriptor = drop_file_line.handle;
+        choice.rate = rate;
+    } else if (drop_file_line.comm_type < 0 && call_info.baud_rate != 0 &&
+               call_info.com_port >= 1 && call_info.com_port <= 4) {
+        choice.kind = LineChoice::Kind::kSerialDevice;
+        choice.device = "/dev/ttyS" + std::to_string(call_info.com_port - 1);
+        choice.rate = rate;
+    }
+    return choice;
+}
+
+void open_caller_line() {
+    LineChoice choice = choose_line();
+    if (choice.kind == LineChoice::Kind::kNone || !platform.open_line) return;
+    std::string error;
+    CallerLine* line = platform.open_line(choice, error);
+    if (line == nullptr) startup_error("\376 ERROR: " + error);
+    serial_attach(line);
+}
+
+}  // namespace
+
+DoorCommandLine parse_command_line(const std::vector<std::string>& words) {
+    DoorCommandLine parsed;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word.rfind("--", 0) != 0) {
+            parsed.arguments.push_back(word);
+        } else if (word == "--stdio") {
+            parsed.stdio = true;
+        } else if (word == "--telnet") {
+            parsed.telnet = true;
+            parsed.raw = false;
+        } else if (word == "--raw") {
+            parsed.raw = true;
+            parsed.telnet = false;
+        } else if (word == "--device" && i + 1 < words.size()) {
+            parsed.device = words[++i];
+        } else if (word.rfind("--device=", 0) == 0) {
+            parsed.device = word.substr(9);
+        } else {
+            parsed.unknown_options.push_back(word);
+        }
+    }
+    return parsed;
+}
+
+void reset_door() {
+    reset_call_info();
+    reset_local_console();
+    reset_door_input();
+    reset_serial();
+    door_command_line = DoorCommandLine{};
+    drop_file_line = DropFileLine{};
+    deferred_error_reports.clear();
+    shutdown_done = false;
+}
+
+void door_startup() {
+    if (!door_command_line.unknown_options.empty())
+        startup_error("\376 ERROR: Unknown option '" + door_command_line.unknown_options.front() +
+                      "'!");
+    read_config();
+    const std::string& name = call_info.user_name;
+    size_t blank = name.find(' ');
+    call_info.first_name = blank == std::string::npos ? name : name.substr(0, blank);
+
+    const std::vector<std::string>& args = door_command_line.arguments;
+    if (args.size() >= 2) {
+        bool out_of_range = false;
+        call_info.irq_number = irq_from_argument(args[1], out_of_range);
+        if (out_of_range) startup_error("\376 ERROR: Invalid Nonstandard IRQ!");
+    }
+
+    open_caller_line();
+
+    door_input.start_seconds = platform.clock->seconds_since_midnight();
+    local_console.local_attribute = 7;
+    platform.screen.set_window(1, 1, 80, 25);
+    platform.screen.clear_window(7);
+    platform.screen.set_window(1, 1, 80, 23);
+    draw_status_line(true);
+}
+
+void door_shutdown() {
+    if (shutdown_done) return;
+    shutdown_done = true;
+    door_set_color(7, 0);
+    serial_close();
+    local_console.local_attribute = 7;
+    platform.screen.set_window(1, 24, 80, 25);
+    platform.screen.clear_window(7);
+    if (platform.display != nullptr) platform.display->refresh(platform.screen);
+}
+
+int door_main(const std::vector<std::string>& words, void (*game_main_line)()) {
+    door_command_line = parse_command_line(words);
+    int exit_code = 0;
+    try {
+        door_startup();
+        game_main_line();
+    } catch (const ProgramEnd& end) {
+        exit_code = end.exit_code;
+    }
+    door_shutdown();
+    return exit_code;
+}

@@ -1,0 +1,193 @@
+#include "door/platform/fake_platform.h"
+
+#include <algorithm>
+
+namespace {
+bool leap_year(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int days_in_month(int year, int month) {
+    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2 && leap_year(year)) return 29;
+    return kDays[(month - 1) % 12];
+}
+}  // namespace
+
+int32_t FakeClock::seconds_since_midnight() {
+    int64_t seconds = start_seconds + now_ms / 1000;
+    return static_cast<int32_t>(seconds % 86400);
+}
+
+CalendarDate FakeClock::today() {
+    int64_t days = (start_seconds + now_ms / 1000) / 86400;
+    CalendarDate date = start_date;
+    for (int64_t i = 0; i < days; ++i) {
+        date.day_of_week = (date.day_of_week + 1) % 7;
+        if (++date.day > days_in_month(date.year, date.month)) {
+            date.day = 1;
+            if (++date.month > 12) {
+                date.month = 1;
+                ++date.year;
+            }
+        }
+    }
+    return date;
+}
+
+void ScriptedInput::release(int64_t now_ms, const std::string& output) {
+    while (next_ < steps_.size()) {
+        const ScriptStep& step = steps_[next_];
+        bool open = false;
+        switch (step.gate) {
+            case ScriptStep::Gate::kNow:
+                open = true;
+                break;
+            case ScriptStep::Gate::kAtTime:
+                open = now_ms >= step.at_ms;
+                break;
+            case ScriptStep::Gate::kAfterOutput: {
+                size_t found = output.find(step.trigger, std::min(output_mark_, output.size()));
+                open = found != std::string::npos;
+                if (open) output_mark_ = found + step.trigger.size();
+                break;
+            }
+        }
+        if (!open) return;
+        if (step.gate != ScriptStep::Gate::kAfterOutput) output_mark_ = output.size();
+        available.insert(available.end(), step.bytes.begin(), step.bytes.end());
+        if (step.hang_up) hung_up = true;
+        ++next_;
+    }
+}
+
+int64_t ScriptedInput::next_timed_step() const {
+    if (next_ < steps_.size() && steps_[next_].gate == ScriptStep::Gate::kAtTime)
+        return steps_[next_].at_ms;
+    return -1;
+}
+
+void FakeKeyboard::update() {
+    script.release(clock_.now_ms, transcript);
+}
+
+bool FakeKeyboard::key_waiting() {
+    update();
+    return !script.available.empty();
+}
+
+int FakeKeyboard::read_key() {
+    update();
+    if (script.available.empty()) return 0;
+    int key = script.available.front();
+    script.available.pop_front();
+    return key;
+}
+
+void FakeLine::update() {
+    script.release(clock_.now_ms, sent);
+}
+
+long FakeLine::receive(uint8_t* buffer, size_t capacity) {
+    update();
+    size_t count = 0;
+    while (count < capacity && !script.available.empty()) {
+        buffer[count++] = script.available.front();
+        script.available.pop_front();
+    }
+    if (count == 0 && script.hung_up) return -1;
+    return static_cast<long>(count);
+}
+
+long FakeLine::send(const uint8_t* bytes, size_t count, int timeout_ms) {
+    update();
+    if (script.hung_up) return -1;
+    if (!accepting) {
+        clock_.now_ms += timeout_ms;
+        return 0;
+    }
+    ++send_calls;
+    sent.append(reinterpret_cast<const char*>(bytes), count);
+    update();
+    return static_cast<long>(count);
+}
+
+bool FakeLine::carrier() {
+    update();
+    return !script.hung_up;
+}
+
+bool FakeShell::run(const std::string& program) {
+    display_was_suspended = display_ != nullptr && display_->suspended;
+    if (start_fails) return false;
+    programs_run.push_back(program);
+    if (!directory_during_shell.empty()) directory = directory_during_shell;
+    return true;
+}
+
+bool FakeShell::change_directory(const std::string& path) {
+    if (directory_change_fails) return false;
+    directory = path;
+    return true;
+}
+
+std::string FakeShell::environment(const std::string& name) {
+    auto found = variables.find(name);
+    return found == variables.end() ? std::string() : found->second;
+}
+
+void FakeWaiter::wait_for_input(int timeout_ms) {
+    ++waits;
+    if (keyboard_ != nullptr && keyboard_->key_waiting()) return;
+    if (line_ != nullptr) {
+        line_->update();
+        if (!line_->script.available.empty() || line_->script.hung_up) return;
+    }
+    if (stop_requested() != 0) return;
+    int64_t until = clock_.now_ms + (timeout_ms < 0 ? 0 : timeout_ms);
+    for (int64_t next : {keyboard_ ? keyboard_->script.next_timed_step() : -1,
+                         line_ ? line_->script.next_timed_step() : -1, stop_at_ms})
+        if (next >= clock_.now_ms && next < until) until = next;
+    clock_.now_ms = until;
+}
+
+int FakeWaiter::stop_requested() {
+    return (stop_at_ms >= 0 && clock_.now_ms >= stop_at_ms) ? stop_signal : 0;
+}
+
+FakePlatform::FakePlatform(Options chosen) : options(chosen) {}
+
+FakePlatform::~FakePlatform() {
+    if (platform.clock == &clock) {
+        platform.display = nullptr;
+        platform.keyboard = nullptr;
+        platform.clock = nullptr;
+        platform.line = nullptr;
+        platform.shell = nullptr;
+        platform.waiter = nullptr;
+        platform.local_transcript = nullptr;
+        platform.open_line = nullptr;
+    }
+}
+
+void FakePlatform::install() {
+    platform.screen.reset();
+    platform.display = options.display ? &display : nullptr;
+    platform.keyboard = options.keyboard ? &keyboard : nullptr;
+    platform.clock = &clock;
+    platform.line = nullptr;  // the door opens it at start-up
+    platform.shell = &shell;
+    platform.waiter = &waiter;
+    waiter.connect(options.keyboard ? &keyboard : nullptr, options.line ? &line : nullptr);
+    platform.local_transcript = &keyboard.transcript;
+    platform.open_line = [this](const LineChoice& choice, std::string& error) -> CallerLine* {
+        line_opened = choice;
+        ++lines_opened;
+        if (!options.line) {
+            error = "no caller's line in this test";
+            return nullptr;
+        }
+        waiter.connect(options.keyboard ? &keyboard : nullptr, &line);
+        return &line;
+    };
+}

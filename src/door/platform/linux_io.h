@@ -1,0 +1,21 @@
+#pragma once
+// The Linux system calls the door uses, in one place, so that their error
+// paths (EINTR, short writes, hang-ups) are handled once and can be tested.
+
+#include <poll.h>
+#include <sys/types.h>
+
+#include <cstddef>
+
+// read() that retries on EINTR; returns bytes read, 0 at end of file, -1 on
+// error (EAGAIN included: nothing there now).
+ssize_t io_read(int fd, void* buffer, size_t count);
+// Writes all of `count` bytes to a descriptor, waiting with poll() at most
+// `timeout_ms` in all for it to take them. Returns the bytes written; -1 when
+// the other end is gone (EPIPE, EIO, hang-up).
+ssize_t io_write_all(int fd, const void* bytes, size_t count, int timeout_ms);
+// poll() that retries on EINTR until the timeout is used up; returns as poll().
+int io_poll(struct pollfd* fds, nfds_t count, int timeout_ms);
+bool io_set_nonblocking(int fd, bool on);
+// Milliseconds of a steady clock, for timeouts.
+long long io_monotonic_ms();

@@ -1,0 +1,214 @@
+#include "door/platform/linux_platform.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "door/door_startup.h"
+#include "door/platform/linux_clock.h"
+#include "door/platform/linux_io.h"
+#include "door/platform/platform.h"
+
+namespace {
+
+// --- Signals -----------------------------------------------------------------
+// SIGHUP (the caller hung up), SIGTERM and SIGINT (the BBS stops the door) are
+// noted and wake the waiter through a pipe; the door then ends through its
+// shutdown at the next wait.
+
+volatile sig_atomic_t stop_signal = 0;
+int signal_pipe[2] = {-1, -1};
+
+void on_stop_signal(int number) {
+    if (stop_signal == 0) stop_signal = number;
+    int saved = errno;
+    if (signal_pipe[1] >= 0) {
+        char byte = 1;
+        ssize_t ignored = ::write(signal_pipe[1], &byte, 1);
+        (void)ignored;
+    }
+    errno = saved;
+}
+
+void install_signal_handlers() {
+    if (signal_pipe[0] < 0 && pipe(signal_pipe) == 0) {
+        for (int fd : signal_pipe) {
+            io_set_nonblocking(fd, true);
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    struct sigaction action {};
+    action.sa_handler = on_stop_signal;
+    sigemptyset(&action.sa_mask);
+    for (int number : {SIGHUP, SIGTERM, SIGINT}) sigaction(number, &action, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+}
+
+class LinuxWaiter : public InputWaiter {
+  public:
+    void wait_for_input(int timeout_ms) override {
+        struct pollfd fds[3];
+        nfds_t count = 0;
+        int keyboard_fd = platform.keyboard != nullptr ? platform.keyboard->wait_descriptor() : -1;
+        int line_fd = platform.line != nullptr ? platform.line->wait_descriptor() : -1;
+        for (int fd : {keyboard_fd, line_fd, signal_pipe[0]})
+            if (fd >= 0) fds[count++] = pollfd{fd, POLLIN, 0};
+        if (stop_signal != 0) return;
+        io_poll(fds, count, timeout_ms);
+    }
+    int stop_requested() override { return stop_signal; }
+};
+
+// --- Standard input and output as the caller's line --------------------------
+
+struct SavedTerminal {
+    bool saved = false;
+    struct termios settings {};
+};
+
+void make_raw(int fd, SavedTerminal& saved) {
+    if (!isatty(fd) || tcgetattr(fd, &saved.settings) != 0) return;
+    saved.saved = true;
+    struct termios raw = saved.settings;
+    // No echo, no line editing, no signals from keys, no output processing:
+    // the bytes go through as the game sends them.
+    raw.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(fd, TCSANOW, &raw);
+}
+
+void restore_terminal(int fd, SavedTerminal& saved) {
+    if (saved.saved) tcsetattr(fd, TCSANOW, &saved.settings);
+    saved.saved = false;
+}
+
+// Reads what a descriptor holds right now without blocking it for others:
+// poll first, then one read. -1 once the other end is gone.
+long receive_from(int fd, uint8_t* buffer, size_t capacity) {
+    struct pollfd p = {fd, POLLIN, 0};
+    if (io_poll(&p, 1, 0) <= 0) return 0;
+    if ((p.revents & POLLIN) == 0) return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) ? -1 : 0;
+    ssize_t n = io_read(fd, buffer, capacity);
+    if (n > 0) return n;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
+    return -1;  // end of file, or EIO from a pseudo-terminal whose other side closed
+}
+
+class StdioLine : public CallerLine {
+  public:
+    StdioLine() {
+        make_raw(0, saved_input_);
+        output_flags_ = fcntl(1, F_GETFL);
+        if (output_flags_ >= 0) fcntl(1, F_SETFL, output_flags_ | O_NONBLOCK);
+    }
+    ~StdioLine() override { close(); }
+
+    long receive(uint8_t* buffer, size_t capacity) override {
+        if (hung_up_) return -1;
+        long n = receive_from(0, buffer, capacity);
+        if (n < 0) hung_up_ = true;
+        return n;
+    }
+    long send(const uint8_t* bytes, size_t count, int timeout_ms) override {
+        if (hung_up_) return -1;
+        ssize_t n = io_write_all(1, bytes, count, timeout_ms);
+        if (n < 0) hung_up_ = true;
+        return n;
+    }
+    bool carrier() override { return !hung_up_; }
+    void close() override {
+        restore_terminal(0, saved_input_);
+        if (output_flags_ >= 0) fcntl(1, F_SETFL, output_flags_);
+        output_flags_ = -1;
+    }
+    int wait_descriptor() const override { return hung_up_ ? -1 : 0; }
+    std::string label() const override { return "STDIO"; }
+
+  private:
+    SavedTerminal saved_input_;
+    int output_flags_ = -1;
+    bool hung_up_ = false;
+};
+
+// --- The sysop's keyboard on a pipe -------------------------------------------
+// Where standard input is not a terminal (a script driving a local game), its
+// bytes are the keys.
+
+class PipeKeyboard : public LocalKeyboard {
+  public:
+    bool key_waiting() override {
+        fill();
+        return head_ < keys_.size();
+    }
+    int read_key() override {
+        fill();
+        if (head_ >= keys_.size()) return 0;
+        return static_cast<uint8_t>(keys_[head_++]);
+    }
+    bool closed() override { return ended_ && head_ >= keys_.size(); }
+    int wait_descriptor() const override { return ended_ ? -1 : 0; }
+
+  private:
+    void fill() {
+        if (ended_ || head_ < keys_.size()) return;
+        keys_.clear();
+        head_ = 0;
+        uint8_t buffer[256];
+        long n = receive_from(0, buffer, sizeof buffer);
+        if (n < 0) ended_ = true;
+        if (n > 0) keys_.assign(reinterpret_cast<char*>(buffer), static_cast<size_t>(n));
+    }
+    std::string keys_;
+    size_t head_ = 0;
+    bool ended_ = false;
+};
+
+LinuxClock linux_clock;
+LinuxWaiter linux_waiter;
+std::unique_ptr<LocalKeyboard> keyboard;
+std::unique_ptr<CallerLine> caller_line;
+
+CallerLine* open_line(const LineChoice& choice, std::string& error) {
+    switch (choice.kind) {
+        case LineChoice::Kind::kStdio:
+            caller_line = std::make_unique<StdioLine>();
+            return caller_line.get();
+        default:
+            error = "This kind of caller's line is not served yet!";
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+void install_linux_platform(const DoorCommandLine& command_line) {
+    install_signal_handlers();
+    platform.clock = &linux_clock;
+    platform.waiter = &linux_waiter;
+    platform.open_line = open_line;
+    if (!command_line.stdio) {
+        keyboard = std::make_unique<PipeKeyboard>();
+        platform.keyboard = keyboard.get();
+    }
+}
+
+void uninstall_linux_platform() {
+    if (caller_line) caller_line->close();
+}
+
+void write_to_standard_error(const std::string& text) {
+    std::string line = text + "\n";
+    ssize_t ignored = ::write(2, line.data(), line.size());
+    (void)ignored;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The Linux machine behind the seam, chosen once at start-up from the command
+// line: a terminal on standard input and output is the sysop's console and
+// keyboard (unless --stdio hands standard input and output to the caller);
+// the caller's line is opened by the door through platform.open_line.
+
+#include <string>
+
+struct DoorCommandLine;
+
+void install_linux_platform(const DoorCommandLine& command_line);
+// Gives the terminal back as it was found; safe to call more than once.
+void uninstall_linux_platform();
+
+// Writes a report on standard error (code page 437 turned into UTF-8).
+void write_to_standard_error(const std::string& text);

@@ -1,0 +1,3 @@
+#include "door/platform/platform.h"
+
+Platform platform;

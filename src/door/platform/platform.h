@@ -1,0 +1,142 @@
+#pragma once
+// The seam between the door and the machine it runs on. Each service is a
+// small record of operations with a Linux implementation (linux_*.cpp) and a
+// fake (fake_platform.h) that scripts keys, bytes and time for tests. The door
+// layer reaches them only through the one global `platform`, filled once at
+// start-up; nothing above door/platform/ touches file descriptors, termios,
+// poll, the clock, signals or the shell.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "door/platform/text_screen.h"
+
+struct CalendarDate {
+    int year = 1980;
+    int month = 1;        // 1..12
+    int day = 1;          // 1..31
+    int day_of_week = 2;  // 0 = Sunday
+};
+
+// Wall clock and waits.
+class Clock {
+  public:
+    virtual ~Clock() = default;
+    // Local time of day in whole seconds, 0..86399.
+    virtual int32_t seconds_since_midnight() = 0;
+    virtual CalendarDate today() = 0;
+    // Waits the given milliseconds (output is flushed first by the caller).
+    virtual void sleep_ms(int milliseconds) = 0;
+    // A counter that advances about 18.2 times a second, as the PC timer tick.
+    virtual uint32_t ticks() = 0;
+};
+
+// Shows the text screen on the sysop's terminal.
+class LocalDisplay {
+  public:
+    virtual ~LocalDisplay() = default;
+    // Brings the terminal up to date with the screen; sends only what changed.
+    virtual void refresh(const TextScreen& screen) = 0;
+    // The local beep for BEL.
+    virtual void beep() = 0;
+    // Hands the terminal back in its normal state (for the command shell),
+    // and takes it over again afterwards, redrawing everything.
+    virtual void suspend() = 0;
+    virtual void resume() = 0;
+};
+
+// The sysop's keyboard. Ordinary keys are their character codes 1..255; a
+// special key is a 0 followed, on the next read, by its BIOS scan code
+// (F6 0x40, F7 0x41, F9 0x43, F10 0x44, Home 0x47, Alt+D 0x20).
+class LocalKeyboard {
+  public:
+    virtual ~LocalKeyboard() = default;
+    virtual bool key_waiting() = 0;  // never blocks
+    virtual int read_key() = 0;      // the next code; 0 when none is waiting
+    // No key will ever come again (a keyboard on a pipe that has ended).
+    virtual bool closed() { return false; }
+    virtual int wait_descriptor() const { return -1; }
+};
+
+// The raw byte path to the remote caller: a pseudo-terminal or pipes on
+// standard input and output, a serial device, or a socket. The door's serial
+// layer keeps the receive ring, flow control and output gathering above it.
+class CallerLine {
+  public:
+    virtual ~CallerLine() = default;
+    // Moves what the caller has sent into `buffer` without waiting. Returns the
+    // number of bytes, 0 when nothing is there, -1 once the line has hung up.
+    virtual long receive(uint8_t* buffer, size_t capacity) = 0;
+    // Sends up to `count` bytes, waiting at most `timeout_ms` for the line to
+    // take any. Returns the bytes taken (0 after the timeout), -1 on hang-up.
+    virtual long send(const uint8_t* bytes, size_t count, int timeout_ms) = 0;
+    // The modem's carrier, or for other lines: not hung up.
+    virtual bool carrier() = 0;
+    // Stops using the line; the connection stays up for the BBS.
+    virtual void close() = 0;
+    virtual int wait_descriptor() const { return -1; }
+    // Short text for the status line when the drop file gives no rate.
+    virtual std::string label() const { return "REMOTE"; }
+};
+
+// Runs the sysop's command shell on the local terminal.
+class CommandShell {
+  public:
+    virtual ~CommandShell() = default;
+    // Runs `program` with an empty command line and waits for it; false when
+    // it could not be started.
+    virtual bool run(const std::string& program) = 0;
+    // The working directory, and a way back to it.
+    virtual std::string current_directory() = 0;
+    virtual bool change_directory(const std::string& path) = 0;
+    // The environment variable, or empty.
+    virtual std::string environment(const std::string& name) = 0;
+};
+
+// Blocks until a local key or a caller's byte may be waiting, a stop was
+// requested, or the timeout has passed. An idle door spends its time here.
+class InputWaiter {
+  public:
+    virtual ~InputWaiter() = default;
+    virtual void wait_for_input(int timeout_ms) = 0;
+    // A signal asked the door to stop: SIGHUP (the caller hung up) or SIGTERM
+    // and SIGINT from the BBS. 0 when none.
+    virtual int stop_requested() = 0;
+};
+
+// Which caller's line the door is to open, as the command line and the drop
+// file name it.
+struct LineChoice {
+    enum class Kind {
+        kNone,              // a local call
+        kStdio,             // standard input and output (--stdio)
+        kSerialDevice,      // a serial device by path: COM1..COM4 or --device
+        kSerialDescriptor,  // a serial device the BBS already opened (DOOR32.SYS type 1)
+        kSocket,            // a socket the BBS left open (DOOR32.SYS type 2)
+    };
+    Kind kind = Kind::kNone;
+    std::string device;   // for kSerialDevice
+    int descriptor = -1;  // for kSerialDescriptor and kSocket
+    int32_t rate = 0;     // for serial lines: the rate to program, 0 to leave it
+    bool telnet = false;  // for kSocket: the connection speaks telnet
+};
+
+struct Platform {
+    TextScreen screen;                  // always there: the local screen in memory
+    LocalDisplay* display = nullptr;    // none in a stdio door or a test
+    LocalKeyboard* keyboard = nullptr;  // none in a stdio door
+    Clock* clock = nullptr;
+    CallerLine* line = nullptr;  // none in a local call
+    CommandShell* shell = nullptr;
+    InputWaiter* waiter = nullptr;
+    // When set, every byte given to the local console is appended here, so a
+    // test can follow what the sysop sees as a stream.
+    std::string* local_transcript = nullptr;
+    // Opens the caller's line; returns null and sets `error` (a text naming
+    // the device) when it cannot be opened.
+    std::function<CallerLine*(const LineChoice&, std::string& error)> open_line;
+};
+
+extern Platform platform;

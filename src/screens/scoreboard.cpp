@@ -1,0 +1,4 @@
+#include "screens/scoreboard.h"
+
+// Placeholder until the scoreboard lands.
+void show_scoreboard() {}

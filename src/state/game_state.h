@@ -1,0 +1,87 @@
+#pragma once
+// The whole saved game: a 50 by 50 map of squares and ten player slots, held
+// in memory as one global and written to GAMEDAT.MAP as exactly 25,500 bytes
+// (field by field, little-endian; see save_game).
+//
+// Coordinates: square (x, y), both 1..50; x runs west to east (screen
+// columns), y north to south (screen rows). No wrap-around.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+constexpr int kMapSize = 50;
+constexpr int kPlayerSlots = 10;
+constexpr int kMapCellBytes = 10;
+constexpr int kPlayerSlotBytes = 50;
+constexpr int kGameStateBytes =
+    kMapSize * kMapSize * kMapCellBytes + kPlayerSlots * kPlayerSlotBytes;
+constexpr int kPlayerNameWidth = 20;
+constexpr int kPlayerStatusWidth = 10;
+
+// Build code that studies Social science: the byte 1.
+constexpr char kBuildSocial = '\x01';
+
+struct MapCell {
+    char terrain =
+        '.';  // "." land, "~" water, "#" impassable, "K" keep, "M" mill, "?" ruins, "X", "-" razed
+    char unit = '-';         // unit code, "-" for none
+    uint8_t owner = 0;       // slot 1..10, 0 for nobody (a save file may hold anything)
+    int16_t population = 0;  // settlement size, 0 for none
+    int16_t production = 0;
+    char cargo = '-';   // unit carried by a ship, "-" for none
+    uint8_t moves = 0;  // moves left this turn
+    char build = '-';   // what the settlement produces or studies
+};
+
+struct PlayerSlot {
+    std::string name = "none";  // upper case, at most 20 characters; "none" when free
+    int16_t social = 0;
+    int16_t military = 0;
+    int16_t arcane = 0;               // the Arkyn science level
+    int16_t arcane_pool = 0;          // the Arkyn pool
+    std::string status = "INACTIVE";  // "ACTIVE", "INACTIVE" or "LOSER", at most 10 characters
+    int16_t turns_left = 0;
+    std::array<uint16_t, 4> last_played{};  // year, month, day, day of week (0 = Sunday)
+};
+
+struct GameState {
+    // map[x - 1][y - 1] is square (x, y).
+    std::array<std::array<MapCell, kMapSize>, kMapSize> map{};
+    // players[n - 1] is slot n.
+    std::array<PlayerSlot, kPlayerSlots> players{};
+};
+
+extern GameState game;
+
+// The player signed in for this visit, 1..10; 0 when none.
+extern int16_t current_player;
+
+// The caller's terminal takes RIPscrip; every screen draws its RIP form.
+// (Its partner ansi_mode lives in the call record.)
+extern bool rip_mode;
+
+// Inside the map: both coordinates 1..50.
+inline bool on_map(int x, int y) {
+    return x >= 1 && x <= kMapSize && y >= 1 && y <= kMapSize;
+}
+
+// The square (x, y); the caller makes sure it is on the map.
+MapCell& cell_at(int x, int y);
+
+// Slot n, 1..10; the caller makes sure n is a slot number.
+PlayerSlot& player_slot(int n);
+
+// Everything back to a fresh, empty state (for tests).
+void reset_game_state();
+
+// Save file operations. Any input or output failure stops the program with a
+// run-time error report; file_exists never fails.
+bool file_exists(const std::string& name);
+void save_game(const std::string& name);
+void load_game(const std::string& name);
+
+// The 25,500-byte image of a state and back; bytes beyond 25,500 are ignored,
+// fewer than 25,500 give false.
+std::string serialise_game(const GameState& state);
+bool deserialise_game(const std::string& bytes, GameState& state);

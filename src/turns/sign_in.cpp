@@ -1,0 +1,4 @@
+#include "turns/sign_in.h"
+
+// Placeholder until sign-in lands: the visit does nothing.
+void enter_game() {}

@@ -1,0 +1,105 @@
+#include "test_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "door/call_info.h"
+#include "door/door_startup.h"
+#include "door/platform/platform.h"
+#include "main/main_line.h"
+#include "state/dice.h"
+#include "state/game_state.h"
+
+TempDir::TempDir() {
+    char pattern[] = "/tmp/tharnwold-test-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (made == nullptr) std::abort();
+    path_ = made;
+    previous_ = std::filesystem::current_path().string();
+    std::filesystem::current_path(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDir::write(const std::string& name, const std::string& bytes) const {
+    std::filesystem::path file = std::filesystem::path(path_) / name;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+}
+
+std::string TempDir::read(const std::string& name) const {
+    std::ifstream in(std::filesystem::path(path_) / name, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+bool TempDir::exists(const std::string& name) const {
+    return std::filesystem::exists(std::filesystem::path(path_) / name);
+}
+
+void reset_everything() {
+    reset_door();
+    reset_game_state();
+    set_random_seed(0);
+}
+
+DoorSession::DoorSession(FakePlatform::Options options) : fake(options) {}
+
+int DoorSession::run(const std::vector<std::string>& words) {
+    reset_everything();
+    fake.install();
+    return door_main(words, tharnwold_main_line);
+}
+
+std::string DoorSession::screen_row(int row) const {
+    auto text = platform.screen.row_text(row);
+    return std::string(text.begin(), text.end());
+}
+
+std::string visible(const std::string& bytes) {
+    std::string out;
+    char hex[8];
+    for (unsigned char c : bytes) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == 27) {
+            out += "\\x1b";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c < 32 || c >= 127) {
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+::testing::AssertionResult bytes_equal(const std::string& expected, const std::string& actual) {
+    if (expected == actual) return ::testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
+    size_t from = at > 20 ? at - 20 : 0;
+    return ::testing::AssertionFailure()
+           << "bytes differ at " << at << " (expected " << expected.size() << " bytes, got "
+           << actual.size() << ")\n  expected: ..." << visible(expected.substr(from, 200))
+           << "\n    actual: ..." << visible(actual.substr(from, 200));
+}
+
+std::string shipped_data(const std::string& name) {
+    return std::string(THARNWOLD_SOURCE_DIR) + "/data/" + name;
+}
