@@ -1,0 +1,23 @@
+#pragma once
+// The 7 by 7 map window around the square being handled, its centre mark and
+// the prompt area to its right. Squares whose picture did not change are not
+// sent again (the two window caches).
+
+#include <array>
+#include <string>
+
+struct MapWindowCache {
+    // [dx + 3][dy + 3]: what was last sent at that window position.
+    std::array<std::array<std::string, 7>, 7> icon;  // RIP icon name or ANSI square text
+    std::array<std::array<std::string, 7>, 7> flag;  // RIP owner flag icon name
+};
+
+extern MapWindowCache window_cache;
+
+// Every entry to "%%%%" and "%%%%%%", so the next drawing sends every square.
+void reset_window_caches();
+
+void draw_map_window(int cx, int cy);
+void draw_map_square(int x, int y, int cx, int cy);
+void draw_map_frame();
+void clear_prompt_area();

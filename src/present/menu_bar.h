@@ -1,0 +1,8 @@
+#pragma once
+// The menu widget of the turn screen: fourteen fixed menus drawn as RIPscrip
+// buttons or ANSI hot-key labels; returns the first allowed key pressed.
+
+#include <string>
+
+// Returns the accepted key, upper-cased: always one of `allowed`.
+char menu_bar(int menu, const std::string& allowed);

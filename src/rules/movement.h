@@ -1,0 +1,21 @@
+#pragma once
+// The keypad directions, who may enter which square, moving, and ships'
+// loading and unloading.
+
+#include <cstdint>
+
+struct Direction {
+    char key;
+    int dx, dy;
+};
+
+// "7", "8", "9", "4", "6", "1", "2", "3" in the order they are offered.
+extern const Direction kDirections[8];
+// The direction of a key, or null when the key is not a direction.
+const Direction* direction_for_key(char key);
+
+bool can_enter(int x, int y, char unit, int16_t player);
+void move_unit(int16_t player, int16_t& x, int16_t& y, int dx, int dy, char unit);
+bool transfer_square_ok(int mode, int x, int y, int16_t player);
+void load_ship(int16_t player, int x, int y);
+void unload_ship(int16_t player, int x, int y);
