@@ -1,0 +1,140 @@
+#include "rules/movement.h"
+
+#include <string>
+
+#include "present/map_view.h"
+#include "present/menu_bar.h"
+#include "state/game_state.h"
+
+const Direction kDirections[8] = {
+    {'7', -1, -1}, {'8', 0, -1}, {'9', 1, -1}, {'4', -1, 0},
+    {'6', 1, 0},   {'1', -1, 1}, {'2', 0, 1},  {'3', 1, 1},
+};
+
+namespace {
+
+// Which squares a unit may step onto depends only on how it travels.
+enum class MovementClass { kFlyer, kShip, kLand };
+
+MovementClass movement_class(char unit) {
+    switch (unit) {
+        case 'D':
+        case 'G':
+            return MovementClass::kFlyer;
+        case 'T':
+        case 'h':
+        case 'g':
+            return MovementClass::kShip;
+        default:
+            return MovementClass::kLand;
+    }
+}
+
+bool terrain_allows(MovementClass travel, char terrain) {
+    switch (travel) {
+        case MovementClass::kFlyer:
+            return terrain != '#';
+        case MovementClass::kShip:
+            return terrain == '~';
+        case MovementClass::kLand:
+            return terrain == '.' || terrain == '?' || terrain == 'K' || terrain == 'M';
+    }
+    return false;
+}
+
+// An empty square without a settlement on open land, water or the "X"
+// ground belongs to nobody once its unit has gone.
+bool loses_owner_on_leaving(const MapCell& cell) {
+    return cell.population == 0 &&
+           (cell.terrain == '.' || cell.terrain == '~' || cell.terrain == 'X');
+}
+
+void take_one_move(MapCell& cell) {
+    if (cell.moves > 0) --cell.moves;
+}
+
+// Mode 1 offers the squares a ship may load from, mode 2 those it may unload onto.
+std::string transfer_keys(int mode, int x, int y, int16_t player) {
+    std::string allowed = "C";
+    for (const Direction& d : kDirections)
+        if (transfer_square_ok(mode, x + d.dx, y + d.dy, player)) allowed += d.key;
+    return allowed;
+}
+
+void show_transfer_prompt(int x, int y) {
+    clear_prompt_area();
+    draw_map_window(x, y);
+    draw_map_frame();
+}
+
+}  // namespace
+
+const Direction* direction_for_key(char key) {
+    for (const Direction& d : kDirections)
+        if (d.key == key) return &d;
+    return nullptr;
+}
+
+bool can_enter(int x, int y, char unit, int16_t player) {
+    if (!on_map(x, y)) return false;
+    const MapCell& cell = cell_at(x, y);
+    if (!terrain_allows(movement_class(unit), cell.terrain)) return false;
+    if (cell.owner == player && cell.unit != '-') return false;
+    return true;
+}
+
+void move_unit(int16_t player, int16_t& x, int16_t& y, int dx, int dy, char unit) {
+    MapCell& from = cell_at(x, y);
+    from.unit = '-';
+    if (loses_owner_on_leaving(from)) from.owner = 0;
+    uint8_t moves = from.moves;
+    from.moves = 0;
+    char cargo = from.cargo;
+    from.cargo = '-';
+    x = static_cast<int16_t>(x + dx);
+    y = static_cast<int16_t>(y + dy);
+    MapCell& to = cell_at(x, y);
+    to.unit = unit;
+    to.owner = static_cast<uint8_t>(player);
+    to.moves = moves;
+    to.cargo = cargo;
+}
+
+bool transfer_square_ok(int mode, int x, int y, int16_t player) {
+    if (!on_map(x, y)) return false;
+    const MapCell& cell = cell_at(x, y);
+    switch (mode) {
+        case 1:  // a unit of the player on open land or in a settlement
+            return cell.owner == player && cell.terrain == '.' && cell.unit != '-';
+        case 2:  // empty open land or an empty settlement, whoever owns it
+            return cell.terrain == '.' && cell.unit == '-';
+        default:
+            return false;
+    }
+}
+
+void load_ship(int16_t player, int x, int y) {
+    show_transfer_prompt(x, y);
+    char key = menu_bar(10, transfer_keys(1, x, y, player));
+    const Direction* d = direction_for_key(key);
+    if (d == nullptr) return;  // cancelled
+    MapCell& ship = cell_at(x, y);
+    MapCell& source = cell_at(x + d->dx, y + d->dy);
+    take_one_move(ship);
+    ship.cargo = source.unit;
+    if (source.population == 0) source.owner = 0;
+    source.unit = '-';
+}
+
+void unload_ship(int16_t player, int x, int y) {
+    show_transfer_prompt(x, y);
+    char key = menu_bar(11, transfer_keys(2, x, y, player));
+    const Direction* d = direction_for_key(key);
+    if (d == nullptr) return;  // cancelled
+    MapCell& ship = cell_at(x, y);
+    MapCell& target = cell_at(x + d->dx, y + d->dy);
+    take_one_move(ship);
+    target.owner = ship.owner;
+    target.unit = ship.cargo;
+    ship.cargo = '-';
+}

@@ -1,0 +1,269 @@
+#include "rules/spells.h"
+
+#include <string>
+
+#include "door/call_info.h"
+#include "door/door_input.h"
+#include "door/door_output.h"
+#include "present/map_view.h"
+#include "present/menu_bar.h"
+#include "present/rip.h"
+#include "rules/melee.h"
+#include "state/dice.h"
+#include "state/event_log.h"
+#include "state/game_state.h"
+
+namespace {
+
+struct Spell {
+    char key;
+    int16_t arcane_needed;
+    int16_t pool_needed;
+    int16_t cost;
+    const char* title;
+    const char* count_text;  // null: the spell shows no count line
+    const char* news;
+};
+
+// In the order the spell menu offers them.
+const Spell kSpells[] = {
+    {'P', 1, 50, 50, "Placate Spell Cast", nullptr, " A Placate spell has been cast!"},
+    {'G', 20, 100, 100, "Guardian Spell Cast", " Units Created!",
+     " A Guardian spell has been cast!"},
+    {'E', 50, 250, 250, "Enrage Spell Cast", nullptr, " An Enrage spell has been cast!"},
+    {'W', 100, 500, 500, "Wealth Spell Cast", nullptr, " A Wealth spell has been cast!"},
+    {'D', 250, 1000, 1000, "Disrupt Spell Cast", " Units Disrupted!",
+     " A Disruption spell has been cast!"},
+    {'R', 500, 1500, 1500, "Raze Spell Cast", " Mills Destroyed!", " A Raze spell has been cast!"},
+    {'B', 1000, 2500, 2500, "Black Plague Cast", " Cities Cursed!",
+     " A Black Plague spell has been cast!"},
+    // Holocaust needs a pool of 10000 but costs half of it.
+    {'H', 2500, 10000, 5000, "HOLOCAUST CAST!!", nullptr, " A HOLOCAUST spell has been cast!"},
+};
+
+const Spell* spell_for_key(char key) {
+    for (const Spell& spell : kSpells)
+        if (spell.key == key) return &spell;
+    return nullptr;
+}
+
+// Calls `act` for every square not owned by the caster (unowned ones
+// included), column by column, so that the random rolls fall on the
+// squares in a fixed order.
+template <typename Action>
+void for_each_other_square(int16_t caster, Action act) {
+    for (int x = 1; x <= kMapSize; ++x)
+        for (int y = 1; y <= kMapSize; ++y) {
+            MapCell& cell = cell_at(x, y);
+            if (cell.owner != caster) act(cell);
+        }
+}
+
+template <typename Action>
+void for_each_own_square(int16_t caster, Action act) {
+    for (int x = 1; x <= kMapSize; ++x)
+        for (int y = 1; y <= kMapSize; ++y) {
+            MapCell& cell = cell_at(x, y);
+            if (cell.owner == caster) act(cell);
+        }
+}
+
+bool is_arkyn_unit(char unit) {
+    for (const char* p = "PYWwoODG"; *p != '\0'; ++p)
+        if (*p == unit) return true;
+    return false;
+}
+
+// A unit struck down by a spell leaves open land and water to nobody.
+void release_if_open(MapCell& cell) {
+    if (cell.population == 0 && (cell.terrain == '~' || cell.terrain == '.')) cell.owner = 0;
+}
+
+const char* placate_roll(int16_t social) {
+    if (social >= 0 && social <= 19) return "1d6";
+    if (social >= 20 && social <= 49) return "2d6";
+    if (social >= 50 && social <= 99) return "5d6";
+    if (social >= 100 && social <= 249) return "10d6";
+    if (social >= 250 && social <= 499) return "15d6";
+    return "20d6";
+}
+
+void placate(int16_t caster) {
+    PlayerSlot& slot = player_slot(caster);
+    add_to(slot.social, roll_dice(placate_roll(slot.social)));
+}
+
+int guardian(int16_t caster) {
+    int created = 0;
+    for_each_own_square(caster, [&](MapCell& cell) {
+        if (cell.population > 0 && cell.unit == '-') {
+            cell.unit = 'i';
+            ++created;
+        }
+    });
+    return created;
+}
+
+void enrage(int16_t caster) {
+    for (int n = 1; n <= kPlayerSlots; ++n) {
+        if (n == caster) continue;
+        PlayerSlot& slot = player_slot(n);
+        if (slot.status == "ACTIVE") slot.social = static_cast<int16_t>(slot.social * 4 / 5);
+    }
+}
+
+void wealth(int16_t caster) {
+    for_each_own_square(caster, [](MapCell& cell) {
+        if (cell.population > 0) add_to(cell.production, 50);
+    });
+}
+
+int disrupt(int16_t caster) {
+    int disrupted = 0;
+    for_each_other_square(caster, [&](MapCell& cell) {
+        if (!is_arkyn_unit(cell.unit)) return;
+        if (!silent_battle('3', cell.unit)) return;
+        cell.unit = '-';
+        ++disrupted;
+        release_if_open(cell);
+    });
+    return disrupted;
+}
+
+int raze(int16_t caster) {
+    int destroyed = 0;
+    for_each_other_square(caster, [&](MapCell& cell) {
+        if (cell.population > 0) cell.production = 0;
+        if (cell.terrain == 'M' && roll_dice("1d6") <= 3) {
+            cell.terrain = '-';  // razed ground
+            ++destroyed;
+        }
+    });
+    return destroyed;
+}
+
+int black_plague(int16_t caster) {
+    int cursed = 0;
+    for_each_other_square(caster, [&](MapCell& cell) {
+        if (cell.population > 0) {
+            cell.population = static_cast<int16_t>(cell.population / 2);
+            ++cursed;
+        }
+    });
+    return cursed;
+}
+
+void holocaust(int16_t caster) {
+    enrage(caster);
+    black_plague(caster);
+    raze(caster);
+    for_each_other_square(caster, [](MapCell& cell) {
+        if (cell.unit == '-') return;
+        if (!silent_battle('3', cell.unit)) return;
+        cell.unit = '-';
+        cell.cargo = '-';
+        release_if_open(cell);
+    });
+}
+
+// Carries out the spell; returns the count for its count line.
+int cast_effect(char key, int16_t caster) {
+    switch (key) {
+        case 'P':
+            placate(caster);
+            return 0;
+        case 'G':
+            return guardian(caster);
+        case 'E':
+            enrage(caster);
+            return 0;
+        case 'W':
+            wealth(caster);
+            return 0;
+        case 'D':
+            return disrupt(caster);
+        case 'R':
+            return raze(caster);
+        case 'B':
+            return black_plague(caster);
+        case 'H':
+            holocaust(caster);
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+void show_result(const std::string& title, const char* count_line) {
+    if (rip_mode) {
+        rip_font_style(4, 2);
+        rip_color(14);
+        rip_text_xy(300, 0, title);
+        if (count_line != nullptr) rip_text_xy(300, 30, count_line);
+    } else if (call_info.ansi_mode) {
+        door_gotoxy(45, 1);
+        door_set_color(14, 0);
+        door_writeln(title);
+        if (count_line != nullptr) {
+            door_gotoxy(45, 3);
+            door_set_color(9, 0);
+            door_writeln(count_line);
+        }
+    }
+}
+
+void show_aborted() {
+    const char* message = "Spell Casting Aborted";
+    if (rip_mode) {
+        rip_font_style(4, 2);
+        rip_color(14);
+        rip_text_xy(301, 1, message);
+        rip_text_xy(300, 0, message);
+    } else if (call_info.ansi_mode) {
+        door_gotoxy(45, 1);
+        door_set_color(14, 0);
+        door_writeln(message);
+    }
+}
+
+void acknowledge() {
+    if (rip_mode) {
+        rip_font_style(0, 1);
+        rip_button(300, 200, "OK", ' ', '+');
+    } else if (call_info.ansi_mode) {
+        door_gotoxy(45, 10);
+        door_set_color(14, 0);
+        door_writeln("Press a key");
+    }
+    wait_for_any_key();
+}
+
+}  // namespace
+
+void cast_spell(int16_t player) {
+    PlayerSlot& caster = player_slot(player);
+    clear_prompt_area();
+    std::string allowed = "C";
+    for (const Spell& spell : kSpells)
+        if (caster.arcane >= spell.arcane_needed && caster.arcane_pool >= spell.pool_needed)
+            allowed += spell.key;
+    char key = menu_bar(13, allowed);
+    clear_prompt_area();
+
+    const Spell* spell = spell_for_key(key);
+    if (spell == nullptr) {
+        show_aborted();
+        acknowledge();
+        return;
+    }
+    caster.arcane_pool = static_cast<int16_t>(caster.arcane_pool - spell->cost);
+    int count = cast_effect(key, player);
+    if (spell->count_text != nullptr) {
+        std::string count_line = int_to_string(count) + spell->count_text;
+        show_result(spell->title, count_line.c_str());
+    } else {
+        show_result(spell->title, nullptr);
+    }
+    event_log(spell->news);
+    acknowledge();
+}

@@ -1,0 +1,88 @@
+#include "turns/turn_driver.h"
+
+#include <string>
+
+#include "door/call_info.h"
+#include "door/door_output.h"
+#include "present/map_view.h"
+#include "present/menu_bar.h"
+#include "rules/develop.h"
+#include "rules/spells.h"
+#include "rules/unit_orders.h"
+#include "state/event_log.h"
+#include "state/game_state.h"
+#include "turns/economy.h"
+
+namespace {
+
+// The twenty unit codes; anything else on a square cannot take orders.
+bool is_unit_code(char unit) {
+    for (const char* p = "DGOPSTWYabcefghikotw"; *p != '\0'; ++p)
+        if (*p == unit) return true;
+    return false;
+}
+
+bool unit_can_act(int16_t player, int x, int y) {
+    const MapCell& cell = cell_at(x, y);
+    return cell.owner == player && cell.moves > 0 && is_unit_code(cell.unit);
+}
+
+// West to east along a row, then the next row southward; (50, 50) wraps to (1, 1).
+void advance_scan(int16_t& x, int16_t& y) {
+    if (++x > kMapSize) {
+        x = 1;
+        if (++y > kMapSize) y = 1;
+    }
+}
+
+void end_of_turn_menu(int16_t player) {
+    for (;;) {
+        clear_prompt_area();
+        const PlayerSlot& slot = player_slot(player);
+        std::string allowed = " C";
+        if (slot.arcane > 0 && slot.arcane_pool > 50) allowed += 'M';
+        switch (menu_bar(1, allowed)) {
+            case 'C':
+                develop_menu(player);
+                break;
+            case 'M':
+                cast_spell(player);
+                break;
+            default:  // the space bar ends the turn
+                return;
+        }
+    }
+}
+
+}  // namespace
+
+void take_turn(int16_t player) {
+    reset_window_caches();
+    if (rip_mode) {
+        door_writeln("!|*");
+    } else if (call_info.ansi_mode) {
+        door_clear_screen();
+    }
+    event_log(player_slot(player).name + " is taking his turn.");
+    turn_start_economy(player);
+    unit_cycle(player);
+}
+
+void unit_cycle(int16_t player) {
+    int16_t x = 1, y = 1;
+    int16_t last_x = 1, last_y = 1;
+    // The unit phase ends when a whole pass from the square where the last
+    // handled unit ended comes back to it without finding a unit that can act.
+    for (;;) {
+        if (unit_can_act(player, x, y)) {
+            unit_orders(player, x, y);
+            last_x = x;
+            last_y = y;
+            advance_scan(x, y);
+            continue;
+        }
+        advance_scan(x, y);
+        if (x == last_x && y == last_y) break;
+    }
+    end_of_turn_menu(player);
+}
