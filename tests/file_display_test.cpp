@@ -86,7 +86,7 @@ TEST_F(FileDisplay, LineRules) {
         {"A.TXT", "one\r\ntwo", "one" + kLineEnd + "two" + kLineEnd},
         {"B.TXT", "one\r\n", "one" + kLineEnd},
         {"C.TXT", "", kLineEnd},  // an empty file still sends one empty line
-        {"D.TXT", std::string("top\r\nhalf\x1a more\r\n", 19),
+        {"D.TXT", std::string("top\r\nhalf\x1a more\r\n", 17),
          "top" + kLineEnd + "half" + kLineEnd},
         {"E.TXT", "lone\nfeed\r", "lone\nfeed" + kLineEnd},  // a lone LF stays in the line
         {"F.TXT", "a\rb\r\r", "a" + kLineEnd + "b" + kLineEnd + kLineEnd},
