@@ -1,19 +1,22 @@
 #pragma once
 // RIPscrip 1.54 command builders and the ANSI hot-key label. A builder whose
 // name begins with rip always sends RIPscrip (one line through door_writeln);
-// the screens choose the form.
+// the screens choose the form. The few builders whose names end in _command
+// only return the command's text, for lines that carry more than one command
+// ("!|=00000001|S0100").
 
 #include <cstdint>
 #include <string>
 
 // Base 36 with digits 0-9 A-Z, left-padded with "0" to `width`; never cut,
-// and at least two digits.
+// and at least two digits. A negative value is written as 0 (the game never
+// passes one); the padding stops at 10 characters.
 std::string meganum(int32_t value, int width);
 
 void rip_sound(int sound);  // 1..6; anything else sends nothing
 void rip_reset_windows();
 void rip_kill_mouse_fields();
-void rip_button_style(int style);  // 1..6
+void rip_button_style(int style);  // 1..6; anything else sends nothing
 void rip_button(int x, int y, const std::string& label, char hot_key, char host_character);
 void rip_icon_button(int x, int y, const std::string& icon, const std::string& label, char hot_key,
                      char host_character);
@@ -24,3 +27,16 @@ void rip_text_xy(int x, int y, const std::string& text);
 void rip_font_style(int font, int size);
 // The line-style command as the game always sends it: solid, thickness 1.
 void rip_line_style();
+
+// The RIP text window: erase it, and put its cursor at (column, row).
+void rip_erase_window();
+void rip_text_window_gotoxy(int column, int row);
+// An outline in the drawing colour from (x0, y0) to (x1, y1).
+void rip_rectangle(int x0, int y0, int x1, int y1);
+
+// Command texts, without the leading "!" of a line.
+std::string line_style_command();                               // "|=00000001"
+std::string fill_style_command(int color);                      // "|S01" solid fill, colour
+std::string bar_command(int x0, int y0, int x1, int y1);        // "|B" filled rectangle
+std::string rectangle_command(int x0, int y0, int x1, int y1);  // "|R" outline
+std::string circle_command(int x, int y, int radius);           // "|C"

@@ -1,0 +1,166 @@
+#include "present/rip.h"
+
+#include <array>
+
+#include "door/door_output.h"
+
+namespace {
+
+constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr int kMeganumLimit = 10;
+constexpr char kEsc = 27;
+
+// Two-digit meganum: coordinates, colours, sizes and keys.
+std::string m2(int32_t value) {
+    return meganum(value, 2);
+}
+
+// A key travels as its character code.
+std::string key_code(char key) {
+    return m2(static_cast<unsigned char>(key));
+}
+
+void send_line(const std::string& commands) {
+    door_writeln("!" + commands);
+}
+
+// The fields of one RIP_BUTTON_STYLE, in the order they are sent.
+struct ButtonStyle {
+    int width, height;
+    const char* orientation;  // "02" centred, "03" right of the icon
+    int32_t flags;            // sent as four digits
+    int bevel_size;
+    int label_color, drop_shadow_color, bright_color, dark_color, surface_color;
+    int group, flags2;
+    int underline_color, corner_color;
+};
+
+// Flags: 42810 invertable, chisel, recessed, drop-shadowed label, plain
+// button, bevel, mouse button, vertically centred label, sunken; 5282
+// invertable, drop-shadowed label, icon button, mouse button, hot icons; 1826
+// invertable, drop-shadowed label, plain button, bevel, mouse button. Flags 2
+// = 2 highlights the hot key in the label.
+constexpr std::array<ButtonStyle, 6> kButtonStyles = {{
+    {150, 20, "02", 42810, 3, 0, 8, 15, 8, 7, 0, 2, 0, 7},   // 1: text items
+    {20, 20, "02", 42810, 3, 0, 8, 15, 8, 7, 0, 2, 0, 7},    // 2: direction pad
+    {20, 20, "03", 5282, 0, 15, 8, 15, 8, 7, 0, 2, 14, 7},   // 3: unit icons
+    {150, 20, "02", 1826, 3, 10, 7, 10, 2, 0, 0, 2, 15, 2},  // 4
+    {20, 20, "02", 1826, 3, 10, 7, 10, 2, 0, 0, 2, 15, 2},   // 5
+    {250, 20, "02", 1826, 3, 10, 7, 10, 2, 0, 0, 2, 15, 2},  // 6
+}};
+
+// RIPscrip's predefined sound variables, played by a RIP_QUERY of mode 0.
+constexpr std::array<const char*, 6> kSounds = {
+    "REVPHASER", "PHASER", "BLIP", "MUSIC", "ALARM", "BEEP",
+};
+
+}  // namespace
+
+std::string meganum(int32_t value, int width) {
+    if (value < 0) value = 0;
+    std::string result;
+    do {
+        result.insert(result.begin(), kDigits[value % 36]);
+        value /= 36;
+    } while (value >= 36);
+    result.insert(result.begin(), kDigits[value]);
+    int wanted = width < kMeganumLimit ? width : kMeganumLimit;
+    while (static_cast<int>(result.size()) < wanted) result.insert(result.begin(), '0');
+    return result;
+}
+
+std::string line_style_command() {
+    return "|=00000001";
+}
+
+std::string fill_style_command(int color) {
+    return "|S01" + m2(color);
+}
+
+std::string bar_command(int x0, int y0, int x1, int y1) {
+    return "|B" + m2(x0) + m2(y0) + m2(x1) + m2(y1);
+}
+
+std::string rectangle_command(int x0, int y0, int x1, int y1) {
+    return "|R" + m2(x0) + m2(y0) + m2(x1) + m2(y1);
+}
+
+std::string circle_command(int x, int y, int radius) {
+    return "|C" + m2(x) + m2(y) + m2(radius);
+}
+
+void rip_sound(int sound) {
+    if (sound < 1 || sound > 6) return;
+    send_line(std::string("|1") + kEsc + "0000$" + kSounds[sound - 1] + "$|#");
+}
+
+void rip_reset_windows() {
+    send_line("|*");
+}
+
+void rip_kill_mouse_fields() {
+    send_line("|1K");
+}
+
+void rip_button_style(int style) {
+    if (style < 1 || style > 6) return;
+    const ButtonStyle& s = kButtonStyles[style - 1];
+    send_line("|1B" + m2(s.width) + m2(s.height) + s.orientation + meganum(s.flags, 4) +
+              m2(s.bevel_size) + m2(s.label_color) + m2(s.drop_shadow_color) + m2(s.bright_color) +
+              m2(s.dark_color) + m2(s.surface_color) + m2(s.group) + m2(s.flags2) +
+              m2(s.underline_color) + m2(s.corner_color) + "000000");
+}
+
+void rip_button(int x, int y, const std::string& label, char hot_key, char host_character) {
+    rip_icon_button(x, y, "", label, hot_key, host_character);
+}
+
+void rip_icon_button(int x, int y, const std::string& icon, const std::string& label, char hot_key,
+                     char host_character) {
+    // x1 and y1 "00": the size comes from the button style; flags and reserved "00".
+    send_line("|1U" + m2(x) + m2(y) + "0000" + key_code(hot_key) + "00" + icon + "<>" + label +
+              "<>" + host_character + "|#");
+}
+
+void ansi_hotkey_label(int column, int row, const std::string& key_text, const std::string& label) {
+    door_gotoxy(column, row);
+    door_set_color(15, 0);
+    door_write("[" + key_text + "]");
+    door_set_color(10, 0);
+    door_writeln(label);
+}
+
+void rip_icon(int x, int y, const std::string& icon) {
+    // Mode "00" copies, clipboard "0" leaves it alone, reserved "10".
+    send_line("|1I" + m2(x) + m2(y) + "00" + "0" + "10" + icon + ".ICN");
+}
+
+void rip_color(int color) {
+    if (color < 0 || color > 15) return;
+    send_line("|c" + m2(color));
+}
+
+void rip_text_xy(int x, int y, const std::string& text) {
+    send_line("|@" + m2(x) + m2(y) + text + "|#");
+}
+
+void rip_font_style(int font, int size) {
+    // Direction "00" horizontal; reserved "00".
+    send_line("|Y" + m2(font) + "00" + m2(size) + "00");
+}
+
+void rip_line_style() {
+    send_line(line_style_command());
+}
+
+void rip_erase_window() {
+    send_line("|e");
+}
+
+void rip_text_window_gotoxy(int column, int row) {
+    send_line("|g" + m2(column) + m2(row));
+}
+
+void rip_rectangle(int x0, int y0, int x1, int y1) {
+    send_line(rectangle_command(x0, y0, x1, y1));
+}

@@ -1,0 +1,72 @@
+#pragma once
+// A caller on line for the screen tests: every byte the door sends reaches
+// `line.sent`, keys are scripted on the line, and the clock is the fake one.
+
+#include <string>
+
+#include "door/call_info.h"
+#include "door/door_input.h"
+#include "door/door_output.h"
+#include "door/platform/fake_platform.h"
+#include "door/platform/platform.h"
+#include "door/serial_port.h"
+#include "state/game_state.h"
+#include "test_support.h"
+
+struct CallerOnLine {
+    enum class Form { kRip, kAnsi, kPlain };
+
+    explicit CallerOnLine(Form form) : fake(options()) {
+        reset_everything();
+        fake.install();
+        serial_attach(&fake.line);
+        door_input.start_seconds = platform.clock->seconds_since_midnight();
+        rip_mode = form == Form::kRip;
+        call_info.ansi_mode = form == Form::kAnsi;
+    }
+
+    // Everything sent since the last call.
+    std::string take_sent() {
+        serial_flush();
+        std::string out = fake.line.sent.substr(taken_);
+        taken_ = fake.line.sent.size();
+        return out;
+    }
+
+    void keys(const std::string& bytes) { fake.line.send_now(bytes); }
+
+    static FakePlatform::Options options() {
+        FakePlatform::Options o;
+        o.line = true;
+        return o;
+    }
+
+    FakePlatform fake;
+
+  private:
+    size_t taken_ = 0;
+};
+
+// One RIPscrip line as door_writeln sends it when only RIP is on.
+inline std::string rip_line(const std::string& text) {
+    return text + "\r\n";
+}
+
+// The ANSI colour sequence of foreground on background (0..7): "\x1b[0;1;33;40m"
+// is 14 on 0.
+inline std::string sgr(int foreground, int background) {
+    static const char ansi_digit[] = "04261537";  // PC colour order to ANSI's
+    std::string s = "\x1b[0";
+    if (foreground & 8) s += ";1";
+    return s + ";3" + ansi_digit[foreground & 7] + ";4" + ansi_digit[background & 7] + "m";
+}
+
+inline std::string at(int column, int row) {
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+// door_writeln in ANSI mode: the text, the line end in 7 on 0, then the
+// colour that was in force again.
+inline std::string ansi_line(const std::string& text, int foreground, int background) {
+    return text + sgr(7, 0) + "\r\n" + sgr(foreground, background);
+}
