@@ -1,4 +1,18 @@
 #include "state/event_log.h"
 
-// Placeholder until the news log lands.
-void event_log(const std::string&) {}
+#include "door/platform/files.h"
+#include "door/program_end.h"
+
+namespace {
+constexpr const char* kEventLogName = "EVENTS.DAT";
+}
+
+// The line goes out whole with its CR LF in one append, so a line is complete
+// on disk as soon as this returns, and lines from several nodes never mix. A
+// missing file is created; an existing one is never truncated or rewritten.
+void event_log(const std::string& text) {
+    std::string error;
+    if (!append_whole_line(kEventLogName, text + "\r\n", error))
+        runtime_error_report(RuntimeError::kEventLogFailed,
+                             "the news could not be written: " + error);
+}

@@ -1,14 +1,154 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "door/platform/files.h"
+#include "door/program_end.h"
 #include "state/game_state.h"
 
-// Placeholder until the save file lands.
-bool file_exists(const std::string&) {
+// GAMEDAT.MAP is the whole GameState, 25,500 bytes with no header: the 2,500
+// squares column by column (square (x, y) at (x - 1) * 500 + (y - 1) * 10),
+// then the ten player slots of 50 bytes. Integers are little-endian; the two
+// strings of a slot are a length byte followed by the field's width of
+// characters, of which only the first `length` mean anything.
+
+namespace {
+
+void put_u8(std::string& out, uint8_t value) {
+    out.push_back(static_cast<char>(value));
+}
+
+void put_16(std::string& out, uint16_t value) {
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>(value >> 8));
+}
+
+// A length byte and exactly `width` characters; a longer text keeps its first
+// `width` characters, and the unused rest of the field is zeros.
+void put_short_string(std::string& out, const std::string& text, size_t width) {
+    size_t length = text.size() < width ? text.size() : width;
+    put_u8(out, static_cast<uint8_t>(length));
+    out.append(text, 0, length);
+    out.append(width - length, '\0');
+}
+
+// Reads the fields of the image in order; the caller has made sure the image
+// holds all 25,500 bytes.
+class Reader {
+  public:
+    explicit Reader(const std::string& bytes) : bytes_(bytes) {}
+    uint8_t u8() { return static_cast<uint8_t>(bytes_[at_++]); }
+    char character() { return static_cast<char>(u8()); }
+    uint16_t u16() {
+        uint16_t low = u8();
+        uint16_t high = u8();
+        return static_cast<uint16_t>(low | (high << 8));
+    }
+    int16_t s16() { return static_cast<int16_t>(u16()); }
+    // A length byte larger than the field's width is taken as the width.
+    std::string short_string(size_t width) {
+        size_t length = u8();
+        if (length > width) length = width;
+        std::string text = bytes_.substr(at_, length);
+        at_ += width;
+        return text;
+    }
+
+  private:
+    const std::string& bytes_;
+    size_t at_ = 0;
+};
+
+}  // namespace
+
+std::string serialise_game(const GameState& state) {
+    std::string out;
+    out.reserve(kGameStateBytes);
+    for (const auto& column : state.map) {
+        for (const MapCell& cell : column) {
+            out.push_back(cell.terrain);
+            out.push_back(cell.unit);
+            put_u8(out, cell.owner);
+            put_16(out, static_cast<uint16_t>(cell.population));
+            put_16(out, static_cast<uint16_t>(cell.production));
+            out.push_back(cell.cargo);
+            put_u8(out, cell.moves);
+            out.push_back(cell.build);
+        }
+    }
+    for (const PlayerSlot& slot : state.players) {
+        put_short_string(out, slot.name, kPlayerNameWidth);
+        put_16(out, static_cast<uint16_t>(slot.social));
+        put_16(out, static_cast<uint16_t>(slot.military));
+        put_16(out, static_cast<uint16_t>(slot.arcane));
+        put_16(out, static_cast<uint16_t>(slot.arcane_pool));
+        put_short_string(out, slot.status, kPlayerStatusWidth);
+        put_16(out, static_cast<uint16_t>(slot.turns_left));
+        for (uint16_t part : slot.last_played) put_16(out, part);
+    }
+    return out;
+}
+
+bool deserialise_game(const std::string& bytes, GameState& state) {
+    if (bytes.size() < static_cast<size_t>(kGameStateBytes)) return false;
+    Reader in(bytes);
+    for (auto& column : state.map) {
+        for (MapCell& cell : column) {
+            cell.terrain = in.character();
+            cell.unit = in.character();
+            cell.owner = in.u8();
+            cell.population = in.s16();
+            cell.production = in.s16();
+            cell.cargo = in.character();
+            cell.moves = in.u8();
+            cell.build = in.character();
+        }
+    }
+    for (PlayerSlot& slot : state.players) {
+        slot.name = in.short_string(kPlayerNameWidth);
+        slot.social = in.s16();
+        slot.military = in.s16();
+        slot.arcane = in.s16();
+        slot.arcane_pool = in.s16();
+        slot.status = in.short_string(kPlayerStatusWidth);
+        slot.turns_left = in.s16();
+        for (uint16_t& part : slot.last_played) part = in.u16();
+    }
     return true;
 }
-void save_game(const std::string&) {}
-void load_game(const std::string&) {}
-std::string serialise_game(const GameState&) {
-    return std::string(kGameStateBytes, '\0');
+
+bool file_exists(const std::string& name) {
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
 }
-bool deserialise_game(const std::string&, GameState&) {
-    return false;
+
+void save_game(const std::string& name) {
+    std::string error;
+    if (!replace_file_whole(name, serialise_game(game), error))
+        runtime_error_report(RuntimeError::kSaveFailed, "the game could not be saved: " + error);
+}
+
+void load_game(const std::string& name) {
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr)
+        runtime_error_report(RuntimeError::kLoadFailed,
+                             "cannot open " + name + ": " + std::strerror(errno));
+    std::string bytes(kGameStateBytes, '\0');
+    size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    bool failed = std::ferror(file) != 0;
+    int cause = errno;
+    std::fclose(file);
+    if (failed)
+        runtime_error_report(RuntimeError::kLoadFailed,
+                             "cannot read " + name + ": " + std::strerror(cause));
+    if (got < bytes.size())
+        runtime_error_report(RuntimeError::kLoadFailed,
+                             name + " is too short: " + std::to_string(got) + " of " +
+                                 std::to_string(kGameStateBytes) + " bytes");
+    bytes.resize(got);
+    GameState loaded;
+    deserialise_game(bytes, loaded);
+    game = loaded;
 }

@@ -32,6 +32,8 @@ struct MapCell {
     char cargo = '-';   // unit carried by a ship, "-" for none
     uint8_t moves = 0;  // moves left this turn
     char build = '-';   // what the settlement produces or studies
+
+    bool operator==(const MapCell&) const = default;
 };
 
 struct PlayerSlot {
@@ -43,6 +45,8 @@ struct PlayerSlot {
     std::string status = "INACTIVE";  // "ACTIVE", "INACTIVE" or "LOSER", at most 10 characters
     int16_t turns_left = 0;
     std::array<uint16_t, 4> last_played{};  // year, month, day, day of week (0 = Sunday)
+
+    bool operator==(const PlayerSlot&) const = default;
 };
 
 struct GameState {
@@ -50,6 +54,8 @@ struct GameState {
     std::array<std::array<MapCell, kMapSize>, kMapSize> map{};
     // players[n - 1] is slot n.
     std::array<PlayerSlot, kPlayerSlots> players{};
+
+    bool operator==(const GameState&) const = default;
 };
 
 extern GameState game;

@@ -1,0 +1,69 @@
+#include "turns/random_events.h"
+
+#include "state/dice.h"
+#include "state/event_log.h"
+#include "state/game_state.h"
+
+namespace {
+
+// The unit leaves the square; an empty land or water square without a
+// settlement then belongs to nobody, while a settlement, Keep, Mill or other
+// ground keeps its owner. A ship's cargo stays where it is.
+void remove_unit(MapCell& cell) {
+    cell.unit = '-';
+    cell.moves = 0;
+    if (cell.population == 0 && (cell.terrain == '~' || cell.terrain == '.')) cell.owner = 0;
+}
+
+enum class Effect { kConvert, kFrighten };
+
+// Each enemy unit around (x, y), the source's own square included, gets one
+// roll of 1d6; at or below `chance` it is converted or frightened away.
+void act_on_neighbours(int16_t player, int x, int y, int chance, Effect effect, const char* news) {
+    for (int nx = x - 1; nx <= x + 1; ++nx)
+        for (int ny = y - 1; ny <= y + 1; ++ny) {
+            MapCell& near = cell_at(nx, ny);
+            if (near.owner == player || near.unit == '-') continue;
+            if (roll_dice("1d6") > chance) continue;
+            if (effect == Effect::kConvert) {
+                near.owner = static_cast<uint8_t>(player);
+            } else {
+                remove_unit(near);
+            }
+            event_log(news);
+        }
+}
+
+}  // namespace
+
+// The squares are visited column by column on the live map, so a unit won
+// over early in the pass acts for its new owner when its square comes up.
+// The outer ring is never a source, so every neighbour is on the map.
+void random_events(int16_t player) {
+    for (int x = 2; x <= kMapSize - 1; ++x)
+        for (int y = 2; y <= kMapSize - 1; ++y) {
+            MapCell& cell = cell_at(x, y);
+            if (cell.owner != player) continue;
+            switch (cell.unit) {
+                case 'o':
+                    if (roll_dice("1d6") == 1) {
+                        remove_unit(cell);
+                        event_log("  An Ogre Rebels!");
+                    }
+                    break;
+                case 'P':
+                    act_on_neighbours(player, x, y, 1, Effect::kConvert, "  An Army is Converted!");
+                    break;
+                case 'W':
+                    act_on_neighbours(player, x, y, 1, Effect::kFrighten,
+                                      "  An Army cowers before a Dire Wolf!");
+                    break;
+                case 'D':
+                    act_on_neighbours(player, x, y, 3, Effect::kFrighten,
+                                      "  An Army cowers before a Drake!");
+                    break;
+                default:
+                    break;
+            }
+        }
+}

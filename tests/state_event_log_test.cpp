@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "door/program_end.h"
+#include "state/event_log.h"
+#include "state_test_support.h"
+#include "test_support.h"
+
+namespace {
+
+class EventLog : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_everything();
+        fake.install();
+    }
+    static int end_code(const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const ProgramEnd& end) {
+            return end.exit_code;
+        }
+        return -1;
+    }
+    FakePlatform fake;
+    TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(EventLog, FirstLineCreatesTheFileAndLaterLinesFollowIt) {
+    ASSERT_FALSE(dir.exists("EVENTS.DAT"));
+    event_log("ALICE is taking his turn.");
+    EXPECT_TRUE(bytes_equal("ALICE is taking his turn.\r\n", dir.read("EVENTS.DAT")));
+    event_log("  An Ogre Rebels!");
+    EXPECT_TRUE(
+        bytes_equal("ALICE is taking his turn.\r\n  An Ogre Rebels!\r\n", dir.read("EVENTS.DAT")));
+}
+
+// A log the program may not read is still appended to, never recreated empty.
+TEST_F(EventLog, WriteOnlyLogIsAppendedNotTruncated) {
+    dir.write("EVENTS.DAT", "old\r\n");
+    ::chmod("EVENTS.DAT", 0222);
+    ::chmod(dir.path().c_str(), 0755);
+    int code = run_in_child(
+        [] {
+            event_log("new");
+            return 0;
+        },
+        true);
+    ::chmod("EVENTS.DAT", 0644);
+    if (code < 0) GTEST_SKIP() << "cannot run a child bound by file permissions";
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(bytes_equal("old\r\nnew\r\n", dir.read("EVENTS.DAT")));
+}
+
+TEST_F(EventLog, ReadOnlyLogStopsTheProgram) {
+    dir.write("EVENTS.DAT", "old\r\n");
+    ::chmod("EVENTS.DAT", 0444);
+    ::chmod(dir.path().c_str(), 0755);
+    int code = run_in_child([] { return end_code([] { event_log("new"); }); }, true);
+    if (code < 0) GTEST_SKIP() << "cannot run a child bound by file permissions";
+    EXPECT_EQ(code, static_cast<int>(RuntimeError::kEventLogFailed));
+    EXPECT_EQ(dir.read("EVENTS.DAT"), "old\r\n");
+}
+
+TEST_F(EventLog, FullDiskStopsTheProgram) {
+    if (::symlink("/dev/full", "EVENTS.DAT") != 0 || ::access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    EXPECT_EQ(end_code([] { event_log("news"); }), static_cast<int>(RuntimeError::kEventLogFailed));
+    EXPECT_EQ(deferred_error_reports.back(),
+              "\376 RUN-TIME ERROR 12: the news could not be written: cannot write to "
+              "EVENTS.DAT: No space left on device");
+}
