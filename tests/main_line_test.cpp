@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "door/call_info.h"
+#include "door/platform/file_lock.h"
+#include "door/program_end.h"
 #include "state/game_state.h"
+#include "state/world_gen.h"
 #include "test_support.h"
 
 namespace {
@@ -95,6 +98,83 @@ TEST(MainLine, HangUpAtTheMainMenuEndsTheDoorWithExitZero) {
     session.fake.line.hang_up_at(10000);
     EXPECT_EQ(session.run(words), 0);
     EXPECT_LT(session.fake.clock.now_ms, 12000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainLine, FirstStartCreatesTheWorldAndLaterStartsOnlyReadIt) {
+    std::string first_world;
+    {
+        DoorSession session(FakePlatform::Options{false, false, true});
+        auto words = stdio_caller(session, "Aldric Fenwood");
+        session.fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
+        session.fake.line.answer_after("\x1b[6n", "L");
+        EXPECT_EQ(session.run(words), 0);
+        first_world = session.dir.read("GAMEDAT.MAP");
+        ASSERT_EQ(first_world.size(), 25500u);
+        // The world of seed 0: every fresh installation gets this one.
+        reset_everything();
+        generate_world();
+        EXPECT_TRUE(first_world == serialise_game(game));
+    }
+    {
+        DoorSession session(FakePlatform::Options{false, false, true});
+        auto words = stdio_caller(session, "Aldric Fenwood");
+        // A second start finds the file and leaves it as it is, even one that
+        // differs from what this run would generate.
+        std::string changed = first_world;
+        changed[0] = '~';
+        session.dir.write("GAMEDAT.MAP", changed);
+        session.fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
+        session.fake.line.answer_after("\x1b[6n", "L");
+        EXPECT_EQ(session.run(words), 0);
+        EXPECT_TRUE(session.dir.read("GAMEDAT.MAP") == changed);
+        EXPECT_EQ(game.map[0][0].terrain, '~');
+    }
+}
+
+TEST(MainLine, AShortSaveFileStopsTheProgramWithAnErrorCode) {
+    DoorSession session(FakePlatform::Options{false, false, true});
+    auto words = stdio_caller(session, "Aldric Fenwood");
+    session.dir.write("GAMEDAT.MAP", std::string(25499, '.'));
+    session.fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
+    EXPECT_EQ(session.run(words), static_cast<int>(RuntimeError::kLoadFailed));
+    EXPECT_EQ(session.dir.read("GAMEDAT.MAP").size(), 25499u);
+    ASSERT_EQ(deferred_error_reports.size(), 1u);
+    EXPECT_NE(deferred_error_reports[0].find("GAMEDAT.MAP"), std::string::npos);
+}
+
+TEST(MainLine, AVisitWhileAnotherNodeIsInTheGameIsTurnedAway) {
+    DoorSession session(FakePlatform::Options{false, false, true});
+    auto words = stdio_caller(session, "Aldric Fenwood");
+    session.dir.write("TW01.ANS", "MENU\r\n");
+    reset_everything();
+    generate_world();
+    session.dir.write("GAMEDAT.MAP", serialise_game(game));
+    FileLock other_node;
+    std::string error;
+    ASSERT_EQ(other_node.try_lock(session.dir.path() + "/GAMEDAT.LCK", error),
+              FileLock::Result::kLocked);
+    session.fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
+    session.fake.line.answer_after("MENU", "G");
+    session.fake.line.answer_after("to continue", " ");
+    session.fake.line.answer_after("MENU", "L");
+    EXPECT_EQ(session.run(words), 0);
+    const std::string& sent = session.fake.line.sent;
+    size_t busy = sent.find("\x1b[2J");
+    ASSERT_NE(busy, std::string::npos);
+    EXPECT_TRUE(
+        bytes_equal(std::string("\x1b[2J\x1b[8;1H\x1b[0;1;33;40mAnother player is in the world of "
+                                "Tharnwold right now.") +
+                        "\x1b[0;37;40m\r\n\x1b[0;1;33;40m\x1b[10;1H\x1b[0;37;40mOnly one player at "
+                        "a time can take a turn; please try again in a few minutes." +
+                        kEnd +
+                        "\x1b[20;1H\x1b[0;33;40mPress\x1b[0;1;33;40m[SPC]\x1b[0;33;40m to "
+                        "continue\x1b[0;37;40m\r\n\x1b[0;33;40m" +
+                        "MENU",
+                    sent.substr(busy, sent.find("MENU", busy) + 4 - busy)));
 }
 
 }  // namespace
