@@ -6,6 +6,7 @@
 
 #include "door/call_info.h"
 #include "door/door_input.h"
+#include "door/door_output.h"
 #include "door/platform/fake_platform.h"
 #include "door/platform/platform.h"
 #include "door/serial_port.h"

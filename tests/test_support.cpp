@@ -103,3 +103,35 @@ std::string visible(const std::string& bytes) {
 std::string shipped_data(const std::string& name) {
     return std::string(THARNWOLD_SOURCE_DIR) + "/data/" + name;
 }
+
+std::string door_sys_file(const std::string& name, int minutes_left, bool ansi) {
+    std::vector<std::string> lines = {"COM1:",
+                                      "38400",
+                                      "8",
+                                      "1",
+                                      "38400",
+                                      "Y",
+                                      "Y",
+                                      "Y",
+                                      "Y",
+                                      name,
+                                      "Tharn Hollow",
+                                      "555-0101",
+                                      "555-0102",
+                                      "",
+                                      "10",
+                                      "3",
+                                      "12/18/26",
+                                      "3600",
+                                      std::to_string(minutes_left),
+                                      ansi ? "GR" : "NG"};
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\n";
+    return bytes;
+}
+
+std::vector<std::string> stdio_caller(DoorSession& session, const std::string& name) {
+    session.dir.write("door.cfg", "GAP\n" + session.dir.path() + "\nfree\nfree\n0\n");
+    session.dir.write("DOOR.SYS", door_sys_file(name));
+    return {"door.cfg", "--stdio"};
+}

@@ -42,6 +42,18 @@ class DoorSession {
     FakePlatform fake;
 };
 
+// A DOOR.SYS as a BBS writes it for one caller (LF line ends): COM1 at 38400,
+// the name on line 10, minutes left on line 19, "GR" (ANSI) or "NG" on line 20.
+std::string door_sys_file(const std::string& name, int minutes_left = 60, bool ansi = true);
+
+// Writes door.cfg (type GAP, drop file in the session's directory) and a
+// DOOR.SYS for `name`; returns the command line of a caller on standard input
+// and output: {"door.cfg", "--stdio"}.
+std::vector<std::string> stdio_caller(DoorSession& session, const std::string& name);
+
+// The line end of door_writeln in ANSI mode when grey on black is in force.
+inline constexpr const char* kAnsiLineEnd = "\x1b[0;37;40m\r\n\x1b[0;37;40m";
+
 // Escapes control and high bytes ("\x1b", "\r") so two strings can be compared by eye.
 std::string visible(const std::string& bytes);
 

@@ -1,15 +1,309 @@
 #include "door/drop_files.h"
 
-#include "door/program_end.h"
+#include <climits>
+#include <cstdio>
+#include <iterator>
+#include <vector>
 
-// Placeholder until the drop-file readers land.
-void read_drop_file(BbsType) {
-    startup_error("\376 ERROR: drop files are not read yet");
+#include "door/call_info.h"
+#include "door/door_startup.h"
+#include "door/drop_file_lookup.h"
+#include "door/drop_file_pcboard.h"
+#include "door/program_end.h"
+#include "door/text_file.h"
+#include "state/dice.h"
+
+namespace {
+
+constexpr size_t kTextLimit = 255;
+
+// The fields of a line-oriented drop file, taken in one pass from the top.
+// Each field names its line; the lines before it are skipped whole. A number
+// skips blanks and line ends before it, so a blank line where a number belongs
+// gives the number on the next line, and every later line is counted on from
+// there. A line past the end of the file reads as an empty text or 0.
+class DropFileLines {
+  public:
+    explicit DropFileLines(std::string bytes)
+        : reader_(std::move(bytes), LineEnds::kCarriageReturnOrFeed) {}
+
+    std::string text(int line) {
+        skip_to(line);
+        ++next_line_;
+        return reader_.read_line();
+    }
+
+    // False when the line is past the end of the file (`value` is then 0);
+    // a word that is not a number marks the file unreadable.
+    bool number(int line, int64_t& value) {
+        skip_to(line);
+        ++next_line_;
+        value = 0;
+        std::string word;
+        if (!reader_.read_word(word)) return false;
+        if (!parse_number_word(word, value)) {
+            failed_ = true;
+            value = 0;
+        }
+        return true;
+    }
+
+    // A 16-bit field takes the low 16 bits of the number.
+    int16_t number16(int line) {
+        int64_t value = 0;
+        number(line, value);
+        return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(value)));
+    }
+
+    // The connect rate takes the low 32 bits.
+    int32_t number32(int line) {
+        int64_t value = 0;
+        number(line, value);
+        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+    }
+
+    // A port written "COM1" or "COM1:": its fourth character as a digit, else 0.
+    int16_t port(int line) {
+        std::string port_text = text(line);
+        if (port_text.size() < 4 || port_text[3] < '0' || port_text[3] > '9') return 0;
+        return static_cast<int16_t>(port_text[3] - '0');
+    }
+
+    // The line compared whole, and with regard to case, with `literal`.
+    bool flag(int line, const char* literal) { return text(line) == literal; }
+
+    bool failed() const { return failed_; }
+
+  private:
+    void skip_to(int line) {
+        for (; next_line_ < line; ++next_line_) reader_.skip_line();
+    }
+
+    TextLineReader reader_;
+    int next_line_ = 1;
+    bool failed_ = false;
+};
+
+int16_t clamp_to_int16(int64_t value) {
+    if (value > INT16_MAX) return INT16_MAX;
+    if (value < INT16_MIN) return INT16_MIN;
+    return static_cast<int16_t>(value);
 }
-bool drop_file_exists(const std::string&) {
-    return false;
+
+int clamp_to_int(int64_t value) {
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
 }
+
+std::string joined_name(const std::string& first, const std::string& last) {
+    std::string name = first + " " + last;
+    if (name.size() > kTextLimit) name.resize(kTextLimit);
+    return name;
+}
+
+void read_door_sys(DropFileLines& in) {
+    call_info.com_port = in.port(1);
+    if (call_info.com_port != 0) {
+        call_info.baud_rate = in.number32(2);
+    } else {
+        in.text(2);
+        call_info.baud_rate = 0;
+    }
+    call_info.node_number = in.number16(4);
+    call_info.user_name = in.text(10);
+    call_info.user_location = in.text(11);
+    call_info.user_phone = in.text(12);
+    call_info.security_level = in.number16(15);
+    call_info.time_limit = in.number16(19);
+    call_info.ansi_mode = in.flag(20, "GR");
+    call_info.alias_name = in.text(36);
+    if (in.flag(38, "Y")) call_info.error_correcting = true;
+}
+
+void read_dorinfo(DropFileLines& in) {
+    call_info.com_port = in.port(4);
+    call_info.baud_rate = in.number32(5);
+    std::string first = in.text(7);
+    std::string last = in.text(8);
+    call_info.user_name = joined_name(first, last);
+    call_info.alias_name = call_info.user_name;
+    call_info.user_location = in.text(9);
+    call_info.ansi_mode = in.flag(10, "1");
+    call_info.security_level = in.number16(11);
+    call_info.time_limit = in.number16(12);
+}
+
+// Wildcat's connect-rate codes, by code from 0; code 5 is a local call.
+constexpr int32_t kCallinfoRates[] = {2400, 300, 1200, 9600, 19200, 0, 38400};
+
+void read_callinfo(DropFileLines& in) {
+    call_info.user_name = in.text(1);
+    call_info.alias_name = call_info.user_name;
+    std::string code_text = in.text(2);
+    trim_blanks(code_text);
+    int64_t code = 0;
+    if (!parse_number_word(code_text, code)) code = 0;
+    // An unknown code leaves the rate as it was.
+    if (code >= 0 && code < static_cast<int64_t>(std::size(kCallinfoRates)))
+        call_info.baud_rate = kCallinfoRates[code];
+    call_info.user_location = in.text(3);
+    call_info.security_level = in.number16(4);
+    call_info.time_limit = in.number16(5);
+    call_info.ansi_mode = in.flag(6, "COLOR");
+    call_info.user_phone = in.text(17);
+    call_info.com_port = in.port(29);
+    if (!in.flag(33, "Normal Connection")) call_info.error_correcting = true;
+    call_info.node_number = in.number16(35);
+}
+
+void read_sfdoors(DropFileLines& in) {
+    call_info.user_name = in.text(2);
+    call_info.alias_name = call_info.user_name;
+    call_info.baud_rate = in.number32(5);
+    call_info.com_port = in.number16(6);
+    call_info.time_limit = in.number16(7);
+    call_info.ansi_mode = in.flag(10, "TRUE");
+    call_info.security_level = in.number16(11);
+    if (in.flag(21, "TRUE")) call_info.error_correcting = true;
+    call_info.node_number = in.number16(24);
+}
+
+void read_chain_txt(DropFileLines& in) {
+    call_info.alias_name = in.text(2);
+    call_info.user_name = in.text(3);
+    call_info.security_level = in.number16(11);
+    call_info.ansi_mode = in.flag(14, "1");
+    // Seconds left. A sysop's allowance can pass 32767 seconds, so the whole
+    // number is divided and only the minutes are held to what the field takes.
+    int64_t seconds = 0;
+    in.number(16, seconds);
+    call_info.time_limit = clamp_to_int16(seconds / 60);
+    call_info.baud_rate = in.number32(20);
+    call_info.com_port = in.number16(21);
+}
+
+void read_tribbs(DropFileLines& in) {
+    call_info.user_name = in.text(2);
+    call_info.security_level = in.number16(4);
+    call_info.ansi_mode = in.flag(6, "Y");
+    call_info.time_limit = in.number16(7);
+    call_info.node_number = in.number16(11);
+    call_info.com_port = in.number16(12);
+    call_info.baud_rate = in.number32(13);
+    if (in.flag(16, "Y")) call_info.error_correcting = true;
+    call_info.alias_name = in.text(19);
+}
+
+void read_door32(DropFileLines& in) {
+    int64_t value = 0;
+    in.number(1, value);
+    drop_file_line.comm_type = clamp_to_int(value);  // 0 local, 1 serial, 2 telnet
+    drop_file_line.handle = in.number(2, value) && value >= 0 ? clamp_to_int(value) : -1;
+    call_info.baud_rate = in.number32(3);
+    in.text(4);  // the BBS's name
+    in.text(5);  // the caller's record number in the BBS's user file
+    call_info.user_name = in.text(6);
+    call_info.alias_name = in.text(7);
+    call_info.security_level = in.number16(8);
+    in.number(9, value);
+    call_info.time_limit = clamp_to_int16(value);
+    in.number(10, value);  // 0 ASCII, 1 ANSI, 2 AVATAR, 3 RIP
+    call_info.ansi_mode = value >= 1 && value <= 3;
+    call_info.node_number = in.number16(11);
+}
+
+struct TextDropFile {
+    const char* name;        // as the BBS writes it, and as the messages show it
+    const char* read_error;  // the read error's text before PATH
+    bool read_error_bang;    // whether the read error ends with "!"
+    void (*read_fields)(DropFileLines&);
+};
+
+// Finds, reads and closes one line-oriented drop file. `found` is its name on
+// disk, `shown` the name the open and read messages give.
+void read_text_drop_file(const TextDropFile& format, const std::string& found,
+                         const std::string& shown) {
+    const std::string path = drop_file_message_path();
+    if (!drop_file_exists(found))
+        startup_error("\376 ERROR: " + path + format.name + " not found!");
+    std::string bytes;
+    bool unreadable = false;
+    if (!read_whole_file(found, bytes, &unreadable))
+        startup_error("\376 ERROR opening file:  " + path + shown + "!");
+    DropFileLines lines(std::move(bytes));
+    if (!unreadable) format.read_fields(lines);
+    if (unreadable || lines.failed())
+        startup_error(format.read_error + path + shown + (format.read_error_bang ? "!" : ""));
+}
+
+void read_text_drop_file(const TextDropFile& format) {
+    read_text_drop_file(format, find_drop_file(format.name), format.name);
+}
+
+constexpr const char* kReadingFrom = "\376 ERROR reading from file: ";
+const TextDropFile kDoorSys{"DOOR.SYS", "\376 ERROR: Could not read from file: ", false,
+                            read_door_sys};
+const TextDropFile kDorinfo{"DORINFO1.DEF", kReadingFrom, false, read_dorinfo};
+const TextDropFile kCallinfo{"CALLINFO.BBS", kReadingFrom, true, read_callinfo};
+const TextDropFile kSfdoors{"SFDOORS.DAT", kReadingFrom, true, read_sfdoors};
+const TextDropFile kChainTxt{"CHAIN.TXT", kReadingFrom, true, read_chain_txt};
+const TextDropFile kTribbs{"TRIBBS.SYS", kReadingFrom, true, read_tribbs};
+const TextDropFile kDoor32{"DOOR32.SYS", kReadingFrom, true, read_door32};
+
+// RBBS-style packages number the file by node (DORINFO2.DEF on node 2, or a
+// letter past node 9). Without DORINFO1.DEF, a single other DORINFO file in
+// the directory is the one this node's BBS wrote; with several the door
+// cannot tell which caller is its own.
+void read_dorinfo_drop_file() {
+    std::string found = find_drop_file(kDorinfo.name);
+    if (drop_file_exists(found)) return read_text_drop_file(kDorinfo, found, kDorinfo.name);
+    std::vector<std::string> others;
+    for (const std::string& name : drop_files_named_like("DORINFO", ".DEF"))
+        if (!same_name_ignoring_case(name, kDorinfo.name)) others.push_back(name);
+    if (others.size() != 1) return read_text_drop_file(kDorinfo, found, kDorinfo.name);
+    read_text_drop_file(kDorinfo, call_info.drop_file_path + others.front(),
+                        upper_string(others.front()));
+}
+
+}  // namespace
+
+void read_drop_file(BbsType type) {
+    switch (type) {
+        case BbsType::kGap:
+            return read_text_drop_file(kDoorSys);
+        case BbsType::kPcb:
+            return read_pcboard_drop_file();
+        case BbsType::kSf:
+            return read_text_drop_file(kSfdoors);
+        case BbsType::kRbbs:
+            return read_dorinfo_drop_file();
+        case BbsType::kWc:
+            return read_text_drop_file(kCallinfo);
+        case BbsType::kTribbs:
+            return read_text_drop_file(kTribbs);
+        case BbsType::kWwiv:
+            return read_text_drop_file(kChainTxt);
+        case BbsType::kDoor32:
+            return read_text_drop_file(kDoor32);
+        case BbsType::kUnknown:
+            break;
+    }
+}
+
+bool drop_file_exists(const std::string& name) {
+    if (name.empty()) return false;
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
+}
+
 void trim_blanks(std::string& text) {
-    while (!text.empty() && text.front() == ' ') text.erase(text.begin());
-    while (!text.empty() && text.back() == ' ') text.pop_back();
+    size_t start = text.find_first_not_of(' ');
+    if (start == std::string::npos) {
+        text.clear();
+        return;
+    }
+    text = text.substr(start, text.find_last_not_of(' ') - start + 1);
 }

@@ -4,6 +4,9 @@
 #include "door/door_input.h"
 #include "door/door_output.h"
 #include "door/file_display.h"
+#include "door/platform/file_lock.h"
+#include "door/program_end.h"
+#include "present/rip.h"
 #include "screens/instructions.h"
 #include "screens/scoreboard.h"
 #include "state/game_state.h"
@@ -36,6 +39,80 @@ void offer_forced_modes() {
     call_info.ansi_mode = wait_for_key_in("YN") == 'Y';
 }
 
+// Visits to the game from several nodes on one game directory take turns:
+// the lock is held from sign-in to the save.
+constexpr const char* kLockFileName = "GAMEDAT.LCK";
+// How long a first start waits for another node that is creating the world.
+constexpr int kCreateWaitMs = 30000;
+
+[[noreturn]] void lock_failed(const std::string& error) {
+    runtime_error_report(RuntimeError::kGameLockFailed, "the game cannot be locked: " + error);
+}
+
+// Told to a caller who presses G while another node is in the game.
+void show_game_busy() {
+    if (rip_mode) {
+        rip_reset_windows();
+        rip_font_style(4, 2);
+        rip_color(14);
+        rip_text_xy(20, 60, "Another player is in the world");
+        rip_font_style(0, 1);
+        rip_color(15);
+        rip_text_xy(20, 120, "Only one player at a time can take a turn.");
+        rip_text_xy(20, 140, "Please try again in a few minutes.");
+        rip_button_style(1);
+        rip_button(240, 275, "Click to Continue", ' ', ' ');
+    } else if (call_info.ansi_mode) {
+        door_clear_screen();
+        door_gotoxy(1, 8);
+        door_set_color(14, 0);
+        door_writeln("Another player is in the world of Tharnwold right now.");
+        door_gotoxy(1, 10);
+        door_set_color(7, 0);
+        door_writeln(
+            "Only one player at a time can take a turn; please try again in a few minutes.");
+        door_gotoxy(1, 20);
+        door_set_color(6, 0);
+        door_write("Press");
+        door_set_color(14, 0);
+        door_write("[SPC]");
+        door_set_color(6, 0);
+        door_writeln(" to continue");
+    }
+    wait_for_any_key();
+}
+
+// The main menu's G: sign-in and at most one turn, on the world as it is on
+// disk now (another node may have played since it was read), then the save.
+void visit_game() {
+    FileLock lock;
+    std::string error;
+    switch (lock.try_lock(kLockFileName, error)) {
+        case FileLock::Result::kBusy:
+            show_game_busy();
+            return;
+        case FileLock::Result::kFailed:
+            lock_failed(error);
+        case FileLock::Result::kLocked:
+            break;
+    }
+    load_game(kSaveFileName);
+    enter_game();
+    save_game(kSaveFileName);
+}
+
+// A first start makes the world; two nodes starting at once make it only once.
+void create_world_if_missing() {
+    if (file_exists(kSaveFileName)) return;
+    FileLock lock;
+    std::string error;
+    if (lock.lock_within(kLockFileName, kCreateWaitMs, error) == FileLock::Result::kFailed)
+        lock_failed(error);
+    if (file_exists(kSaveFileName)) return;
+    generate_world();
+    save_game(kSaveFileName);
+}
+
 void main_menu() {
     bool quit = false;
     while (!quit) {
@@ -49,13 +126,13 @@ void main_menu() {
                 show_instructions();
                 break;
             case 'G':
-                enter_game();
-                save_game(kSaveFileName);
+                visit_game();
                 break;
             case 'L':
                 quit = true;
                 break;
             case 'V':
+                load_game(kSaveFileName);  // the scoreboard shows the world as it is now
                 show_scoreboard();
                 break;
         }
@@ -80,10 +157,7 @@ void tharnwold_main_line() {
     call_info.ansi_mode = detect_ansi();
     if (!rip_mode && !call_info.ansi_mode) offer_forced_modes();
     if (rip_mode || call_info.ansi_mode) {
-        if (!file_exists(kSaveFileName)) {
-            generate_world();
-            save_game(kSaveFileName);
-        }
+        create_world_if_missing();
         load_game(kSaveFileName);
         main_menu();
     }

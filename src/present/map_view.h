@@ -18,6 +18,13 @@ extern MapWindowCache window_cache;
 void reset_window_caches();
 
 void draw_map_window(int cx, int cy);
+// A square more than three squares from the centre has no window position
+// and is not drawn.
 void draw_map_square(int x, int y, int cx, int cy);
 void draw_map_frame();
 void clear_prompt_area();
+
+// The size class of a settlement by its population: 0 none (0 or less),
+// 1 for 1..49, 2 for 50..99, 3 for 100..249, 4 for 250..499, 5 for 500..999,
+// 6 for 1000 and more. The map pictures and the panel's names follow it.
+int settlement_class(int population);

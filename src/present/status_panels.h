@@ -4,11 +4,26 @@
 #include <string>
 
 void draw_rank_panel(int player);
+// The square must be on the map; a square off the map draws nothing.
 void draw_cell_info(int player, char unit, int x, int y);
+// A face outside 1..6 draws a blank die.
 void draw_dice(int x, int y, int face);
+
+// The band of a science level, the same for all three sciences: 0 for level
+// 0, then 1..19, 20..49, 50..99, 100..249, 250..499, 500..999, 1000..2499,
+// and 8 for 2500 and more. A negative level (a 16-bit level that ran past
+// 32767) belongs to the top band.
+int science_band(int level);
 
 // The 11-character rank titles, 14-character unit names, 9-character dice
 // texts and 10-character terrain names of the panels.
 std::string military_title(int level);
 std::string social_title(int level);
 std::string arkyn_title(int level);
+// The three ships are "Loaded" when `cargo` is not "-"; any other code is
+// "Not Valid     ".
+std::string unit_name(char unit, char cargo);
+std::string attack_dice_text(char unit);
+std::string defence_dice_text(char unit);
+// Empty for impassable ground and every terrain without a name.
+std::string terrain_name(char terrain, int population);

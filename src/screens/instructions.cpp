@@ -1,7 +1,111 @@
 #include "screens/instructions.h"
 
-// Placeholder until the viewer lands.
+#include <array>
+
+#include "door/call_info.h"
+#include "door/door_input.h"
+#include "door/door_output.h"
+#include "door/file_display.h"
+#include "door/program_end.h"
+#include "door/text_file.h"
+#include "present/rip.h"
+#include "state/game_state.h"
+
+namespace {
+
+constexpr int kPageLines = 100;   // only the first 100 lines of a page are used
+constexpr int kLineWidth = 80;    // and of each line its first 80 characters
+constexpr int kScreenLines = 20;  // lines shown at a time
+constexpr int kLastOffset = 80;   // the offset of the last twenty lines
+constexpr const char* kKeys = " .QNP";
+
+struct Viewer {
+    int page = 0;
+    std::array<std::string, kPageLines> lines;  // missing lines are empty
+    int offset = 0;                             // 0, 20, 40, 60 or 80
+};
+
+// Reads the page into the store and starts it at its top. The page was
+// tested before (or is the first); if it cannot be read now, the program stops.
+void load_page(Viewer& viewer, int page) {
+    const std::string name = instruction_page_name(page);
+    std::string bytes;
+    bool read_failed = false;
+    if (!read_whole_file(name, bytes, &read_failed) || read_failed)
+        runtime_error_report(RuntimeError::kInstructionsMissing, "cannot read " + name);
+    // Pages may have been saved with CR LF, CR or LF line ends.
+    TextLineReader reader(std::move(bytes), LineEnds::kCarriageReturnOrFeed);
+    for (std::string& line : viewer.lines) line = reader.read_line().substr(0, kLineWidth);
+    viewer.page = page;
+    viewer.offset = 0;
+}
+
+void draw_key_legend() {
+    ansi_hotkey_label(1, 21, "SPC", " Cont");
+    ansi_hotkey_label(20, 21, "Q", "uit");
+    ansi_hotkey_label(40, 21, "P", "revious Page");
+    ansi_hotkey_label(60, 21, "N", "ext Page");
+}
+
+void show_lines(const Viewer& viewer) {
+    door_set_color(7, 0);
+    if (rip_mode) rip_erase_window();
+    door_set_color(15, 0);
+    for (int i = 1; i <= kScreenLines; ++i) {
+        const std::string& line = viewer.lines[viewer.offset + i - 1];
+        if (rip_mode) {
+            rip_text_window_gotoxy(1, i);
+            door_writeln(line);
+        } else if (call_info.ansi_mode) {
+            door_gotoxy(1, i);
+            door_writeln("\033[K");
+            door_gotoxy(1, i);
+            door_writeln(line);
+        }
+    }
+}
+
+}  // namespace
+
 std::string instruction_page_name(int page) {
     return page == 0 ? "ARKL.TXT" : "ARK" + std::to_string(page) + ".TXT";
 }
-void show_instructions() {}
+
+void show_instructions() {
+    if (rip_mode) {
+        rip_reset_windows();
+    } else {
+        door_clear_screen();
+    }
+    if (rip_mode) {
+        door_show_file("TINS.RIP", false);  // missing: the text still comes
+    } else if (call_info.ansi_mode) {
+        draw_key_legend();
+    }
+    Viewer viewer;
+    load_page(viewer, 0);
+    for (;;) {
+        show_lines(viewer);
+        switch (wait_for_key_in(kKeys)) {
+            case ' ':
+            case '.':
+                if (viewer.offset < kLastOffset) viewer.offset += kScreenLines;
+                break;
+            case 'N':
+                if (file_exists(instruction_page_name(viewer.page + 1)))
+                    load_page(viewer, viewer.page + 1);
+                break;
+            case 'P':
+                // From page 0 or 1 the first page is loaded again (back to its top).
+                if (viewer.page > 1) {
+                    if (file_exists(instruction_page_name(viewer.page - 1)))
+                        load_page(viewer, viewer.page - 1);
+                } else {
+                    load_page(viewer, 0);
+                }
+                break;
+            case 'Q':
+                return;
+        }
+    }
+}

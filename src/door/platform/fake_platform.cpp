@@ -36,6 +36,7 @@ CalendarDate FakeClock::today() {
 }
 
 void ScriptedInput::release(int64_t now_ms, const std::string& output) {
+    if (output_mark_ > output.size()) output_mark_ = 0;  // the test cleared what it had read
     while (next_ < steps_.size()) {
         const ScriptStep& step = steps_[next_];
         bool open = false;

@@ -1,0 +1,33 @@
+// Any configuration file: read as the door reads it at start-up; every outcome
+// is either a filled call record or a start-up error, never a crash.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "door/call_info.h"
+#include "door/config_file.h"
+#include "door/door_startup.h"
+#include "door/platform/fake_platform.h"
+#include "door/program_end.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static FakePlatform fake{FakePlatform::Options{false, false, false}};
+    static const std::string path = "/tmp/tharnwold-fuzz-config-" + std::to_string(getpid());
+    reset_door();
+    fake.install();
+    platform.local_transcript = nullptr;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return 0;
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+    door_command_line.arguments = {path};
+    try {
+        read_config();
+    } catch (const ProgramEnd&) {
+    }
+    std::remove(path.c_str());
+    return 0;
+}

@@ -1,0 +1,109 @@
+#include "door/drop_file_pcboard.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "door/call_info.h"
+#include "door/drop_file_lookup.h"
+#include "door/drop_files.h"
+#include "door/program_end.h"
+#include "door/text_file.h"
+
+namespace {
+
+constexpr size_t kPcboardRecordSize = 128;
+constexpr size_t kUsersRecordSize = 400;
+
+enum class RecordRead { kDone, kOpenFailed, kReadFailed };
+
+// Reads record `index` (from 0) of a file of fixed-size records; a record
+// before the first or past the end is a read failure.
+RecordRead read_record(const std::string& name, long index, size_t size, std::string& record) {
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr) return RecordRead::kOpenFailed;
+    record.assign(size, '\0');
+    bool read = index >= 0 && std::fseek(file, index * static_cast<long>(size), SEEK_SET) == 0 &&
+                std::fread(record.data(), 1, size, file) == size;
+    std::fclose(file);
+    return read ? RecordRead::kDone : RecordRead::kReadFailed;
+}
+
+uint8_t byte_at(const std::string& record, size_t offset) {
+    return static_cast<uint8_t>(record[offset]);
+}
+
+uint16_t word_at(const std::string& record, size_t offset) {
+    return static_cast<uint16_t>(byte_at(record, offset) | byte_at(record, offset + 1) << 8);
+}
+
+std::string field_at(const std::string& record, size_t offset, size_t size) {
+    std::string text = record.substr(offset, size);
+    trim_pcboard_field(text);
+    return text;
+}
+
+[[noreturn]] void not_found(const std::string& name) {
+    startup_error("\376 ERROR: " + drop_file_message_path() + name + " not found!");
+}
+[[noreturn]] void open_failed(const std::string& name) {
+    startup_error("\376 ERROR opening file:  " + drop_file_message_path() + name + "!");
+}
+[[noreturn]] void read_failed(const std::string& name) {
+    startup_error("\376 ERROR reading from file: " + drop_file_message_path() + name + "!");
+}
+
+}  // namespace
+
+void trim_pcboard_field(std::string& text) {
+    auto padding = [](char c) { return c == ' ' || c == '\0'; };
+    size_t start = 0;
+    while (start < text.size() && padding(text[start])) ++start;
+    size_t end = text.size();
+    while (end > start && padding(text[end - 1])) --end;
+    text = text.substr(start, end - start);
+}
+
+void read_pcboard_drop_file() {
+    std::string sys_name = find_drop_file("PCBOARD.SYS");
+    if (!drop_file_exists(sys_name)) not_found("PCBOARD.SYS");
+    std::string users_name = find_drop_file("USERS");
+    if (!drop_file_exists(users_name)) not_found("USERS");
+
+    std::string sys;
+    switch (read_record(sys_name, 0, kPcboardRecordSize, sys)) {
+        case RecordRead::kOpenFailed:
+            open_failed("PCBOARD.SYS");
+        case RecordRead::kReadFailed:
+            read_failed("PCBOARD.SYS");
+        case RecordRead::kDone:
+            break;
+    }
+
+    // The caller's record number counts from 1; 0 names no record at all.
+    long record_number = word_at(sys, 23);
+    std::string user;
+    switch (read_record(users_name, record_number - 1, kUsersRecordSize, user)) {
+        case RecordRead::kOpenFailed:
+            open_failed("USERS");
+        case RecordRead::kReadFailed:
+            read_failed("USERS");
+        case RecordRead::kDone:
+            break;
+    }
+
+    call_info.error_correcting = byte_at(sys, 10) == '1';
+    call_info.ansi_mode = byte_at(sys, 11) == 'Y';
+    // The connect rate as text; "Local" (or anything else not a number) is a local call.
+    int64_t rate = 0;
+    if (!parse_number_word(field_at(sys, 18, 5), rate)) rate = 0;
+    call_info.baud_rate = static_cast<int32_t>(static_cast<uint32_t>(rate));
+    call_info.user_name = field_at(sys, 84, 25);
+    call_info.alias_name = call_info.user_name;
+    call_info.time_limit = static_cast<int16_t>(word_at(sys, 109));
+    call_info.node_number = byte_at(sys, 111);
+    call_info.com_port = static_cast<int16_t>(byte_at(sys, 125) - '0');
+
+    call_info.user_location = field_at(user, 25, 24);
+    call_info.user_phone = field_at(user, 61, 13);
+    call_info.security_level = byte_at(user, 107);
+}

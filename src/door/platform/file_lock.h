@@ -1,0 +1,28 @@
+#pragma once
+// An advisory lock on a file (flock), so that visits to one game directory
+// from several nodes take turns. The system releases the lock when its holder
+// ends, however it ends, so a node that hangs up or is killed never leaves
+// the game locked.
+
+#include <string>
+
+class FileLock {
+  public:
+    enum class Result { kLocked, kBusy, kFailed };
+
+    FileLock() = default;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock() { unlock(); }
+
+    // Takes the lock without waiting; kBusy when another holder has it.
+    // `error` names the file and the cause on kFailed.
+    Result try_lock(const std::string& path, std::string& error);
+    // Waits up to `timeout_ms` for the lock.
+    Result lock_within(const std::string& path, int timeout_ms, std::string& error);
+    void unlock();
+    bool locked() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+};

@@ -1,0 +1,249 @@
+#include "present/map_view.h"
+
+#include <array>
+
+#include "door/call_info.h"
+#include "door/door_output.h"
+#include "present/rip.h"
+#include "state/game_state.h"
+
+namespace {
+
+constexpr const char* kIconReset = "%%%%";
+constexpr const char* kFlagReset = "%%%%%%";
+
+MapWindowCache fresh_cache() {
+    MapWindowCache cache;
+    for (auto& column : cache.icon) column.fill(kIconReset);
+    for (auto& column : cache.flag) column.fill(kFlagReset);
+    return cache;
+}
+
+// How one square looks in both forms.
+struct Look {
+    const char* picture;  // RIP icon base name
+    const char* code;     // ANSI two-letter code
+    int foreground, background;
+};
+
+struct UnitLook {
+    char unit;
+    Look look;
+    Look on_water;  // the flyers over water; the others look the same there
+};
+
+// Units, by their code. The terrain under a unit is not shown, except that a
+// flyer over water has its own picture and colour.
+constexpr std::array<UnitLook, 20> kUnitLooks = {{
+    {'S', {"TW03", "SE", 15, 2}, {"TW03", "SE", 15, 2}},  // Settlers
+    {'i', {"TW02", "IN", 15, 2}, {"TW02", "IN", 15, 2}},  // Infantry
+    {'c', {"TW04", "CV", 15, 2}, {"TW04", "CV", 15, 2}},  // Calvary
+    {'k', {"TW05", "KN", 15, 2}, {"TW05", "KN", 15, 2}},  // Knights
+    {'P', {"TW05", "PL", 15, 2}, {"TW05", "PL", 15, 2}},  // Paladins
+    {'e', {"TW06", "SG", 15, 2}, {"TW06", "SG", 15, 2}},  // Siege
+    {'t', {"TW07", "CT", 15, 2}, {"TW07", "CT", 15, 2}},  // Catapault
+    {'a', {"TW08", "AR", 15, 2}, {"TW08", "AR", 15, 2}},  // Archers
+    {'b', {"TW09", "BA", 15, 2}, {"TW09", "BA", 15, 2}},  // Ballista
+    {'f', {"TW10", "GK", 15, 2}, {"TW10", "GK", 15, 2}},  // Greek Fire
+    {'T', {"TW13", "TR", 15, 1}, {"TW13", "TR", 15, 1}},  // Trieme
+    {'h', {"TW14", "SH", 15, 1}, {"TW14", "SH", 15, 1}},  // Ship
+    {'g', {"TW15", "GA", 15, 1}, {"TW15", "GA", 15, 1}},  // Galleon
+    {'w', {"TW24", "WF", 14, 2}, {"TW24", "WF", 14, 2}},  // Wolfriders
+    {'W', {"TW24", "DW", 14, 2}, {"TW24", "DW", 14, 2}},  // Dire Wolves
+    {'o', {"TW25", "OG", 14, 2}, {"TW25", "OG", 14, 2}},  // Ogres
+    {'O', {"TW26", "GT", 14, 2}, {"TW26", "GT", 14, 2}},  // Giants
+    {'G', {"TW27", "GR", 14, 2}, {"TW29", "GR", 14, 1}},  // Griff
+    {'Y', {"TW27", "WY", 14, 2}, {"TW29", "WY", 14, 1}},  // Wyvern
+    {'D', {"TW28", "DK", 14, 2}, {"TW30", "DK", 14, 1}},  // Drake
+}};
+
+// Empty land by settlement class (0 is open land).
+constexpr std::array<Look, 7> kLandLooks = {{
+    {"TW01", "..", 7, 2},
+    {"TW16", "T1", 0, 7},
+    {"TW17", "T2", 0, 7},
+    {"TW18", "T3", 0, 7},
+    {"TW19", "T4", 0, 7},
+    {"TW20", "T5", 0, 7},
+    {"TW21", "T6", 0, 7},
+}};
+
+struct TerrainLook {
+    char terrain;
+    Look look;
+};
+
+// Empty squares other than land. The game has no pictures of its own for
+// ruins, the "X" ground and razed ground, so they borrow the nearest ones:
+// ruins, which land units may enter, look like open land in RIP and show
+// "RU" on green in ANSI; "X" and razed ground "-", which only flyers may
+// enter, look like impassable ground in RIP and show "XX" and "--" on brown
+// in ANSI. Any other terrain byte (a save file may hold anything) is drawn
+// as impassable ground in both forms.
+constexpr std::array<TerrainLook, 7> kTerrainLooks = {{
+    {'K', {"TW23", "KP", 0, 7}},
+    {'M', {"TW22", "ML", 0, 7}},
+    {'~', {"TW11", "~~", 7, 1}},
+    {'#', {"TW12", "##", 7, 6}},
+    {'?', {"TW01", "RU", 7, 2}},
+    {'X', {"TW12", "XX", 7, 6}},
+    {'-', {"TW12", "--", 7, 6}},
+}};
+constexpr Look kOtherTerrainLook = {"TW12", "##", 7, 6};
+
+// A unit code outside the tables has no picture: RIP shows the ground under
+// it, ANSI shows "??" in the land units' colours, so the square reads as held.
+constexpr const char* kUnknownUnitCode = "??";
+constexpr int kUnknownUnitForeground = 15, kUnknownUnitBackground = 2;
+
+// Outside the map: the impassable picture with the unowned flag in RIP, and
+// "***" in black on brown in ANSI (which has no owner mark there).
+constexpr const char* kOutsidePicture = "TW12";
+constexpr const char* kOutsideFlag = "TWFL12";
+constexpr const char* kOutsideText = "***";
+constexpr int kOutsideForeground = 0, kOutsideBackground = 6;
+
+constexpr const char* kUnownedFlag = "TWFL12";
+
+Look ground_look(const MapCell& cell) {
+    if (cell.terrain == '.') return kLandLooks[settlement_class(cell.population)];
+    for (const TerrainLook& t : kTerrainLooks)
+        if (t.terrain == cell.terrain) return t.look;
+    return kOtherTerrainLook;
+}
+
+const UnitLook* unit_look(char unit) {
+    for (const UnitLook& u : kUnitLooks)
+        if (u.unit == unit) return &u;
+    return nullptr;
+}
+
+// The square's look: by its unit when one stands there, else by the ground.
+// An unknown unit keeps the ground's picture in RIP and gets "??" in ANSI.
+Look square_look(const MapCell& cell) {
+    if (cell.unit == '-') return ground_look(cell);
+    const UnitLook* unit = unit_look(cell.unit);
+    if (unit != nullptr) return cell.terrain == '~' ? unit->on_water : unit->look;
+    Look look = ground_look(cell);
+    look.code = kUnknownUnitCode;
+    look.foreground = kUnknownUnitForeground;
+    look.background = kUnknownUnitBackground;
+    return look;
+}
+
+// Owners outside 1..10 (a save file may hold anything) show as nobody's.
+bool is_slot(int owner) {
+    return owner >= 1 && owner <= kPlayerSlots;
+}
+
+std::string owner_flag(int owner) {
+    if (!is_slot(owner)) return kUnownedFlag;
+    return std::string("TWFL") + static_cast<char>('0' + owner / 10) +
+           static_cast<char>('0' + owner % 10);
+}
+
+char owner_mark(int owner) {
+    return is_slot(owner) ? static_cast<char>('A' + owner - 1) : '0';
+}
+
+void draw_square_rip(int x, int y, int dx, int dy) {
+    std::string picture = kOutsidePicture;
+    std::string flag = kOutsideFlag;
+    if (on_map(x, y)) {
+        const MapCell& cell = cell_at(x, y);
+        picture = square_look(cell).picture;
+        flag = owner_flag(cell.owner);
+    }
+    std::string& cached_picture = window_cache.icon[dx + 3][dy + 3];
+    if (picture != cached_picture) {
+        rip_icon(30 * (dx + 5), 20 * (dy + 5), picture);
+        cached_picture = picture;
+    }
+    std::string& cached_flag = window_cache.flag[dx + 3][dy + 3];
+    if (flag != cached_flag) {
+        rip_icon(30 * (dx + 5) + 20, 20 * (dy + 5), flag);
+        cached_flag = flag;
+    }
+}
+
+void draw_square_ansi(int x, int y, int dx, int dy) {
+    std::string text;
+    if (on_map(x, y)) {
+        const MapCell& cell = cell_at(x, y);
+        Look look = square_look(cell);
+        door_set_color(look.foreground, look.background);
+        text = std::string(look.code) + owner_mark(cell.owner);
+    } else {
+        door_set_color(kOutsideForeground, kOutsideBackground);
+        text = kOutsideText;
+    }
+    // The colour is set in any case; the text goes out only when it changed.
+    std::string& cached = window_cache.icon[dx + 3][dy + 3];
+    if (text != cached) {
+        door_gotoxy(4 * (dx + 5), 2 * (dy + 5));
+        door_write(text);
+        cached = text;
+    }
+}
+
+}  // namespace
+
+MapWindowCache window_cache = fresh_cache();
+
+void reset_window_caches() {
+    window_cache = fresh_cache();
+}
+
+int settlement_class(int population) {
+    if (population <= 0) return 0;
+    if (population < 50) return 1;
+    if (population < 100) return 2;
+    if (population < 250) return 3;
+    if (population < 500) return 4;
+    if (population < 1000) return 5;
+    return 6;
+}
+
+void draw_map_window(int cx, int cy) {
+    for (int y = cy - 3; y <= cy + 3; ++y)
+        for (int x = cx - 3; x <= cx + 3; ++x) draw_map_square(x, y, cx, cy);
+}
+
+void draw_map_square(int x, int y, int cx, int cy) {
+    int dx = x - cx, dy = y - cy;
+    if (dx < -3 || dx > 3 || dy < -3 || dy > 3) return;
+    if (rip_mode) {
+        draw_square_rip(x, y, dx, dy);
+    } else if (call_info.ansi_mode) {
+        draw_square_ansi(x, y, dx, dy);
+    }
+}
+
+void draw_map_frame() {
+    if (rip_mode) {
+        door_writeln("");
+        rip_line_style();
+        rip_color(15);
+        rip_rectangle(145, 98, 175, 120);  // around the centre square
+    } else if (call_info.ansi_mode) {
+        door_set_color(9, 0);
+        door_gotoxy(20, 9);
+        door_write("---");
+        door_gotoxy(20, 11);
+        door_write("---");
+    }
+}
+
+void clear_prompt_area() {
+    if (rip_mode) {
+        // The bar's right edge 650 lies beyond the 640-pixel screen on purpose.
+        door_writeln("!" + line_style_command() + fill_style_command(0));
+        door_writeln("!" + bar_command(290, 0, 650, 334));
+    } else if (call_info.ansi_mode) {
+        door_set_color(7, 0);
+        for (int row = 1; row <= 11; ++row) {
+            door_gotoxy(45, row);
+            door_writeln("\033[K");
+        }
+    }
+}

@@ -1,0 +1,245 @@
+#include "present/status_panels.h"
+
+#include <array>
+
+#include "door/call_info.h"
+#include "door/door_output.h"
+#include "present/map_view.h"
+#include "present/rip.h"
+#include "state/dice.h"
+#include "state/game_state.h"
+
+namespace {
+
+// Titles by science band; padded to 11 so that a shorter title overwrites a
+// longer one in place.
+constexpr std::array<const char*, 9> kMilitaryTitles = {
+    "Pacifist   ", "Peasant    ", "Soldier    ", "Squire     ", "Knight     ",
+    "Lord       ", "Warlord    ", "High Lord  ", "Emperor    ",
+};
+constexpr std::array<const char*, 9> kSocialTitles = {
+    "Tyrant     ", "Follower   ", "Missionary ", "Clergyman  ", "Priest     ",
+    "Bishop     ", "ArchBishop ", "Papal      ", "Avatar     ",
+};
+constexpr std::array<const char*, 9> kArkynTitles = {
+    "Arkyn-Blind", "Dabbler    ", "Student    ", "Acolyte    ", "Scholar    ",
+    "Adept      ", "Maje       ", "High Maje  ", "Lord Maje  ",
+};
+
+// What the square information panel says about a unit: its 14-character
+// name (and the loaded name of a ship) and its 9-character dice texts.
+struct UnitPanel {
+    char unit;
+    const char* name;
+    const char* loaded_name;  // ships only
+    const char* attack;
+    const char* defence;
+};
+
+constexpr std::array<UnitPanel, 20> kUnitPanels = {{
+    {'D', "Drake         ", nullptr, "2D6      ", "2D6      "},
+    {'G', "Griff         ", nullptr, "2D6      ", "2D6      "},
+    {'Y', "Wyvern        ", nullptr, "2D6      ", "2D6      "},
+    {'k', "Knights       ", nullptr, "2D6      ", "2D6      "},
+    {'a', "Archers       ", nullptr, "2D6      ", "1D6      "},
+    {'c', "Calvary       ", nullptr, "2D6      ", "1D6      "},
+    {'h', "Ship          ", "Loaded Ship   ", "2D6      ", "1D6      "},
+    {'w', "Wolfriders    ", nullptr, "2D6      ", "1D6      "},
+    {'O', "Giants        ", nullptr, "3D6      ", "3D6      "},
+    {'o', "Ogres         ", nullptr, "3D6      ", "3D6      "},
+    {'P', "Paladins      ", nullptr, "3D6      ", "2D6      "},
+    {'g', "Galleon       ", "Loaded Galleon", "3D6      ", "2D6      "},
+    {'W', "Dire Wolves   ", nullptr, "3D6      ", "1D6      "},
+    {'b', "Ballista      ", nullptr, "3D6      ", "1D6      "},
+    {'t', "Catapault     ", nullptr, "3D6      ", "1D6      "},
+    {'e', "Siege         ", nullptr, "3D6      ", "None     "},
+    {'S', "Settlers      ", nullptr, "1D6      ", "1D6      "},
+    {'T', "Trieme        ", "Loaded Trieme ", "1D6      ", "1D6      "},
+    {'i', "Infantry      ", nullptr, "1D6      ", "1D6      "},
+    {'f', "Greek Fire    ", nullptr, "4D6      ", "2D6      "},
+}};
+constexpr UnitPanel kOtherUnit = {'\0', "Not Valid     ", nullptr, "Not Valid", "Not Valid"};
+
+const UnitPanel& unit_panel(char unit) {
+    for (const UnitPanel& u : kUnitPanels)
+        if (u.unit == unit) return u;
+    return kOtherUnit;
+}
+
+// Land by settlement class (0 is open land), then the other named terrains.
+constexpr std::array<const char*, 7> kLandNames = {
+    "Grassland ", "Settlement", "Village   ", "Town      ",
+    "Castle    ", "Fortress  ", "Citadel   ",
+};
+
+struct TerrainName {
+    char terrain;
+    const char* name;
+};
+
+constexpr std::array<TerrainName, 4> kTerrainNames = {{
+    {'?', "Ruins     "},
+    {'K', "Keep      "},
+    {'M', "Mill      "},
+    {'~', "Water     "},
+}};
+
+// The flyers that the panel marks; the Wyvern is not among them.
+bool shows_fly(char unit) {
+    return unit == 'D' || unit == 'G';
+}
+
+std::string movement_text(char unit, int moves) {
+    return int_to_string(moves) + (shows_fly(unit) ? "  /FLY" : "");
+}
+
+// Pip centres of each face, as offsets from the die's top-left corner.
+struct Pip {
+    int dx, dy;
+};
+
+struct DieFace {
+    std::array<Pip, 6> pips;
+    int count;
+    std::array<const char*, 3> rows;  // ANSI: top, middle, bottom
+};
+
+constexpr std::array<DieFace, 6> kFaces = {{
+    {{{{10, 10}}}, 1, {"   ", " O ", "   "}},
+    {{{{5, 5}, {15, 15}}}, 2, {"O  ", "   ", "  O"}},
+    {{{{5, 5}, {10, 10}, {15, 15}}}, 3, {"O  ", " O ", "  O"}},
+    {{{{5, 5}, {15, 5}, {5, 15}, {15, 15}}}, 4, {"O O", "   ", "O O"}},
+    {{{{5, 5}, {15, 5}, {10, 10}, {5, 15}, {15, 15}}}, 5, {"O O", " O ", "O O"}},
+    {{{{5, 5}, {10, 5}, {15, 5}, {5, 15}, {10, 15}, {15, 15}}}, 6, {"OOO", "   ", "OOO"}},
+}};
+constexpr DieFace kBlankFace = {{}, 0, {"   ", "   ", "   "}};
+
+}  // namespace
+
+int science_band(int level) {
+    if (level < 0) return 8;
+    if (level == 0) return 0;
+    if (level < 20) return 1;
+    if (level < 50) return 2;
+    if (level < 100) return 3;
+    if (level < 250) return 4;
+    if (level < 500) return 5;
+    if (level < 1000) return 6;
+    if (level < 2500) return 7;
+    return 8;
+}
+
+std::string military_title(int level) {
+    return kMilitaryTitles[science_band(level)];
+}
+
+std::string social_title(int level) {
+    return kSocialTitles[science_band(level)];
+}
+
+std::string arkyn_title(int level) {
+    return kArkynTitles[science_band(level)];
+}
+
+std::string unit_name(char unit, char cargo) {
+    const UnitPanel& u = unit_panel(unit);
+    return (u.loaded_name != nullptr && cargo != '-') ? u.loaded_name : u.name;
+}
+
+std::string attack_dice_text(char unit) {
+    return unit_panel(unit).attack;
+}
+
+std::string defence_dice_text(char unit) {
+    return unit_panel(unit).defence;
+}
+
+std::string terrain_name(char terrain, int population) {
+    if (terrain == '.') return kLandNames[settlement_class(population)];
+    for (const TerrainName& t : kTerrainNames)
+        if (t.terrain == terrain) return t.name;
+    return "";
+}
+
+void draw_rank_panel(int player) {
+    if (player < 1 || player > kPlayerSlots) return;
+    const PlayerSlot& slot = player_slot(player);
+    const std::string labels[4] = {"Military:", "Social:", "Arkyn:", "Arkyn Pool:"};
+    const std::string values[4] = {military_title(slot.military), social_title(slot.social),
+                                   arkyn_title(slot.arcane), int_to_string(slot.arcane_pool)};
+    if (rip_mode) {
+        rip_font_style(4, 2);
+        rip_color(6);
+        rip_text_xy(20, 0, slot.name);
+        rip_font_style(0, 1);
+        for (int i = 0; i < 4; ++i) {
+            rip_text_xy(20, 200 + 20 * i, labels[i]);
+            rip_text_xy(120, 200 + 20 * i, values[i]);
+        }
+    } else if (call_info.ansi_mode) {
+        door_set_color(14, 0);
+        door_gotoxy(8, 2);
+        door_writeln(slot.name);
+        for (int i = 0; i < 4; ++i) {
+            door_gotoxy(8, 18 + i);
+            door_set_color(14, 0);
+            door_write(labels[i]);
+            door_set_color(6, 0);
+            door_writeln(values[i]);
+        }
+    }
+}
+
+void draw_cell_info(int player, char unit, int x, int y) {
+    if (!on_map(x, y)) return;
+    const MapCell& cell = cell_at(x, y);
+    const std::string name = unit_name(unit, cell.cargo);
+    const std::string lines[3] = {
+        "ATK " + attack_dice_text(unit),
+        "DEF " + defence_dice_text(unit),
+        "MOV " + movement_text(unit, cell.moves) + "      ",
+    };
+    const std::string ground = terrain_name(cell.terrain, cell.population);
+    const bool own_square = player == cell.owner;
+    if (rip_mode) {
+        rip_font_style(4, 1);
+        rip_color(14);
+        rip_text_xy(390, 180, name);
+        rip_font_style(0, 1);
+        if (!own_square) return;
+        for (int i = 0; i < 3; ++i) rip_text_xy(390, 210 + 10 * i, lines[i]);
+        if (!ground.empty()) rip_text_xy(390, 240, ground);
+    } else if (call_info.ansi_mode) {
+        door_set_color(14, 0);
+        door_gotoxy(45, 14);
+        door_writeln(name);
+        if (own_square) {
+            door_set_color(6, 0);
+            for (int i = 0; i < 3; ++i) {
+                door_gotoxy(45, 15 + i);
+                door_writeln(lines[i]);
+            }
+        }
+        // Whoever owns the square, its ground is named in ANSI.
+        door_gotoxy(45, 18);
+        if (!ground.empty()) door_writeln(ground);
+    }
+}
+
+void draw_dice(int x, int y, int face) {
+    const DieFace& die = (face >= 1 && face <= 6) ? kFaces[face - 1] : kBlankFace;
+    if (rip_mode) {
+        door_writeln("!" + fill_style_command(15) + bar_command(x, y, x + 20, y + 20));
+        rip_color(0);
+        for (int i = 0; i < die.count; ++i)
+            door_writeln("!" + circle_command(x + die.pips[i].dx, y + die.pips[i].dy, 2));
+    } else {
+        // Without ANSI the positions and colours are not sent and the rows
+        // simply follow each other as lines.
+        door_set_color(0, 7);
+        for (int row = 0; row < 3; ++row) {
+            door_gotoxy(x, y + row);
+            door_writeln(die.rows[row]);
+        }
+    }
+}

@@ -1,0 +1,197 @@
+// Keys, the three watches (carrier, time limit, inactivity), the sysop keys
+// and the status line, on the fake clock.
+
+#include <gtest/gtest.h>
+
+#include "door/call_info.h"
+#include "door/door_input.h"
+#include "door/door_output.h"
+#include "door/platform/platform.h"
+#include "door/program_end.h"
+#include "door/serial_port.h"
+#include "test_support.h"
+
+namespace {
+
+class DoorInput : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_everything();
+        fake.install();
+        platform.screen.set_window(1, 1, 80, 23);
+        door_input.start_seconds = platform.clock->seconds_since_midnight();
+    }
+    void go_remote(int32_t rate) {
+        call_info.baud_rate = rate;
+        serial_attach(&fake.line);
+    }
+    // Runs door_get_key; returns the key, or -1 when the call ended.
+    int get_key() {
+        try {
+            return door_get_key();
+        } catch (const ProgramEnd& end) {
+            exit_code = end.exit_code;
+            return -1;
+        }
+    }
+    std::string status_row(int row) {
+        auto text = platform.screen.row_text(23 + row);
+        return std::string(text.begin(), text.end());
+    }
+    std::string window_text() {
+        std::string all;
+        for (int row = 1; row <= 23; ++row) {
+            auto text = platform.screen.row_text(row);
+            all.append(text.begin(), text.end());
+        }
+        return all;
+    }
+
+    FakePlatform fake{FakePlatform::Options{true, false, true}};
+    int exit_code = -1;
+};
+
+TEST_F(DoorInput, InactivityEndsTheCallAfterThreeIdlePeriods) {
+    go_remote(2400);
+    EXPECT_EQ(get_key(), -1);
+    EXPECT_EQ(exit_code, 0);
+    // Three periods of more than 60 whole seconds, then the one-second pause.
+    EXPECT_GE(fake.clock.now_ms, 183000);
+    EXPECT_LT(fake.clock.now_ms, 190000);
+    EXPECT_TRUE(
+        bytes_equal("\x1b[23;1H\x1b[0;1;33;40m\x1b[0;37;40m\r\n\x1b[0;1;33;40m"
+                    "Keyboard input time has expired!\x1b[0;37;40m\r\n\x1b[0;1;33;40m",
+                    fake.line.sent));
+    EXPECT_NE(window_text().find("Keyboard input time has expired!"), std::string::npos);
+}
+
+TEST_F(DoorInput, AKeyRestartsTheIdleCount) {
+    fake.keyboard.type_at(125000, "x");
+    EXPECT_EQ(get_key(), 'x');
+    int64_t after_key = fake.clock.now_ms;
+    EXPECT_EQ(get_key(), -1);
+    EXPECT_GE(fake.clock.now_ms - after_key, 183000);
+}
+
+TEST_F(DoorInput, TimeLimitEndsTheCallAtTheNextWait) {
+    call_info.time_limit = 1;
+    EXPECT_EQ(get_key(), -1);
+    EXPECT_NE(window_text().find("Sorry, your time has expired!"), std::string::npos);
+    EXPECT_GE(fake.clock.now_ms, 60000);
+    EXPECT_LT(fake.clock.now_ms, 63000);
+}
+
+TEST_F(DoorInput, TwelveF6PressesUseUpAnHour) {
+    std::string twelve_f6;
+    for (int i = 0; i < 12; ++i) twelve_f6 += std::string("\0\x40", 2);
+    fake.keyboard.type(twelve_f6);
+    EXPECT_EQ(get_key(), -1);
+    EXPECT_EQ(call_info.time_limit, 0);
+    EXPECT_NE(window_text().find("Sorry, your time has expired!"), std::string::npos);
+    EXPECT_LT(fake.clock.now_ms, 2000);  // at once, not after a wait
+}
+
+TEST_F(DoorInput, F7GivesFiveMinutes) {
+    fake.keyboard.type(std::string("\0\x41", 2) + "k");
+    EXPECT_EQ(get_key(), 'k');
+    EXPECT_EQ(call_info.time_limit, 65);
+    EXPECT_NE(status_row(2).find("Time Left : 65"), std::string::npos);
+}
+
+TEST_F(DoorInput, F9EndsTheDoorWithoutAMessage) {
+    go_remote(2400);
+    fake.keyboard.type(std::string("\0\x43", 2));
+    EXPECT_EQ(get_key(), -1);
+    EXPECT_EQ(exit_code, 0);
+    EXPECT_EQ(fake.line.sent, "");
+}
+
+TEST_F(DoorInput, CallerBytesAreKeysNeverSysopKeys) {
+    go_remote(2400);
+    fake.line.send_now(std::string("\0\x43", 2));
+    EXPECT_EQ(get_key(), 0);
+    EXPECT_EQ(get_key(), 0x43);
+}
+
+TEST_F(DoorInput, LocalKeyServedBeforeTheCallersByte) {
+    go_remote(2400);
+    fake.line.send_now("r");
+    fake.keyboard.type("l");
+    EXPECT_EQ(get_key(), 'l');
+    EXPECT_EQ(get_key(), 'r');
+}
+
+TEST_F(DoorInput, LossOfCarrierEndsTheCallAtOnce) {
+    go_remote(9600);
+    fake.line.hang_up_at(5000);
+    EXPECT_EQ(get_key(), -1);
+    EXPECT_EQ(exit_code, 0);
+    EXPECT_LT(fake.clock.now_ms, 7000);  // noticed at once, and no pause after the message
+    EXPECT_NE(window_text().find("Loss of Carrier Detected!  Returning to BBS!"),
+              std::string::npos);
+}
+
+TEST_F(DoorInput, StopSignalEndsALocalCall) {
+    fake.waiter.stop_at_ms = 3000;  // SIGTERM from the BBS in a local call
+    EXPECT_EQ(get_key(), -1);
+    EXPECT_EQ(exit_code, 0);
+    EXPECT_LT(fake.clock.now_ms, 5000);
+}
+
+TEST_F(DoorInput, StatusLineFields) {
+    call_info.user_name = "Ann Smith";
+    call_info.program_title = "Tharnwold";
+    call_info.security_level = 25;
+    draw_status_line(true);
+    EXPECT_EQ(status_row(1).substr(0, 11), " Ann Smith ");
+    EXPECT_EQ(status_row(1).substr(35, 9), "Tharnwold");  // column 40 - 9 div 2
+    EXPECT_EQ(status_row(1).substr(65, 14), "Time On  :   0");
+    EXPECT_EQ(status_row(2).substr(1, 18), "Security Level: 25");
+    EXPECT_EQ(status_row(2).substr(32, 15), "[HOME] For Help");
+    EXPECT_EQ(status_row(2).substr(51, 7), "(LOCAL)");
+    EXPECT_EQ(status_row(2).substr(65, 14), "Time Left : 60");
+    EXPECT_EQ(platform.screen.cell(2, 24).attribute, 0x70);
+
+    go_remote(2400);
+    draw_status_line(true);
+    EXPECT_EQ(status_row(2).substr(51, 6), "(2400)");  // starts in column 52
+
+    fake.keyboard.type(std::string("\0\x47", 2) + "z");  // Home shows the sysop keys
+    EXPECT_EQ(get_key(), 'z');
+    EXPECT_EQ(status_row(1).substr(1, 19), "[F6] Take 5 Minutes");
+    EXPECT_EQ(status_row(1).substr(29, 21), "[ALT]+[D] Drop To DOS");
+    EXPECT_EQ(status_row(1).substr(64, 14), "[F9] Quit Door");
+    EXPECT_EQ(status_row(2).substr(1, 19), "[F7] Give 5 Minutes");
+    EXPECT_EQ(status_row(2).substr(29, 15), "[F10] Chat Mode");
+}
+
+TEST_F(DoorInput, StatusLineNeverDisturbsTheDoorWindow) {
+    call_info.user_name = std::string(200, 'N');  // longer than the row: clipped
+    door_gotoxy(10, 5);
+    door_set_color(14, 1);
+    draw_status_line(true);
+    EXPECT_EQ(platform.screen.cursor_column(), 10);
+    EXPECT_EQ(platform.screen.cursor_row(), 5);
+    EXPECT_EQ(local_console.local_attribute, 0x1E);
+    EXPECT_EQ(status_row(1)[79], 'N');
+    EXPECT_EQ(platform.screen.window().bottom, 23);
+}
+
+TEST_F(DoorInput, MinutesOnAcrossMidnight) {
+    fake.clock.start_seconds = 23 * 3600 + 58 * 60;
+    door_input.start_seconds = platform.clock->seconds_since_midnight();
+    fake.clock.now_ms = 5 * 60 * 1000;  // 00:03
+    EXPECT_EQ(minutes_on(), 5);
+    draw_status_line(false);
+    EXPECT_EQ(status_row(1).substr(65, 14), "Time On  :   5");
+}
+
+TEST_F(DoorInput, AnIdleWaitBlocksInsteadOfSpinning) {
+    fake.keyboard.type_at(30000, "q");
+    EXPECT_EQ(get_key(), 'q');
+    // Thirty seconds of waiting in slices of at most one second.
+    EXPECT_LE(fake.waiter.waits, 31);
+    EXPECT_GE(fake.waiter.waits, 30);
+}
+
+}  // namespace

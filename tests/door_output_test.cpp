@@ -1,0 +1,210 @@
+// Output to the caller and the local console: the exact ANSI bytes on the
+// line, and what the local interpreter makes of sequences on the screen.
+
+#include <gtest/gtest.h>
+
+#include "door/call_info.h"
+#include "door/door_output.h"
+#include "door/platform/platform.h"
+#include "door/serial_port.h"
+#include "test_support.h"
+
+namespace {
+
+class DoorOutput : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_everything();
+        fake.install();
+        platform.screen.set_window(1, 1, 80, 23);  // the door window, as start-up leaves it
+        serial_attach(&fake.line);
+    }
+    std::string sent() {
+        serial_flush();
+        std::string bytes = fake.line.sent;
+        fake.line.sent.clear();
+        return bytes;
+    }
+    ScreenCell cell(int column, int row) { return platform.screen.cell(column, row); }
+    std::string row_text(int row, int from, int count) {
+        std::string text;
+        for (int c = from; c < from + count; ++c) text += static_cast<char>(cell(c, row).character);
+        return text;
+    }
+    int cursor_column() { return platform.screen.cursor_column(); }
+    int cursor_row() { return platform.screen.cursor_row(); }
+
+    FakePlatform fake{FakePlatform::Options{true, false, true}};
+};
+
+TEST_F(DoorOutput, ColourSequencesOnTheLine) {
+    struct Case {
+        int foreground, background;
+        const char* bytes;
+    } cases[] = {
+        {14, 1, "\x1b[0;1;33;44m"}, {7, 0, "\x1b[0;37;40m"},    {12, 8, "\x1b[0;5;1;31;40m"},
+        {0, 7, "\x1b[0;30;47m"},    {11, 0, "\x1b[0;1;36;40m"},
+    };
+    for (const Case& c : cases) {
+        door_set_color(c.foreground, c.background);
+        EXPECT_TRUE(bytes_equal(c.bytes, sent())) << c.foreground << " on " << c.background;
+        EXPECT_EQ(local_console.local_attribute, (c.foreground | (c.background << 4)) & 0xFF);
+    }
+}
+
+TEST_F(DoorOutput, CursorAndLineEnds) {
+    door_gotoxy(5, 12);
+    EXPECT_TRUE(bytes_equal("\x1b[12;5H", sent()));
+    EXPECT_EQ(cursor_column(), 5);
+    EXPECT_EQ(cursor_row(), 12);
+
+    door_set_color(14, 1);
+    sent();
+    door_writeln("");
+    EXPECT_TRUE(bytes_equal("\x1b[0;37;40m\r\n\x1b[0;1;33;44m", sent()));
+    EXPECT_EQ(local_console.local_attribute, 0x1E);
+}
+
+TEST_F(DoorOutput, PlainTextCallsSendNoSequences) {
+    call_info.ansi_mode = false;
+    door_gotoxy(5, 12);
+    door_set_color(14, 1);
+    EXPECT_EQ(sent(), "");
+    EXPECT_EQ(local_console.local_attribute, 7);
+    EXPECT_EQ(cursor_column(), 1);
+    door_writeln("Hi");
+    door_clear_screen();
+    EXPECT_TRUE(bytes_equal("Hi\r\n\f", sent()));
+}
+
+TEST_F(DoorOutput, LocalCallSendsNothingToTheLine) {
+    serial_close();
+    door_writeln("hello");
+    EXPECT_EQ(fake.line.sent, "");
+    EXPECT_EQ(row_text(1, 1, 5), "hello");
+}
+
+TEST_F(DoorOutput, LocalCursorSequences) {
+    struct Case {
+        const char* bytes;
+        int column, row;
+    } cases[] = {
+        {"\x1b[5;10H", 10, 5},
+        {"\x1b[7H", 1, 7},
+        {"\x1b[5;10H\x1b[5;H", 10, 5},          // a row with an empty column does nothing
+        {"\x1b[3;3H\x1b[2A", 3, 1},             // up two
+        {"\x1b[3;3H\x1b[A\x1b[A\x1b[A", 3, 1},  // up stops at the window's top
+        {"\x1b[3;3H\x1b[4C\x1b[B", 7, 4},
+        {"\x1b[3;3H\x1b[2D", 1, 3},
+        {"\x1b[9;9H\x1b[H", 1, 1},
+        {"\x1b[30;1H", 1, 1},  // outside the window: ignored
+        {"\x1b[2;2H\x1b[s\x1b[9;9H\x1b[u", 2, 2},
+    };
+    for (const Case& c : cases) {
+        platform.screen.move_cursor(1, 1);
+        local_write(c.bytes);
+        EXPECT_EQ(cursor_column(), c.column) << visible(c.bytes);
+        EXPECT_EQ(cursor_row(), c.row) << visible(c.bytes);
+        EXPECT_TRUE(local_console.escape_buffer.empty());
+    }
+}
+
+TEST_F(DoorOutput, LocalDroppedAndShownSequences) {
+    // ESC [ ; is dropped at the ";", and "5H" then shows as text.
+    local_write("\x1b[;5H");
+    EXPECT_EQ(row_text(1, 1, 2), "5H");
+
+    // An ESC followed by "x" shows the ESC glyph and the "x".
+    platform.screen.move_cursor(1, 2);
+    local_write("\x1bx");
+    EXPECT_EQ(cell(1, 2).character, 27);
+    EXPECT_EQ(cell(2, 2).character, 'x');
+
+    // ESC ESC [ 2 J: one ESC glyph, then the window is cleared.
+    platform.screen.move_cursor(1, 3);
+    local_write("\x1b\x1b[2J");
+    EXPECT_EQ(cell(1, 3).character, ' ');
+    EXPECT_EQ(cell(1, 1).character, ' ');
+    EXPECT_EQ(cursor_row(), 1);
+}
+
+TEST_F(DoorOutput, LocalColourParameters) {
+    local_write("\x1b[0;44m\x1b[1;31m");
+    EXPECT_EQ(local_console.local_attribute, 0x1C);  // bright red on the blue kept
+    local_write("\x1b[m\x1b[0K");
+    EXPECT_EQ(local_console.local_attribute, 0x1C);  // "m" with no parameter goes unanswered
+    local_write("\x1b[0m");
+    EXPECT_EQ(local_console.local_attribute, 7);
+    local_write("\x1b[5;33;99m");
+    EXPECT_EQ(local_console.local_attribute, 0x86);
+    // A long run of digits is clamped, never overflowed.
+    local_write("\x1b[99999999999999999999999999999999m");
+    EXPECT_EQ(local_console.local_attribute, 0x86);
+}
+
+TEST_F(DoorOutput, LocalControlCharacters) {
+    struct Case {
+        const char* bytes;
+        int column;
+    } tabs[] = {{"\t", 9}, {"1234567\t", 9}, {"12345678\t", 17}};
+    for (const Case& c : tabs) {
+        platform.screen.move_cursor(1, 1);
+        local_write(c.bytes);
+        EXPECT_EQ(cursor_column(), c.column) << visible(c.bytes);
+    }
+    platform.screen.move_cursor(1, 2);
+    local_write("\b");
+    EXPECT_EQ(cursor_column(), 1);
+    local_write("ab\b");
+    EXPECT_EQ(cursor_column(), 2);
+    EXPECT_EQ(row_text(2, 1, 2), "a ");  // the character to the left is erased
+    local_write(std::string(1, '\0'));
+    EXPECT_EQ(cursor_column(), 2);
+}
+
+TEST_F(DoorOutput, BackspaceInColumnOneStillReachesTheCaller) {
+    door_write("\b");
+    EXPECT_EQ(sent(), "\b");
+    EXPECT_EQ(cursor_column(), 1);
+}
+
+TEST_F(DoorOutput, SequenceSplitOverTwoWrites) {
+    door_write("\x1b[1");
+    door_write("2;40H*");
+    EXPECT_EQ(cell(40, 12).character, '*');
+}
+
+TEST_F(DoorOutput, WritingScrollsTheDoorWindowNotTheStatusLine) {
+    platform.screen.set_cell(1, 24, ScreenCell{'S', 0x70});
+    door_gotoxy(1, 23);
+    door_write("last");
+    door_writeln("");
+    EXPECT_EQ(row_text(22, 1, 4), "last");
+    EXPECT_EQ(cell(1, 24).character, 'S');
+    // Eighty characters on the bottom row wrap and scroll once.
+    door_gotoxy(1, 23);
+    door_write(std::string(80, 'x'));
+    EXPECT_EQ(row_text(22, 1, 2), "xx");
+    EXPECT_EQ(cursor_row(), 23);
+}
+
+TEST_F(DoorOutput, ScreenSaveAndRestoreRoundTrip) {
+    door_gotoxy(3, 4);
+    door_set_color(14, 1);
+    door_write("Keep");
+    std::vector<uint8_t> buffer;
+    screen_save(1, 1, 80, 25, buffer);
+    ASSERT_EQ(buffer.size(), 4000u);
+    EXPECT_EQ(buffer[(3 * 80 + 2) * 2], 'K');
+    EXPECT_EQ(buffer[(3 * 80 + 2) * 2 + 1], 0x1E);
+    door_clear_screen();
+    EXPECT_EQ(cell(3, 4).character, ' ');
+    screen_restore(1, 1, 80, 25, buffer);
+    EXPECT_EQ(cell(3, 4).character, 'K');
+    EXPECT_EQ(cell(3, 4).attribute, 0x1E);
+    // A short buffer restores what it holds and no more.
+    screen_restore(1, 1, 80, 25, std::vector<uint8_t>{'Z', 7});
+    EXPECT_EQ(cell(1, 1).character, 'Z');
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// The main line with a scripted caller on standard input and output: the
+// banner, the two terminal queries, the forced modes and the main menu keys.
+
+#include <gtest/gtest.h>
+
+#include "door/call_info.h"
+#include "door/platform/file_lock.h"
+#include "door/program_end.h"
+#include "state/game_state.h"
+#include "state/world_gen.h"
+#include "test_support.h"
+
+namespace {
+
+const std::string kEnd = kAnsiLineEnd;
+const std::string kBanner = "!|*" + kEnd + "Tharnwold" + kEnd + "Version 1.20 / 18 September 1993" +
+                            kEnd + std::string(32, '-') + kEnd;
+const std::string kRipQuery = "\x1b[!" + kEnd;
+const std::string kAnsiQuery = "\x1b[6n\b \b\b \b\b \b\b \b";
+
+TEST(MainLine, AnsiCallerSeesBannerQueriesAndMenu) {
+    DoorSession session(FakePlatform::Options{false, false, true});
+    auto words = stdio_caller(session, "Aldric Fenwood");
+    session.dir.write("TW01.ANS", "\x1b[1;1H[I] [G] [V] [L]\r\n");
+    session.fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
+    session.fake.line.answer_after("[L]", "l");
+    EXPECT_EQ(session.run(words), 0);
+    EXPECT_TRUE(bytes_equal(
+        kBanner + kRipQuery + kAnsiQuery + "\x1b[1;1H[I] [G] [V] [L]" + kEnd + "\x1b[0;37;40m",
+        session.fake.line.sent));
+    EXPECT_FALSE(rip_mode);
+    EXPECT_TRUE(call_info.ansi_mode);
+    EXPECT_EQ(call_info.program_title, "Tharnwold");
+    EXPECT_TRUE(session.fake.line.closed);
+}
+
+TEST(MainLine, RipCallerGetsTheRipMenuAndAResetAtTheEnd) {
+    DoorSession session(FakePlatform::Options{false, false, true});
+    auto words = stdio_caller(session, "Aldric Fenwood");
+    session.dir.write("TW01.RIP", "!|*\r\n!|1U0A0A00001D00<>Leave<>L|#\r\n");
+    session.fake.line.answer_after("\x1b[!", "RIPSCRIP015400");
+    session.fake.line.answer_after("\x1b[6n", "\x1b[3;1R");
+    session.fake.line.answer_after("Leave", "L");
+    EXPECT_EQ(session.run(words), 0);
+    EXPECT_TRUE(rip_mode);
+    const std::string& sent = session.fake.line.sent;
+    ASSERT_GE(sent.size(), 5u);
+    EXPECT_TRUE(bytes_equal("<>Leave<>L|#" + kEnd + "!|*" + kEnd + "\x1b[0;37;40m",
+                            sent.substr(sent.rfind("<>Leave"))));
+}
+
+TEST(MainLine, TerminalWithoutAnsiOrRipMayRefuseBothForcedModes) {
+    DoorSession session(FakePlatform::Options{false, false, true});
+    auto words = stdio_caller(session, "Plain Caller");
+    session.fake.line.answer_after("[Y/N]", "xn");
+    session.fake.line.answer_after("ANSI sequences? [Y/N]", "N");
+    EXPECT_EQ(session.run(words), 0);
+    // The terminal did not answer the ANSI query, so the questions go out as
+    // plain lines; after the refusal nothing more is sent.
+    const std::string prompt =
+        "Tharnwold ------------------------------------\r\n"
+        "This game cannot be played without either ANSI.SYS\r\n"
+        "or RIPTERM capatibles. Sorry, but without them,   \r\n"
+        "you cannot continue.\r\n" +
+        std::string(50, '-') +
+        "\r\nDo you want to force RIP sequences? [Y/N]\r\n"
+        "Do you want to force ANSI sequences? [Y/N]\r\n";
+    EXPECT_TRUE(bytes_equal(kBanner + kRipQuery + kAnsiQuery + prompt, session.fake.line.sent));
+    EXPECT_FALSE(call_info.ansi_mode);
+    EXPECT_FALSE(session.dir.exists("GAMEDAT.MAP"));
+}
+
+TEST(MainLine, ForcingRipSetsBothModes) {
+    DoorSession session(FakePlatform::Options{false, false, true});
+    auto words = stdio_caller(session, "Plain Caller");
+    session.fake.line.answer_after("RIP sequences? [Y/N]", "y");
+    session.fake.line.answer_after("[Y/N]", "L");
+    EXPECT_EQ(session.run(words), 0);
+    EXPECT_TRUE(rip_mode);
+    EXPECT_TRUE(call_info.ansi_mode);
+}
+
+TEST(MainLine, ForcingAnsi) {
+    DoorSession session(FakePlatform::Options{false, false, true});
+    auto words = stdio_caller(session, "Plain Caller");
+    session.fake.line.answer_after("RIP sequences? [Y/N]", "n");
+    session.fake.line.answer_after("ANSI sequences? [Y/N]", "Y");
+    session.fake.line.answer_after("ANSI sequences? [Y/N]", "L");
+    EXPECT_EQ(session.run(words), 0);
+    EXPECT_FALSE(rip_mode);
+    EXPECT_TRUE(call_info.ansi_mode);
+}
+
+TEST(MainLine, HangUpAtTheMainMenuEndsTheDoorWithExitZero) {
+    DoorSession session(FakePlatform::Options{false, false, true});
+    auto words = stdio_caller(session, "Aldric Fenwood");
+    session.fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
+    session.fake.line.hang_up_at(10000);
+    EXPECT_EQ(session.run(words), 0);
+    EXPECT_LT(session.fake.clock.now_ms, 12000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainLine, FirstStartCreatesTheWorldAndLaterStartsOnlyReadIt) {
+    std::string first_world;
+    {
+        DoorSession session(FakePlatform::Options{false, false, true});
+        auto words = stdio_caller(session, "Aldric Fenwood");
+        session.fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
+        session.fake.line.answer_after("\x1b[6n", "L");
+        EXPECT_EQ(session.run(words), 0);
+        first_world = session.dir.read("GAMEDAT.MAP");
+        ASSERT_EQ(first_world.size(), 25500u);
+        // The world of seed 0: every fresh installation gets this one.
+        reset_everything();
+        generate_world();
+        EXPECT_TRUE(first_world == serialise_game(game));
+    }
+    {
+        DoorSession session(FakePlatform::Options{false, false, true});
+        auto words = stdio_caller(session, "Aldric Fenwood");
+        // A second start finds the file and leaves it as it is, even one that
+        // differs from what this run would generate.
+        std::string changed = first_world;
+        changed[0] = '~';
+        session.dir.write("GAMEDAT.MAP", changed);
+        session.fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
+        session.fake.line.answer_after("\x1b[6n", "L");
+        EXPECT_EQ(session.run(words), 0);
+        EXPECT_TRUE(session.dir.read("GAMEDAT.MAP") == changed);
+        EXPECT_EQ(game.map[0][0].terrain, '~');
+    }
+}
+
+TEST(MainLine, AShortSaveFileStopsTheProgramWithAnErrorCode) {
+    DoorSession session(FakePlatform::Options{false, false, true});
+    auto words = stdio_caller(session, "Aldric Fenwood");
+    session.dir.write("GAMEDAT.MAP", std::string(25499, '.'));
+    session.fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
+    EXPECT_EQ(session.run(words), static_cast<int>(RuntimeError::kLoadFailed));
+    EXPECT_EQ(session.dir.read("GAMEDAT.MAP").size(), 25499u);
+    ASSERT_EQ(deferred_error_reports.size(), 1u);
+    EXPECT_NE(deferred_error_reports[0].find("GAMEDAT.MAP"), std::string::npos);
+}
+
+TEST(MainLine, AVisitWhileAnotherNodeIsInTheGameIsTurnedAway) {
+    DoorSession session(FakePlatform::Options{false, false, true});
+    auto words = stdio_caller(session, "Aldric Fenwood");
+    session.dir.write("TW01.ANS", "MENU\r\n");
+    reset_everything();
+    generate_world();
+    session.dir.write("GAMEDAT.MAP", serialise_game(game));
+    FileLock other_node;
+    std::string error;
+    ASSERT_EQ(other_node.try_lock(session.dir.path() + "/GAMEDAT.LCK", error),
+              FileLock::Result::kLocked);
+    session.fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
+    session.fake.line.answer_after("MENU", "G");
+    session.fake.line.answer_after("to continue", " ");
+    session.fake.line.answer_after("MENU", "L");
+    EXPECT_EQ(session.run(words), 0);
+    const std::string& sent = session.fake.line.sent;
+    size_t busy = sent.find("\x1b[2J");
+    ASSERT_NE(busy, std::string::npos);
+    EXPECT_TRUE(
+        bytes_equal(std::string("\x1b[2J\x1b[8;1H\x1b[0;1;33;40mAnother player is in the world of "
+                                "Tharnwold right now.") +
+                        "\x1b[0;37;40m\r\n\x1b[0;1;33;40m\x1b[10;1H\x1b[0;37;40mOnly one player at "
+                        "a time can take a turn; please try again in a few minutes." +
+                        kEnd +
+                        "\x1b[20;1H\x1b[0;33;40mPress\x1b[0;1;33;40m[SPC]\x1b[0;33;40m to "
+                        "continue\x1b[0;37;40m\r\n\x1b[0;33;40m" +
+                        "MENU",
+                    sent.substr(busy, sent.find("MENU", busy) + 4 - busy)));
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// Door start-up: the configuration file, the local logon and every start-up
+// error, each ending with exit code 0 and the door's shutdown.
+
+#include <gtest/gtest.h>
+
+#include "door/call_info.h"
+#include "door/door_startup.h"
+#include "door/program_end.h"
+#include "test_support.h"
+
+namespace {
+
+std::string local_bytes(const DoorSession& session) {
+    return session.fake.keyboard.transcript;
+}
+
+TEST(Startup, ErrorsAreReportedWithTwoBellsAndExitZero) {
+    struct Case {
+        std::vector<std::string> words;
+        const char* config;  // written as door.cfg when not null
+        std::string message;
+    } cases[] = {
+        {{}, nullptr, "\376 ERROR: Config file name not specified on command line!"},
+        {{"missing.cfg"}, nullptr, "\376 ERROR: Unable to open file 'missing.cfg'!"},
+        {{"door.cfg"},
+         "GAP\r\n/tmp\r\n\r\n\r\nfast\r\n",
+         "\376 Error in configuration file 'door.cfg'!"},
+        {{"door.cfg"},
+         "Maximus\n/tmp\n\n\n0\n",
+         "\376 Error in configuration--invalid BBS type 'MAXIMUS'!"},
+        {{"door.cfg", "--color"}, "GAP\n/tmp\n\n\n0\n", "\376 ERROR: Unknown option '--color'!"},
+    };
+    for (const Case& c : cases) {
+        DoorSession session;
+        if (c.config != nullptr) session.dir.write("door.cfg", c.config);
+        EXPECT_EQ(session.run(c.words), 0);
+        EXPECT_NE(local_bytes(session).find("\a\a" + c.message + "\r\n"), std::string::npos)
+            << visible(local_bytes(session));
+        ASSERT_EQ(deferred_error_reports.size(), 1u);
+        EXPECT_EQ(deferred_error_reports[0], c.message);
+        // The shutdown ran: the status rows are cleared.
+        EXPECT_EQ(session.screen_row(24), std::string(80, ' '));
+    }
+}
+
+TEST(Startup, LocalLogonAsksForANameUntilOneIsGiven) {
+    DoorSession session;
+    session.dir.write("door.cfg", "gap\n\n\n\n19200\n");
+    session.fake.keyboard.type_after("name: ", "\r");
+    session.fake.keyboard.type_after("name: ", "Bob Smxx\b\bith\r");
+    session.fake.keyboard.type_at(20000, "L");
+    EXPECT_EQ(session.run({"door.cfg", "/l"}), 0);
+    EXPECT_TRUE(bytes_equal(
+        "\376 Local Logon\r\n\376 Please enter your name: \r\n\376 Please enter your name: "
+        "Bob Smxx\b \b\b \bith\r\n",
+        local_bytes(session).substr(0, 88)));
+    EXPECT_EQ(call_info.user_name, "Bob Smith");
+    EXPECT_EQ(call_info.first_name, "Bob");
+    EXPECT_EQ(call_info.baud_rate, 0);
+    EXPECT_EQ(call_info.time_limit, 60);
+    EXPECT_TRUE(call_info.ansi_mode);
+    EXPECT_EQ(call_info.locked_rate, 19200);
+    EXPECT_EQ(call_info.irq_number, 0);
+    EXPECT_EQ(session.fake.lines_opened, 0);  // a local call opens no line
+}
+
+TEST(Startup, CommandLineOptionsAreTakenOutBeforeTheArguments) {
+    DoorCommandLine parsed =
+        parse_command_line({"--stdio", "door.cfg", "--device", "/dev/ttyUSB0", "/L", "--raw"});
+    EXPECT_EQ(parsed.arguments, (std::vector<std::string>{"door.cfg", "/L"}));
+    EXPECT_TRUE(parsed.stdio);
+    EXPECT_EQ(parsed.device, "/dev/ttyUSB0");
+    EXPECT_TRUE(parsed.raw);
+    EXPECT_FALSE(parsed.telnet);
+}
+
+}  // namespace
