@@ -1,4 +1,153 @@
 #include "turns/sign_in.h"
 
-// Placeholder until sign-in lands: the visit does nothing.
-void enter_game() {}
+#include "door/call_info.h"
+#include "door/door_input.h"
+#include "door/file_display.h"
+#include "door/platform/platform.h"
+#include "state/dice.h"
+#include "state/game_state.h"
+#include "turns/turn_driver.h"
+
+namespace {
+
+constexpr int16_t kTurnsPerDay = 3;
+constexpr int kStartTries = 50;
+
+// Today's date as a slot stores it: year, month, day, day of week.
+std::array<uint16_t, 4> today() {
+    CalendarDate date = platform.clock->today();
+    return {static_cast<uint16_t>(date.year), static_cast<uint16_t>(date.month),
+            static_cast<uint16_t>(date.day), static_cast<uint16_t>(date.day_of_week)};
+}
+
+// One of the sign-in screens, in the caller's form; a missing file shows nothing.
+void show_screen(const std::string& base) {
+    if (rip_mode) {
+        door_show_file(base + ".RIP", false);
+    } else if (call_info.ansi_mode) {
+        door_show_file(base + ".ANS", false);
+    }
+}
+
+bool usable_start(const MapCell& cell) {
+    return cell.terrain == '.' && cell.population == 0 && cell.unit == '-';
+}
+
+}  // namespace
+
+void enter_game() {
+    const std::string& name = call_info.user_name;
+    if (player_known(name)) {
+        current_player = find_player(name);
+    } else {
+        current_player = join_game();
+        if (current_player == 0) {
+            // The game is full: only the space bar leads back to the main menu.
+            door_show_file(rip_mode ? "TW02.RIP" : "TW02.ANS", false);
+            wait_for_key_in(" ");
+            return;
+        }
+        init_player_slot(current_player);
+    }
+    if (current_player <= 0) return;
+
+    PlayerSlot& slot = player_slot(current_player);
+    if (!player_alive(current_player)) {
+        slot.status = "LOSER";
+        show_screen("TW03");
+        wait_for_any_key();
+    } else if (game_won(current_player)) {
+        show_screen("TW04");
+        wait_for_any_key();
+    } else if (turn_available(current_player)) {
+        take_turn(current_player);
+        // Counted only now: a turn cut off by a lost carrier never gets here.
+        slot.turns_left = static_cast<int16_t>(slot.turns_left - 1);
+        slot.last_played = today();
+    } else {
+        show_screen("TW05");
+        wait_for_any_key();
+    }
+}
+
+bool player_known(const std::string& name) {
+    return find_player(name) != 0;
+}
+
+int16_t find_player(const std::string& name) {
+    std::string wanted = upper_string(name);
+    for (int16_t n = kPlayerSlots; n >= 1; --n)
+        if (upper_string(player_slot(n).name) == wanted) return n;
+    return 0;
+}
+
+int16_t join_game() {
+    int16_t slot = 0;
+    for (int16_t n = kPlayerSlots; n >= 1 && slot == 0; --n) {
+        const PlayerSlot& candidate = player_slot(n);
+        if (candidate.name == "none" && candidate.status == "INACTIVE") slot = n;
+    }
+    if (slot == 0) return 0;
+
+    for (int tries = 0; tries < kStartTries; ++tries) {
+        int x = random_below(kMapSize) + 1;
+        int y = random_below(kMapSize) + 1;
+        MapCell& cell = cell_at(x, y);
+        if (!usable_start(cell)) continue;
+        cell.terrain = '.';
+        cell.unit = 'S';
+        cell.owner = static_cast<uint8_t>(slot);
+        cell.population = 50;
+        cell.build = 's';
+        return slot;
+    }
+    // No free land was found: one more pair is drawn and thrown away, so the
+    // random sequence goes on as it always has.
+    random_below(kMapSize);
+    random_below(kMapSize);
+    return 0;
+}
+
+void init_player_slot(int16_t slot_number) {
+    PlayerSlot& slot = player_slot(slot_number);
+    slot.name = upper_string(call_info.user_name).substr(0, kPlayerNameWidth);
+    slot.social = 0;
+    slot.military = 0;
+    slot.arcane = 0;
+    slot.arcane_pool = 0;
+    slot.status = "ACTIVE";
+    slot.turns_left = kTurnsPerDay;
+    slot.last_played = today();
+}
+
+bool player_alive(int16_t slot) {
+    int settlements = 0;
+    int empty_squares = 0;
+    for (int x = 1; x <= kMapSize; ++x)
+        for (int y = 1; y <= kMapSize; ++y) {
+            const MapCell& cell = cell_at(x, y);
+            if (cell.owner != slot) continue;
+            if (cell.population > 0) ++settlements;
+            if (cell.unit == '-') ++empty_squares;
+        }
+    return settlements > 0 || empty_squares > 0;
+}
+
+bool game_won(int16_t slot) {
+    bool someone_lost = false;
+    for (int16_t n = 1; n <= kPlayerSlots; ++n) {
+        const std::string& status = player_slot(n).status;
+        if (status == "LOSER") someone_lost = true;
+        if (n != slot && status == "ACTIVE") return false;
+    }
+    return someone_lost;
+}
+
+bool turn_available(int16_t slot_number) {
+    PlayerSlot& slot = player_slot(slot_number);
+    std::array<uint16_t, 4> now = today();
+    // A new day brings three fresh turns; the year is not compared.
+    if (now[2] != slot.last_played[2] || now[1] != slot.last_played[1])
+        slot.turns_left = kTurnsPerDay;
+    return slot.turns_left > 0;
+}

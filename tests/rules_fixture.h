@@ -1,0 +1,134 @@
+#pragma once
+// Shared by the rules, turn and sign-in tests: a caller on a fake line (keys
+// scripted on the line, every byte sent collected), small fixture maps on an
+// otherwise empty world, and the search for a random seed that rolls the dice
+// a case needs.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "door/call_info.h"
+#include "door/door_input.h"
+#include "door/platform/fake_platform.h"
+#include "door/platform/platform.h"
+#include "door/program_end.h"
+#include "door/serial_port.h"
+#include "state/dice.h"
+#include "state/game_state.h"
+#include "test_support.h"
+
+enum class Screen { kRip, kAnsi };
+
+// A remote caller whose terminal takes the given form. The world starts empty:
+// every square open land with no unit and no owner, every slot free.
+struct RulesCall {
+    explicit RulesCall(Screen form = Screen::kAnsi) : fake(line_options()) {
+        reset_everything();
+        fake.install();
+        serial_attach(&fake.line);
+        door_input.start_seconds = platform.clock->seconds_since_midnight();
+        rip_mode = form == Screen::kRip;
+        call_info.ansi_mode = form == Screen::kAnsi;
+        call_info.baud_rate = 38400;
+    }
+
+    void keys(const std::string& bytes) { fake.line.send_now(bytes); }
+
+    // Everything sent to the caller since the last call.
+    std::string take_sent() {
+        serial_flush();
+        std::string out = fake.line.sent.substr(taken_);
+        taken_ = fake.line.sent.size();
+        return out;
+    }
+
+    // Runs `body`; true when the door ended the call inside it (the script ran
+    // out of keys and the caller idled away).
+    template <typename Body>
+    bool ends_call(Body body) {
+        try {
+            body();
+        } catch (const ProgramEnd&) {
+            return true;
+        }
+        return false;
+    }
+
+    static FakePlatform::Options line_options() {
+        FakePlatform::Options o;
+        o.keyboard = false;
+        o.line = true;
+        return o;
+    }
+
+    TempDir dir;
+    FakePlatform fake;
+
+  private:
+    size_t taken_ = 0;
+};
+
+// Sets one square of the fixture map.
+inline MapCell& put(int x, int y, char terrain, char unit = '-', int owner = 0, int population = 0,
+                    int moves = 0) {
+    MapCell& cell = cell_at(x, y);
+    cell.terrain = terrain;
+    cell.unit = unit;
+    cell.owner = static_cast<uint8_t>(owner);
+    cell.population = static_cast<int16_t>(population);
+    cell.moves = static_cast<uint8_t>(moves);
+    return cell;
+}
+
+// A slot taken by a player.
+inline PlayerSlot& active_player(int n, const std::string& name = "PLAYER") {
+    PlayerSlot& slot = player_slot(n);
+    slot.name = name;
+    slot.status = "ACTIVE";
+    return slot;
+}
+
+// Puts the generator at a seed from which the next `count` "1d6" rolls pass
+// `wanted`; fails the test if no seed below 2^24 does.
+template <typename Wanted>
+void roll_next_where(size_t count, Wanted wanted) {
+    std::vector<int> faces(count);
+    for (uint32_t seed = 0; seed < (1u << 24); ++seed) {
+        set_random_seed(seed);
+        for (int& face : faces) face = roll_dice("1d6");
+        if (wanted(faces)) {
+            set_random_seed(seed);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no seed rolls the wanted dice";
+}
+
+// The next "1d6" rolls come out as `faces`, one after another.
+inline void roll_next(const std::vector<int>& faces) {
+    roll_next_where(faces.size(), [&](const std::vector<int>& rolled) { return rolled == faces; });
+}
+
+// The text with ANSI escape sequences taken out: what the caller reads.
+inline std::string plain(const std::string& bytes) {
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == 27 && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+            i += 2;
+            while (i < bytes.size() && !(bytes[i] >= '@' && bytes[i] <= '~')) ++i;
+            continue;
+        }
+        out += bytes[i];
+    }
+    return out;
+}
+
+// Counts the non-overlapping occurrences of `part` in `text`.
+inline int occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos;
+         at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}

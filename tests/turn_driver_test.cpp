@@ -1,0 +1,157 @@
+// The turn driver: the screen and news line at the start, the unit cycle's
+// scan order and end rule, and the end-of-turn menu.
+
+#include <gtest/gtest.h>
+
+#include "rules_fixture.h"
+#include "turns/turn_driver.h"
+
+namespace {
+
+// Runs the unit cycle with the keys; fails if the keys did not end the turn.
+std::string cycle(RulesCall& call, const std::string& keys) {
+    call.keys(keys);
+    EXPECT_FALSE(call.ends_call([] { unit_cycle(1); })) << "the turn went on after " << keys;
+    return call.take_sent();
+}
+
+MapCell& settlers(int x, int y, int moves = 2) {
+    return put(x, y, '.', 'S', 1, 0, moves);
+}
+
+}  // namespace
+
+// Each unit gets its own order, so the result shows the order they came in.
+TEST(UnitCycle, ScansRowByRowFromTheTopLeft) {
+    RulesCall call;
+    active_player(1);
+    settlers(50, 50);
+    settlers(2, 3);
+    settlers(3, 2);
+    settlers(1, 1);
+    put(4, 4, '.', 'Z', 1, 0, 3);   // not a unit: never offered
+    put(5, 5, '.', 'k', 11, 0, 3);  // an owner no slot has
+    put(6, 6, '.', 'k', 1, 0, 0);   // no moves left
+    cycle(call,
+          "BK"
+          "BM"
+          "DY"
+          "S"
+          " ");
+    EXPECT_EQ(cell_at(1, 1).terrain, 'K');
+    EXPECT_EQ(cell_at(3, 2).terrain, 'M');
+    EXPECT_EQ(cell_at(2, 3).unit, '-');
+    EXPECT_EQ(cell_at(2, 3).owner, 0);
+    EXPECT_EQ(cell_at(50, 50).unit, 'S');
+    EXPECT_EQ(cell_at(50, 50).moves, 2);
+}
+
+TEST(UnitCycle, SkippedUnitsComeRoundAgainAfterTheOthers) {
+    RulesCall call;
+    active_player(1);
+    settlers(5, 5);
+    settlers(6, 5);
+    // (5, 5) skips; (6, 5) steps east and keeps one move; then (5, 5) and
+    // (7, 5) again, in scan order from where the last unit ended.
+    cycle(call,
+          "S"
+          "6"
+          "DY"
+          "DY"
+          " ");
+    EXPECT_EQ(cell_at(5, 5).unit, '-');
+    EXPECT_EQ(cell_at(6, 5).unit, '-');
+    EXPECT_EQ(cell_at(7, 5).unit, '-');
+    EXPECT_EQ(cell_at(7, 5).owner, 0);
+}
+
+TEST(UnitCycle, TheLastUnitHandledIsNotOfferedAgainAlone) {
+    RulesCall call;
+    active_player(1);
+    settlers(20, 20);
+    // One skip and the menu follows, though the Settlers keep their moves.
+    std::string sent = cycle(call, "S ");
+    EXPECT_EQ(occurrences(plain(sent), "Move Units"), 1);
+    EXPECT_EQ(cell_at(20, 20).moves, 2);
+}
+
+TEST(UnitCycle, KeepOfferingSkippedUnitsInTurn) {
+    RulesCall call;
+    active_player(1);
+    settlers(30, 40);
+    settlers(10, 41);
+    std::string sent = cycle(call,
+                             "SSSSS"
+                             "DY"
+                             "S"
+                             " ");
+    // (30, 40), (10, 41), (30, 40), (10, 41), (30, 40) skip; (10, 41) is
+    // disbanded; (30, 40) is offered once more, skips, and is then alone.
+    EXPECT_EQ(occurrences(plain(sent), "Move Units"), 7);
+    EXPECT_EQ(cell_at(10, 41).unit, '-');
+    EXPECT_EQ(cell_at(30, 40).unit, 'S');
+}
+
+TEST(UnitCycle, NoUnitGoesStraightToTheMenu) {
+    RulesCall call;
+    active_player(1);
+    std::string sent = cycle(call, " ");
+    EXPECT_EQ(occurrences(plain(sent), "Move Units"), 0);
+    EXPECT_EQ(occurrences(plain(sent), "Post-Move Phase"), 1);
+}
+
+TEST(EndOfTurnMenu, ArkynSpellsNeedAPoolAbove50) {
+    struct Case {
+        int arcane, pool;
+        bool spells;
+    };
+    const Case cases[] = {{1, 50, false}, {1, 51, true}, {0, 30000, false}};
+    for (const Case& c : cases) {
+        RulesCall call;
+        PlayerSlot& me = active_player(1);
+        me.arcane = static_cast<int16_t>(c.arcane);
+        me.arcane_pool = static_cast<int16_t>(c.pool);
+        std::string sent = cycle(call, c.spells ? "MC  " : "M ");
+        EXPECT_EQ(plain(sent).find("Cast Which Spell?") != std::string::npos, c.spells);
+        EXPECT_EQ(occurrences(plain(sent), "Post-Move Phase"), c.spells ? 2 : 1);
+    }
+}
+
+TEST(EndOfTurnMenu, ChangeBuildsThenBackToTheMenu) {
+    RulesCall call;
+    active_player(1);
+    put(8, 8, '.', '-', 1, 60).build = 'k';
+    std::string sent = cycle(call, "CN ");
+    EXPECT_EQ(occurrences(plain(sent), "Area is developing"), 1);
+    EXPECT_EQ(occurrences(plain(sent), "Post-Move Phase"), 2);
+}
+
+TEST(TakeTurn, ClearsTheScreenAndWritesTheTurnLineFirst) {
+    for (Screen form : {Screen::kAnsi, Screen::kRip}) {
+        RulesCall call(form);
+        active_player(1, "ALICE");
+        call.keys(" ");
+        take_turn(1);
+        std::string sent = call.take_sent();
+        EXPECT_EQ(sent.rfind(form == Screen::kRip ? "!|*\r\n" : "\x1b[2J", 0), 0u);
+        EXPECT_EQ(call.dir.read("EVENTS.DAT"), "ALICE is taking his turn.\r\n");
+    }
+}
+
+TEST(TakeTurn, TheTurnLineComesBeforeTheTurnStartEvents) {
+    RulesCall call;
+    active_player(1, "BOB");
+    put(10, 10, '.', 'o', 1, 0, 1);  // Ogres that may desert
+    // Find a start from which the Ogres do desert in the turn-start processing.
+    for (uint32_t seed = 0;; ++seed) {
+        GameState saved = game;
+        set_random_seed(seed);
+        call.keys("S ");  // skips the Ogres if they stay; the menu ignores the S
+        take_turn(1);
+        if (cell_at(10, 10).unit == '-') break;
+        game = saved;
+        call.dir.write("EVENTS.DAT", "");
+        ASSERT_LT(seed, 1000u);
+    }
+    EXPECT_EQ(call.dir.read("EVENTS.DAT"), "BOB is taking his turn.\r\n  An Ogre Rebels!\r\n");
+}
