@@ -163,19 +163,20 @@ TEST(SignIn, TheFullScreenIsSentAsAnsiWhenRipIsOff) {
     EXPECT_TRUE(shows(sent, "TW02"));
 }
 
-TEST(SignIn, ANameLongerThanTwentyIsCutAndNotKnownAgain) {
+// A slot holds 20 characters; the caller is known again by them.
+TEST(SignIn, ANameLongerThanTwentyIsCutAndKnownAgain) {
     const std::string name = "Bartholomew Fitzgerald III";
-    {
-        Visit visit(name);
-        visit.enter(kSkipAndEnd);
-        EXPECT_EQ(current_player, 10);
-        EXPECT_EQ(player_slot(10).name, "BARTHOLOMEW FITZGERA");
-        EXPECT_FALSE(player_known(name));
-        // The next visit takes another slot.
-        visit.enter(kSkipAndEnd);
-        EXPECT_EQ(current_player, 9);
-        EXPECT_EQ(player_slot(9).name, "BARTHOLOMEW FITZGERA");
-    }
+    Visit visit(name);
+    visit.enter(kSkipAndEnd);
+    EXPECT_EQ(current_player, 10);
+    EXPECT_EQ(player_slot(10).name, "BARTHOLOMEW FITZGERA");
+    EXPECT_TRUE(player_known(name));
+    visit.enter(kSkipAndEnd);
+    EXPECT_EQ(current_player, 10);
+    EXPECT_EQ(player_slot(10).turns_left, 1);
+    EXPECT_EQ(player_slot(9).name, "none");
+    EXPECT_EQ(find_player("bartholomew fitzgeraLD"), 10);
+    EXPECT_EQ(find_player("Bartholomew Fitzger"), 0);
 }
 
 TEST(SignIn, ACallerNamedNoneIsTheHighestFreeSlotAndLoses) {

@@ -29,6 +29,13 @@ void show_screen(const std::string& base) {
     }
 }
 
+// A caller's name as a slot holds it: upper case, at most 20 characters.
+// Names are compared in this form, so a caller whose name is longer than a
+// slot can hold is still recognised on the next visit.
+std::string slot_name(const std::string& name) {
+    return upper_string(name).substr(0, kPlayerNameWidth);
+}
+
 bool usable_start(const MapCell& cell) {
     return cell.terrain == '.' && cell.population == 0 && cell.unit == '-';
 }
@@ -75,9 +82,9 @@ bool player_known(const std::string& name) {
 }
 
 int16_t find_player(const std::string& name) {
-    std::string wanted = upper_string(name);
+    std::string wanted = slot_name(name);
     for (int16_t n = kPlayerSlots; n >= 1; --n)
-        if (upper_string(player_slot(n).name) == wanted) return n;
+        if (slot_name(player_slot(n).name) == wanted) return n;
     return 0;
 }
 
@@ -110,7 +117,7 @@ int16_t join_game() {
 
 void init_player_slot(int16_t slot_number) {
     PlayerSlot& slot = player_slot(slot_number);
-    slot.name = upper_string(call_info.user_name).substr(0, kPlayerNameWidth);
+    slot.name = slot_name(call_info.user_name);
     slot.social = 0;
     slot.military = 0;
     slot.arcane = 0;
