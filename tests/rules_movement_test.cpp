@@ -212,3 +212,27 @@ TEST(Movement, UnloadingAtTheMapEdge) {
     EXPECT_EQ(cell_at(50, 20).unit, 'i');
     EXPECT_EQ(cell_at(49, 20).cargo, '-');
 }
+
+// The load prompt offers only the neighbours a unit can be taken from.
+TEST(Movement, LoadPromptOffersOnlyLoadableNeighbours) {
+    struct Case {
+        int kx, ky;
+        const char* offered;
+    };
+    const Case cases[] = {{11, 11, "3"}, {10, 11, "2"}};
+    for (const Case& c : cases) {
+        RulesCall call;
+        put(10, 10, '~', 'g', 1, 0, 3);
+        put(9, 9, '.', 'k', 2);   // someone else's
+        put(11, 9, 'K', 'k', 1);  // on a keep
+        put(c.kx, c.ky, '.', 'k', 1);
+        call.keys("C");
+        load_ship(1, 10, 10);
+        std::string text = plain(call.take_sent());
+        std::string offered;
+        for (char key : std::string("78946123"))
+            if (text.find(std::string("[") + key + "]") != std::string::npos) offered += key;
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_NE(text.find("Load Ship from Where?"), std::string::npos);
+    }
+}
