@@ -35,8 +35,12 @@ void realm_of_one_player() {
         for (int y = 1; y <= kMapSize; ++y) {
             MapCell& cell = cell_at(x, y);
             cell.owner = 1;
-            cell.terrain = (x + y) % 7 == 0 ? '~' : (x * y) % 13 == 0 ? 'M' : (x * y) % 17 == 0 ? 'K' : '.';
-            cell.population = cell.terrain == '.' ? static_cast<int16_t>((x * 37 + y * 11) % 1200) : 0;
+            cell.terrain = (x + y) % 7 == 0    ? '~'
+                           : (x * y) % 13 == 0 ? 'M'
+                           : (x * y) % 17 == 0 ? 'K'
+                                               : '.';
+            cell.population =
+                cell.terrain == '.' ? static_cast<int16_t>((x * 37 + y * 11) % 1200) : 0;
             cell.unit = (x + 2 * y) % 3 == 0 ? 'i' : '-';
             cell.build = "sickea"[(x + y) % 6];
         }
