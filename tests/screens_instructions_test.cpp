@@ -45,12 +45,6 @@ std::vector<std::string> numbered(const std::string& name, int from, int to) {
     return lines;
 }
 
-// FIXME: remove once the save file's file_exists has landed; until then it
-// answers true for every name and the page walk cannot be tested.
-bool file_test_works() {
-    return !file_exists("NO-SUCH-PAGE.TXT");
-}
-
 }  // namespace
 
 TEST(Instructions, PageNames) {
@@ -147,7 +141,6 @@ TEST(Instructions, LineFeedAndCarriageReturnEndings) {
 }
 
 TEST(Instructions, WithOnlyTheFirstPageNextAndPreviousChangeNothing) {
-    if (!file_test_works()) GTEST_SKIP() << "file_exists not built yet";
     TempDir dir;
     dir.write("ARKL.TXT", page("Line", 30));
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
@@ -161,7 +154,6 @@ TEST(Instructions, WithOnlyTheFirstPageNextAndPreviousChangeNothing) {
 }
 
 TEST(Instructions, PagesForwardAndBack) {
-    if (!file_test_works()) GTEST_SKIP() << "file_exists not built yet";
     TempDir dir;
     dir.write("ARKL.TXT", page("Intro", 3));
     dir.write("ARK1.TXT", page("Moves", 25));

@@ -12,6 +12,7 @@
 #include "door/door_startup.h"
 #include "door/platform/platform.h"
 #include "main/main_line.h"
+#include "present/map_view.h"
 #include "state/dice.h"
 #include "state/game_state.h"
 
@@ -51,6 +52,7 @@ bool TempDir::exists(const std::string& name) const {
 void reset_everything() {
     reset_door();
     reset_game_state();
+    reset_window_caches();
     set_random_seed(0);
 }
 

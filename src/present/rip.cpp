@@ -164,3 +164,21 @@ void rip_text_window_gotoxy(int column, int row) {
 void rip_rectangle(int x0, int y0, int x1, int y1) {
     send_line(rectangle_command(x0, y0, x1, y1));
 }
+
+std::string name_text(const std::string& name) {
+    std::string shown = name;
+    for (char& c : shown) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) c = '?';
+    }
+    return shown;
+}
+
+std::string rip_name_text(const std::string& name) {
+    std::string shown;
+    for (char c : name_text(name)) {
+        if (c == '\\' || c == '|' || c == '!') shown += '\\';
+        shown += c;
+    }
+    return shown;
+}

@@ -24,6 +24,14 @@ void ansi_hotkey_label(int column, int row, const std::string& key_text, const s
 void rip_icon(int x, int y, const std::string& icon);
 void rip_color(int color);  // 0..15; anything else sends nothing
 void rip_text_xy(int x, int y, const std::string& text);
+
+// A player's name as it is shown to callers. Names come from the BBS's drop
+// file, and the scoreboard shows one caller's name to every other caller, so a
+// name must never steer a terminal: control bytes show as "?", and in RIPscrip
+// text the characters "\", "|" and "!" are sent escaped with "\" as RIPscrip
+// 1.54 reads them (otherwise "|" would start a command of the caller's choosing).
+std::string name_text(const std::string& name);
+std::string rip_name_text(const std::string& name);
 void rip_font_style(int font, int size);
 // The line-style command as the game always sends it: solid, thickness 1.
 void rip_line_style();

@@ -170,7 +170,7 @@ void draw_rank_panel(int player) {
     if (rip_mode) {
         rip_font_style(4, 2);
         rip_color(6);
-        rip_text_xy(20, 0, slot.name);
+        rip_text_xy(20, 0, rip_name_text(slot.name));
         rip_font_style(0, 1);
         for (int i = 0; i < 4; ++i) {
             rip_text_xy(20, 200 + 20 * i, labels[i]);
@@ -179,7 +179,7 @@ void draw_rank_panel(int player) {
     } else if (call_info.ansi_mode) {
         door_set_color(14, 0);
         door_gotoxy(8, 2);
-        door_writeln(slot.name);
+        door_writeln(name_text(slot.name));
         for (int i = 0; i < 4; ++i) {
             door_gotoxy(8, 18 + i);
             door_set_color(14, 0);

@@ -89,12 +89,12 @@ void draw_rip(const std::array<Holdings, kPlayerSlots>& holdings) {
                 break;
             case Line::kDefeated:
                 rip_color(6);
-                rip_text_xy(50, y, slot.name);
+                rip_text_xy(50, y, rip_name_text(slot.name));
                 rip_text_xy(190, y, "DEFEATED!");
                 break;
             case Line::kFull:
                 rip_color(6);
-                rip_text_xy(50, y, slot.name);
+                rip_text_xy(50, y, rip_name_text(slot.name));
                 rip_text_xy(190, y, int_to_string(h.cities));
                 rip_text_xy(260, y, int_to_string(h.armies));
                 rip_text_xy(350, y, kSocialTitles[science_band(slot.social)]);
@@ -131,11 +131,11 @@ void draw_ansi(const std::array<Holdings, kPlayerSlots>& holdings) {
                 text_at(10, row, "NOT ACTIVE");
                 break;
             case Line::kDefeated:
-                text_at(10, row, slot.name);
+                text_at(10, row, name_text(slot.name));
                 text_at(30, row, "DEFEATED!");
                 break;
             case Line::kFull:
-                text_at(10, row, slot.name);
+                text_at(10, row, name_text(slot.name));
                 text_at(30, row, int_to_string(h.cities));
                 text_at(37, row, int_to_string(h.armies));
                 text_at(44, row, kSocialTitles[science_band(slot.social)]);

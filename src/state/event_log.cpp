@@ -10,9 +10,14 @@ constexpr const char* kEventLogName = "EVENTS.DAT";
 // The line goes out whole with its CR LF in one append, so a line is complete
 // on disk as soon as this returns, and lines from several nodes never mix. A
 // missing file is created; an existing one is never truncated or rewritten.
+// A player's name is part of some lines and comes from the BBS's drop file:
+// control bytes in it are written as "?", so every entry stays one line.
 void event_log(const std::string& text) {
+    std::string line = text;
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
     std::string error;
-    if (!append_whole_line(kEventLogName, text + "\r\n", error))
+    if (!append_whole_line(kEventLogName, line + "\r\n", error))
         runtime_error_report(RuntimeError::kEventLogFailed,
                              "the news could not be written: " + error);
 }

@@ -1,0 +1,109 @@
+// The game's heavier operations: world generation, the turn-start economy on
+// a map that one player owns entirely, a full redraw of the map window in each
+// form, and saving and loading the world.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "door/call_info.h"
+#include "door/door_startup.h"
+#include "door/platform/fake_platform.h"
+#include "door/serial_port.h"
+#include "present/map_view.h"
+#include "state/dice.h"
+#include "state/game_state.h"
+#include "state/world_gen.h"
+#include "turns/economy.h"
+
+namespace {
+
+void fresh_world() {
+    reset_game_state();
+    set_random_seed(0);
+    generate_world();
+}
+
+// Every square owned by player 1: land settlements of assorted sizes, some
+// water, mills and keeps, units on a third of the squares.
+void realm_of_one_player() {
+    fresh_world();
+    for (int x = 1; x <= kMapSize; ++x)
+        for (int y = 1; y <= kMapSize; ++y) {
+            MapCell& cell = cell_at(x, y);
+            cell.owner = 1;
+            cell.terrain = (x + y) % 7 == 0    ? '~'
+                           : (x * y) % 13 == 0 ? 'M'
+                           : (x * y) % 17 == 0 ? 'K'
+                                               : '.';
+            cell.population =
+                cell.terrain == '.' ? static_cast<int16_t>((x * 37 + y * 11) % 1200) : 0;
+            cell.unit = (x + 2 * y) % 3 == 0 ? 'i' : '-';
+            cell.build = "sickea"[(x + y) % 6];
+        }
+    player_slot(1).social = 120;
+}
+
+}  // namespace
+
+static void world_generation(benchmark::State& state) {
+    for (auto _ : state) fresh_world();
+}
+BENCHMARK(world_generation);
+
+static void turn_start_economy_full_map(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        realm_of_one_player();
+        state.ResumeTiming();
+        turn_start_economy(1);
+    }
+}
+BENCHMARK(turn_start_economy_full_map);
+
+static void map_window_redraw(benchmark::State& state, bool rip) {
+    FakePlatform fake{FakePlatform::Options{true, false, true}};
+    reset_door();
+    fake.install();
+    platform.local_transcript = nullptr;
+    platform.screen.set_window(1, 1, 80, 23);
+    serial_attach(&fake.line);
+    realm_of_one_player();
+    rip_mode = rip;
+    call_info.ansi_mode = true;
+    for (auto _ : state) {
+        reset_window_caches();
+        draw_map_window(25, 25);
+        serial_flush();
+        fake.line.sent.clear();
+    }
+}
+BENCHMARK_CAPTURE(map_window_redraw, ripscrip, true);
+BENCHMARK_CAPTURE(map_window_redraw, ansi, false);
+
+static void save_and_load(benchmark::State& state) {
+    FakePlatform fake;
+    reset_door();
+    fake.install();
+    fresh_world();
+    const std::string name = "/tmp/tharnwold-bench-" + std::to_string(::getpid()) + ".MAP";
+    for (auto _ : state) {
+        save_game(name);
+        load_game(name);
+    }
+    std::remove(name.c_str());
+}
+BENCHMARK(save_and_load);
+
+static void serialise_and_read_back(benchmark::State& state) {
+    fresh_world();
+    GameState copy;
+    for (auto _ : state) {
+        std::string bytes = serialise_game(game);
+        benchmark::DoNotOptimize(deserialise_game(bytes, copy));
+    }
+}
+BENCHMARK(serialise_and_read_back);
