@@ -1,0 +1,58 @@
+// A save file taken whole, then one turn of a player on it with keys chosen by
+// the input: the turn-start economy, the random events, orders, battles,
+// spells and builds must run without undefined behaviour on any bytes.
+//
+// Input: the 25,500-byte image of GAMEDAT.MAP (a shorter input is padded with
+// grassland bytes), one byte choosing the player (1..10) and the screen form,
+// then the caller's keys (most bytes map onto the keys the turn offers).
+
+#include <cstdint>
+#include <string>
+
+#include "door/call_info.h"
+#include "door/door_input.h"
+#include "door/door_startup.h"
+#include "door/platform/fake_platform.h"
+#include "door/program_end.h"
+#include "door/serial_port.h"
+#include "present/map_view.h"
+#include "state/dice.h"
+#include "state/game_state.h"
+#include "turns/turn_driver.h"
+
+namespace {
+const char kTurnKeys[] = "78946123FLBDSYNCMQTUIKAEGWOPRH \r";
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string image(reinterpret_cast<const char*>(data),
+                      size < kGameStateBytes ? size : kGameStateBytes);
+    image.resize(kGameStateBytes, '.');
+    size_t at = kGameStateBytes;
+    uint8_t choice = at < size ? data[at++] : 0;
+    std::string keys;
+    for (; at < size && keys.size() < 600; ++at)
+        keys += data[at] < 224 ? kTurnKeys[data[at] % 32] : static_cast<char>(data[at]);
+
+    reset_door();
+    reset_game_state();
+    reset_window_caches();
+    set_random_seed(choice);
+    FakePlatform fake{FakePlatform::Options{false, false, true}};
+    fake.install();
+    platform.local_transcript = nullptr;
+    serial_attach(&fake.line);
+    door_input.start_seconds = platform.clock->seconds_since_midnight();
+    if (!deserialise_game(image, game)) return 0;
+    int16_t player = static_cast<int16_t>(choice % kPlayerSlots + 1);
+    rip_mode = (choice & 0x80) != 0;
+    call_info.ansi_mode = (choice & 0x40) == 0 || rip_mode;
+    current_player = player;
+    fake.line.send_now(keys);
+    try {
+        take_turn(player);
+    } catch (const ProgramEnd&) {
+        // The keys ran out: the door ended the call as a caller gone quiet.
+    }
+    return 0;
+}
