@@ -4,14 +4,13 @@
 
 #include "door/call_info.h"
 #include "door/door_output.h"
+#include "door/dos_shell.h"
 #include "door/platform/platform.h"
 #include "door/program_end.h"
 #include "door/serial_port.h"
+#include "door/sysop_chat.h"
 
 InputState door_input;
-
-void (*sysop_chat_handler)() = nullptr;
-void (*dos_shell_handler)() = nullptr;
 
 void reset_door_input() {
     door_input = InputState{};
@@ -84,6 +83,11 @@ void end_call_with_message(const char* message, bool pause) {
     end_program(0);
 }
 
+void end_call_if_line_lost() {
+    if (platform.waiter->stop_requested() != 0 || (remote_mode() && !carrier_present()))
+        end_call_with_message(kCarrierMessage, false);
+}
+
 bool door_key_waiting() {
     return local_key_waiting() || (remote_mode() && serial_data_waiting());
 }
@@ -127,7 +131,7 @@ int read_local_key() {
     int scan = platform.keyboard->read_key();
     switch (scan) {
         case 0x20:  // Alt+D
-            if (dos_shell_handler != nullptr) dos_shell_handler();
+            dos_shell();
             break;
         case 0x40:  // F6
             call_info.time_limit = static_cast<int16_t>(call_info.time_limit - 5);
@@ -140,7 +144,7 @@ int read_local_key() {
         case 0x43:  // F9
             end_program(0);
         case 0x44:  // F10
-            if (!door_settings.in_chat && sysop_chat_handler != nullptr) sysop_chat_handler();
+            if (!door_settings.in_chat) sysop_chat();
             break;
         case 0x47:  // Home
             door_settings.status_help_shown = !door_settings.status_help_shown;

@@ -42,7 +42,6 @@ void door_flush_output();
 
 // Ends the call with a message on both sides (carrier, time, inactivity).
 [[noreturn]] void end_call_with_message(const char* message, bool pause);
-
-// Sysop functions of later parts of the door; installed by them. Null: nothing happens.
-extern void (*sysop_chat_handler)();
-extern void (*dos_shell_handler)();
+// Ends the call with the carrier message when the caller has hung up or a stop
+// signal has come, as a key wait does; returns otherwise.
+void end_call_if_line_lost();

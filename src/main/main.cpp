@@ -12,7 +12,15 @@
 int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
     install_linux_platform(parse_command_line(words));
-    int exit_code = door_main(words, tharnwold_main_line);
+    int exit_code = 0;
+    try {
+        exit_code = door_main(words, tharnwold_main_line);
+    } catch (...) {
+        // A fault nobody expected: the sysop's terminal is given back before
+        // the report of it reaches the screen.
+        uninstall_linux_platform();
+        throw;
+    }
     uninstall_linux_platform();
     for (const std::string& report : deferred_error_reports) write_to_standard_error(report);
     return exit_code;

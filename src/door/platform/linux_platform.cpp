@@ -10,8 +10,11 @@
 #include <memory>
 
 #include "door/door_startup.h"
+#include "door/platform/cp437.h"
 #include "door/platform/linux_clock.h"
 #include "door/platform/linux_io.h"
+#include "door/platform/linux_shell.h"
+#include "door/platform/linux_terminal.h"
 #include "door/platform/platform.h"
 
 namespace {
@@ -49,9 +52,17 @@ void install_signal_handlers() {
     signal(SIGPIPE, SIG_IGN);
 }
 
+// The sysop's terminal, when the door runs in one.
+std::unique_ptr<LinuxTerminal> terminal;
+std::unique_ptr<LinuxShell> shell;
+
 class LinuxWaiter : public InputWaiter {
   public:
     void wait_for_input(int timeout_ms) override {
+        // A lone ESC from the terminal is decided after a short pause, not at
+        // the end of the whole wait.
+        int pause = terminal ? terminal->pause_left_ms() : -1;
+        if (pause >= 0 && pause < timeout_ms) timeout_ms = pause;
         struct pollfd fds[3];
         nfds_t count = 0;
         int keyboard_fd = platform.keyboard != nullptr ? platform.keyboard->wait_descriptor() : -1;
@@ -197,18 +208,32 @@ void install_linux_platform(const DoorCommandLine& command_line) {
     platform.clock = &linux_clock;
     platform.waiter = &linux_waiter;
     platform.open_line = open_line;
-    if (!command_line.stdio) {
-        keyboard = std::make_unique<PipeKeyboard>();
-        platform.keyboard = keyboard.get();
+    if (command_line.stdio) return;
+    // In a terminal the door shows its screen there and reads the sysop's keys
+    // from it; the command shell exists only there. Otherwise standard input
+    // is a script of keys and nothing is shown.
+    if (isatty(0) && isatty(1)) {
+        terminal = std::make_unique<LinuxTerminal>(0, 1);
+        if (terminal->take_over()) {
+            platform.display = terminal.get();
+            platform.keyboard = terminal.get();
+            shell = std::make_unique<LinuxShell>(0);
+            platform.shell = shell.get();
+            return;
+        }
+        terminal.reset();
     }
+    keyboard = std::make_unique<PipeKeyboard>();
+    platform.keyboard = keyboard.get();
 }
 
 void uninstall_linux_platform() {
     if (caller_line) caller_line->close();
+    if (terminal) terminal->give_back();
 }
 
 void write_to_standard_error(const std::string& text) {
-    std::string line = text + "\n";
+    std::string line = (isatty(2) ? cp437_to_utf8(text) : text) + "\n";
     ssize_t ignored = ::write(2, line.data(), line.size());
     (void)ignored;
 }

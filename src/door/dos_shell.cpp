@@ -1,0 +1,56 @@
+#include "door/dos_shell.h"
+
+#include <string>
+#include <vector>
+
+#include "door/door_input.h"
+#include "door/door_output.h"
+#include "door/platform/platform.h"
+#include "door/program_end.h"
+#include "door/sysop_chat.h"
+
+namespace {
+
+// The sysop's command interpreter: COMSPEC when it is set, else the login
+// shell, else the system's shell.
+std::string shell_program(CommandShell& shell) {
+    for (const char* name : {"COMSPEC", "SHELL"}) {
+        std::string program = shell.environment(name);
+        if (!program.empty()) return program;
+    }
+    return "/bin/sh";
+}
+
+}  // namespace
+
+void dos_shell() {
+    CommandShell* shell = platform.shell;
+    if (shell == nullptr) return;
+    SavedView view = save_view();
+    std::vector<uint8_t> buffer;
+    screen_save(1, 1, 80, 25, buffer);
+    door_set_color(14, 0);
+    door_writeln("");
+    door_writeln("Your sysop has dropped to DOS.....");
+    std::string directory = shell->current_directory();
+
+    local_console.local_attribute = 7;
+    platform.screen.clear_window(7);
+    local_write("Type EXIT to return to the door.....\r\n");
+    // The caller's message leaves now, before the shell holds the door up.
+    door_flush_output();
+
+    // A shell that cannot be started is no error: the door simply goes on.
+    if (platform.display != nullptr) platform.display->suspend();
+    shell->run(shell_program(*shell));
+    if (platform.display != nullptr) platform.display->resume();
+
+    if (!directory.empty() && !shell->change_directory(directory))
+        runtime_error_report(RuntimeError::kDirectoryLost,
+                             "cannot return to the game directory " + directory);
+
+    screen_restore(1, 1, 80, 25, buffer);
+    platform.screen.move_cursor(view.column, view.row);
+    door_set_color(view.foreground, view.background);
+    restore_view(view, buffer);
+}

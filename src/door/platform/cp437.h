@@ -1,0 +1,22 @@
+#pragma once
+// Code page 437, the character set of the PC's text screen, and its glyphs in
+// Unicode. Every byte has a glyph, the control range included: the local
+// screen shows byte 1 as a smiling face and byte 27 as a left arrow, never as
+// a control, so that no byte a caller or a file sends can steer the sysop's
+// terminal.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The Unicode code point of a byte's glyph (byte 0 shows as a blank, 255 as a
+// no-break space).
+char32_t cp437_code_point(uint8_t byte);
+// The glyph in UTF-8, one to three bytes.
+std::string_view cp437_glyph(uint8_t byte);
+// A whole text, byte for byte, in UTF-8.
+std::string cp437_to_utf8(const std::string& text);
+// The byte 128..255 whose glyph is `code_point`, or 0 when no such byte exists
+// (plain ASCII and the control-range glyphs are not looked up: those keys are
+// their own bytes).
+uint8_t cp437_from_code_point(char32_t code_point);

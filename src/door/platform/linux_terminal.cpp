@@ -1,0 +1,485 @@
+#include "door/platform/linux_terminal.h"
+
+#include <errno.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "door/platform/cp437.h"
+#include "door/platform/linux_io.h"
+
+// --- Keys ----------------------------------------------------------------------
+
+namespace {
+
+constexpr uint8_t kEsc = 27;
+// No key's sequence has more parameter bytes than this; longer ones are read
+// to their end and dropped.
+constexpr size_t kParameterLimit = 16;
+
+void special_key(std::string& keys, uint8_t scan_code) {
+    keys.push_back('\0');
+    keys.push_back(static_cast<char>(scan_code));
+}
+
+constexpr uint8_t kScanAltD = 0x20;
+constexpr uint8_t kScanF6 = 0x40;
+constexpr uint8_t kScanF7 = 0x41;
+constexpr uint8_t kScanF9 = 0x43;
+constexpr uint8_t kScanF10 = 0x44;
+constexpr uint8_t kScanHome = 0x47;
+
+}  // namespace
+
+void KeyDecoder::start_sequence(State state) {
+    state_ = state;
+    parameters_.clear();
+    intermediate_ = false;
+    overflow_ = false;
+}
+
+void KeyDecoder::feed(uint8_t byte, std::string& keys) {
+    switch (state_) {
+        case State::kGround:
+            if (byte == kEsc) {
+                start_sequence(State::kEscape);
+            } else if (byte == 0) {
+                // A NUL would read as the start of a special key: dropped.
+            } else if (byte == 127) {
+                keys.push_back(8);  // Backspace
+            } else if (byte < 0x80) {
+                keys.push_back(static_cast<char>(byte));
+            } else if (byte >= 0xC2 && byte <= 0xDF) {
+                state_ = State::kUtf8;
+                code_point_ = byte & 0x1F;
+                continuation_left_ = 1;
+            } else if (byte >= 0xE0 && byte <= 0xEF) {
+                state_ = State::kUtf8;
+                code_point_ = byte & 0x0F;
+                continuation_left_ = 2;
+            } else if (byte >= 0xF0 && byte <= 0xF4) {
+                state_ = State::kUtf8;
+                code_point_ = byte & 0x07;
+                continuation_left_ = 3;
+            }
+            // Any other byte of 128 or more cannot start a character: dropped.
+            break;
+        case State::kEscape:
+            if (byte == '[') {
+                start_sequence(State::kControlSequence);
+            } else if (byte == 'O') {
+                start_sequence(State::kSingleShift);
+            } else if (byte == 'd' || byte == 'D') {
+                // ESC d: Alt+D, as terminals send Alt with a key.
+                special_key(keys, kScanAltD);
+                state_ = State::kGround;
+            } else if (byte == kEsc) {
+                // The first ESC was the ESC key; the second may start a sequence.
+                keys.push_back(static_cast<char>(kEsc));
+            } else if (byte >= 0x20 && byte < 0x7F) {
+                // Alt with another key: not one of the sysop's keys.
+                state_ = State::kGround;
+            } else {
+                // The ESC key followed by a control key or a character.
+                keys.push_back(static_cast<char>(kEsc));
+                state_ = State::kGround;
+                feed(byte, keys);
+            }
+            break;
+        case State::kControlSequence:
+            if (byte == '[' && parameters_.empty() && !intermediate_) {
+                state_ = State::kLinuxFunctionKey;
+            } else if (byte >= 0x30 && byte <= 0x3F) {
+                if (parameters_.size() < kParameterLimit) {
+                    parameters_.push_back(static_cast<char>(byte));
+                } else {
+                    overflow_ = true;
+                }
+            } else if (byte >= 0x20 && byte <= 0x2F) {
+                intermediate_ = true;
+            } else if (byte >= 0x40 && byte <= 0x7E) {
+                finish_control_sequence(byte, keys);
+                state_ = State::kGround;
+            } else {
+                // A control byte breaks the sequence off and counts on its own.
+                state_ = State::kGround;
+                feed(byte, keys);
+            }
+            break;
+        case State::kLinuxFunctionKey:
+            // ESC [ [ A .. E are F1-F5: none of the sysop's keys.
+            state_ = State::kGround;
+            if (byte < 0x20 || byte >= 0x7F) feed(byte, keys);
+            break;
+        case State::kSingleShift:
+            if (byte >= 0x30 && byte <= 0x3F) {
+                if (parameters_.size() < kParameterLimit) {
+                    parameters_.push_back(static_cast<char>(byte));
+                } else {
+                    overflow_ = true;
+                }
+            } else if (byte >= 0x40 && byte <= 0x7E) {
+                finish_single_shift(byte, keys);
+                state_ = State::kGround;
+            } else {
+                state_ = State::kGround;
+                feed(byte, keys);
+            }
+            break;
+        case State::kUtf8:
+            if ((byte & 0xC0) != 0x80) {
+                // The character was cut short: dropped, and this byte starts afresh.
+                state_ = State::kGround;
+                feed(byte, keys);
+                break;
+            }
+            code_point_ = (code_point_ << 6) | (byte & 0x3F);
+            if (--continuation_left_ == 0) {
+                state_ = State::kGround;
+                uint8_t mapped = cp437_from_code_point(code_point_);
+                if (mapped != 0) keys.push_back(static_cast<char>(mapped));
+            }
+            break;
+    }
+}
+
+void KeyDecoder::finish_control_sequence(uint8_t final, std::string& keys) {
+    if (intermediate_ || overflow_) return;
+    if (final == 'H') {
+        // CUP form of Home (xterm); with parameters it carries modifiers.
+        if (parameters_.empty()) special_key(keys, kScanHome);
+        return;
+    }
+    if (final != '~') return;  // arrows, End, and the rest: nothing
+    // VT220 editing and function keys; a ";" parameter is a modifier.
+    if (parameters_ == "1" || parameters_ == "7") {
+        special_key(keys, kScanHome);
+    } else if (parameters_ == "17") {
+        special_key(keys, kScanF6);
+    } else if (parameters_ == "18") {
+        special_key(keys, kScanF7);
+    } else if (parameters_ == "20") {
+        special_key(keys, kScanF9);
+    } else if (parameters_ == "21") {
+        special_key(keys, kScanF10);
+    }
+}
+
+void KeyDecoder::finish_single_shift(uint8_t final, std::string& keys) {
+    // ESC O H: Home in application cursor mode; ESC O P..S (F1-F4) and the
+    // keypad give nothing.
+    if (final == 'H' && parameters_.empty() && !overflow_) special_key(keys, kScanHome);
+}
+
+void KeyDecoder::timeout(std::string& keys) {
+    if (state_ == State::kEscape) keys.push_back(static_cast<char>(kEsc));
+    state_ = State::kGround;
+}
+
+// --- Screen --------------------------------------------------------------------
+
+namespace {
+
+constexpr int kAnsiDigitOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+std::string cursor_move(int column, int row) {
+    return "\033[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+int index_of(int column, int row) {
+    return (row - 1) * kScreenColumns + (column - 1);
+}
+
+bool same_cell(ScreenCell a, ScreenCell b) {
+    return a.character == b.character && a.attribute == b.attribute;
+}
+
+}  // namespace
+
+std::string terminal_color_sequence(uint8_t attribute) {
+    std::string s = "\033[0";
+    if (attribute & 0x80) s += ";5";
+    s += (attribute & 0x08) ? ";9" : ";3";
+    s += static_cast<char>('0' + kAnsiDigitOfPc[attribute & 7]);
+    s += ";4";
+    s += static_cast<char>('0' + kAnsiDigitOfPc[(attribute >> 4) & 7]);
+    s += "m";
+    return s;
+}
+
+std::string ScreenRenderer::update(const TextScreen& screen, TerminalSize size) {
+    std::string out;
+    bool full = !valid_ || !(size == size_);
+    if (full) {
+        // Clearing first also blanks whatever lies beyond 80 by 25.
+        out += "\033[0m\033[2J";
+        attribute_ = -1;
+        column_ = row_ = 0;
+        size_ = size;
+    }
+    int rows = std::min(kScreenRows, size.rows);
+    int columns = std::min(kScreenColumns, size.columns);
+    for (int row = 1; row <= rows; ++row) {
+        for (int column = 1; column <= columns; ++column) {
+            ScreenCell cell = screen.cell(column, row);
+            ScreenCell& shown = shown_[index_of(column, row)];
+            if (!full && same_cell(cell, shown)) continue;
+            if (row != row_ || column != column_) out += cursor_move(column, row);
+            if (cell.attribute != attribute_) {
+                out += terminal_color_sequence(cell.attribute);
+                attribute_ = cell.attribute;
+            }
+            out += cp437_glyph(cell.character);
+            shown = cell;
+            row_ = row;
+            // Without automatic wrap the cursor stays on the terminal's last
+            // column; treat it as not known there.
+            column_ = column < size.columns ? column + 1 : 0;
+        }
+    }
+    valid_ = true;
+
+    const TextWindow& window = screen.window();
+    int cursor_column = window.left + screen.cursor_column() - 1;
+    int cursor_row = window.top + screen.cursor_row() - 1;
+    bool visible = !screen.cursor_hidden() && cursor_column <= columns && cursor_row <= rows;
+    if (visible) {
+        if (cursor_row != row_ || cursor_column != column_) {
+            out += cursor_move(cursor_column, cursor_row);
+            row_ = cursor_row;
+            column_ = cursor_column;
+        }
+        if (cursor_visible_ != 1) out += "\033[?25h";
+        cursor_visible_ = 1;
+    } else {
+        if (cursor_visible_ != 0) out += "\033[?25l";
+        cursor_visible_ = 0;
+    }
+    return out;
+}
+
+std::string window_as_lines(const TextScreen& screen) {
+    const TextWindow& window = screen.window();
+    std::string out;
+    std::string blank_rows;
+    for (int row = window.top; row <= window.bottom; ++row) {
+        int last = window.left - 1;
+        for (int column = window.left; column <= window.right; ++column) {
+            uint8_t c = screen.cell(column, row).character;
+            if (c != ' ' && c != 0 && c != 255) last = column;
+        }
+        if (last < window.left) {
+            blank_rows += "\r\n";
+            continue;
+        }
+        out += blank_rows;
+        blank_rows.clear();
+        for (int column = window.left; column <= last; ++column)
+            out += cp437_glyph(screen.cell(column, row).character);
+        out += "\r\n";
+    }
+    return out;
+}
+
+// --- Giving the terminal back on every way out ----------------------------------
+// One terminal at a time is taken over. Its settings are kept here as well, so
+// that an exit or a fatal signal can restore them with nothing but
+// async-signal-safe calls.
+
+namespace {
+
+constexpr char kTakeOver[] = "\033[?1049h\033[?7l";
+constexpr char kGiveBack[] = "\033[0m\033[?25h\033[?7h\033[?1049l";
+
+struct termios armed_settings;
+int armed_input_fd = -1;
+int armed_output_fd = -1;
+volatile sig_atomic_t armed = 0;
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+struct sigaction previous_actions[sizeof kFatalSignals / sizeof kFatalSignals[0]];
+
+void emergency_give_back() {
+    if (armed == 0) return;
+    armed = 0;
+    ssize_t ignored = ::write(armed_output_fd, kGiveBack, sizeof kGiveBack - 1);
+    (void)ignored;
+    tcsetattr(armed_input_fd, TCSANOW, &armed_settings);
+}
+
+void on_fatal_signal(int number, siginfo_t* info, void*) {
+    int saved = errno;
+    emergency_give_back();
+    for (size_t i = 0; i < sizeof kFatalSignals / sizeof kFatalSignals[0]; ++i) {
+        if (kFatalSignals[i] != number) continue;
+        struct sigaction previous = previous_actions[i];
+        if (previous.sa_handler == SIG_IGN) previous.sa_handler = SIG_DFL;
+        sigaction(number, &previous, nullptr);
+    }
+    // A fault comes back by itself when the instruction runs again, now to the
+    // earlier action; a signal that was sent is sent once more.
+    if (info == nullptr || info->si_code <= 0) raise(number);
+    errno = saved;
+}
+
+void at_exit_give_back() {
+    emergency_give_back();
+}
+
+void install_last_resorts() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    std::atexit(at_exit_give_back);
+    struct sigaction action {};
+    action.sa_sigaction = on_fatal_signal;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < sizeof kFatalSignals / sizeof kFatalSignals[0]; ++i)
+        sigaction(kFatalSignals[i], &action, &previous_actions[i]);
+}
+
+void arm(int input_fd, int output_fd, const struct termios& settings) {
+    armed = 0;
+    armed_settings = settings;
+    armed_input_fd = input_fd;
+    armed_output_fd = output_fd;
+    armed = 1;
+}
+
+void raw_settings(struct termios& raw) {
+    // No echo, no line editing, no keys that raise signals or stop output: every
+    // key reaches the door, which reads it as the PC's keyboard. The sysop ends
+    // the door with F9.
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                          ICRNL | IXON | IXOFF);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+}
+
+// Waits this long at most for a stalled terminal to take output.
+constexpr int kOutputTimeoutMs = 10000;
+
+}  // namespace
+
+bool LinuxTerminal::take_over() {
+    if (taken_) return true;
+    if (!isatty(input_fd_) || tcgetattr(input_fd_, &saved_settings_) != 0) return false;
+    install_last_resorts();
+    struct termios raw = saved_settings_;
+    raw_settings(raw);
+    arm(input_fd_, output_fd_, saved_settings_);
+    tcsetattr(input_fd_, TCSANOW, &raw);
+    taken_ = true;
+    suspended_ = false;
+    send(kTakeOver);
+    renderer_.invalidate();
+    return true;
+}
+
+void LinuxTerminal::give_back() {
+    if (!taken_) return;
+    if (!suspended_) {
+        armed = 0;
+        send(kGiveBack);
+        tcsetattr(input_fd_, TCSANOW, &saved_settings_);
+    }
+    taken_ = false;
+    suspended_ = false;
+}
+
+void LinuxTerminal::send(const std::string& bytes) {
+    if (!bytes.empty()) io_write_all(output_fd_, bytes.data(), bytes.size(), kOutputTimeoutMs);
+}
+
+TerminalSize LinuxTerminal::size() const {
+    struct winsize ws {};
+    if (ioctl(output_fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
+        return TerminalSize{};
+    return TerminalSize{ws.ws_col, ws.ws_row};
+}
+
+void LinuxTerminal::refresh(const TextScreen& screen) {
+    last_screen_ = &screen;
+    if (!taken_ || suspended_) return;
+    send(renderer_.update(screen, size()));
+}
+
+void LinuxTerminal::beep() {
+    if (taken_ && !suspended_) send("\a");
+}
+
+void LinuxTerminal::suspend() {
+    if (!taken_ || suspended_) return;
+    armed = 0;
+    send(kGiveBack);
+    tcsetattr(input_fd_, TCSANOW, &saved_settings_);
+    // The door's last words ("Type EXIT to return ...") stay above the shell.
+    if (last_screen_ != nullptr) send(window_as_lines(*last_screen_));
+    suspended_ = true;
+}
+
+void LinuxTerminal::resume() {
+    if (!taken_ || !suspended_) return;
+    struct termios raw = saved_settings_;
+    raw_settings(raw);
+    arm(input_fd_, output_fd_, saved_settings_);
+    tcsetattr(input_fd_, TCSANOW, &raw);
+    suspended_ = false;
+    decoder_ = KeyDecoder{};
+    send(kTakeOver);
+    renderer_.invalidate();
+    if (last_screen_ != nullptr) refresh(*last_screen_);
+}
+
+void LinuxTerminal::fill() {
+    if (!taken_ || suspended_) return;
+    if (head_ >= keys_.size()) {
+        keys_.clear();
+        head_ = 0;
+    }
+    while (!ended_) {
+        struct pollfd p = {input_fd_, POLLIN, 0};
+        if (io_poll(&p, 1, 0) <= 0) break;
+        if ((p.revents & POLLIN) == 0) {
+            if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) ended_ = true;
+            break;
+        }
+        uint8_t buffer[256];
+        ssize_t n = io_read(input_fd_, buffer, sizeof buffer);
+        if (n <= 0) {
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+            ended_ = true;  // end of file, or EIO once the terminal has gone
+            break;
+        }
+        last_byte_ms_ = io_monotonic_ms();
+        for (ssize_t i = 0; i < n; ++i) decoder_.feed(buffer[i], keys_);
+        if (static_cast<size_t>(n) < sizeof buffer) break;
+    }
+    if (decoder_.pending() && (ended_ || io_monotonic_ms() - last_byte_ms_ >= kEscapePauseMs))
+        decoder_.timeout(keys_);
+}
+
+bool LinuxTerminal::key_waiting() {
+    fill();
+    return head_ < keys_.size();
+}
+
+int LinuxTerminal::read_key() {
+    fill();
+    if (head_ >= keys_.size()) return 0;
+    return static_cast<uint8_t>(keys_[head_++]);
+}
+
+int LinuxTerminal::pause_left_ms() const {
+    if (!decoder_.pending()) return -1;
+    long long left = kEscapePauseMs - (io_monotonic_ms() - last_byte_ms_);
+    return left < 1 ? 1 : static_cast<int>(left);
+}
