@@ -419,10 +419,10 @@ void LinuxTerminal::beep() {
 void LinuxTerminal::suspend() {
     if (!taken_ || suspended_) return;
     armed = 0;
-    send(kGiveBack);
+    // The door's last words ("Type EXIT to return ...") stay above the shell;
+    // they are sent before output processing is back, so CR LF goes as it is.
+    send(std::string(kGiveBack) + (last_screen_ != nullptr ? window_as_lines(*last_screen_) : ""));
     tcsetattr(input_fd_, TCSANOW, &saved_settings_);
-    // The door's last words ("Type EXIT to return ...") stay above the shell.
-    if (last_screen_ != nullptr) send(window_as_lines(*last_screen_));
     suspended_ = true;
 }
 

@@ -1,0 +1,129 @@
+// The sysop's command shell as the door sees it (Alt+D is "\0\x20"), on the
+// fake shell: what the caller is told, the terminal handed over and taken
+// back, the game directory, and the screen sent again.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "door/call_info.h"
+#include "door/door_input.h"
+#include "door/program_end.h"
+#include "remote_call.h"
+#include "test_support.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+const std::string kAltD = "\0\x20"s;
+const std::string kYellow = "\x1b[0;1;33;40m";
+const std::string kGrey = "\x1b[0;37;40m";
+
+// A fake shell that also notes what the caller had been sent when it started.
+class WatchingShell : public FakeShell {
+  public:
+    WatchingShell(FakeDisplay* display, FakeLine* line) : FakeShell(display), line_(line) {}
+    bool run(const std::string& program) override {
+        sent_at_start = line_->sent;
+        local_text_at_start = platform.screen.row_text(1);
+        return FakeShell::run(program);
+    }
+    std::string sent_at_start;
+    std::array<uint8_t, kScreenColumns> local_text_at_start{};
+
+  private:
+    FakeLine* line_;
+};
+
+}  // namespace
+
+TEST(DosShell, TheCallerIsToldAndTheScreenComesBack) {
+    RemoteCall call(true);
+    WatchingShell shell(&call.display, &call.fake.line);
+    shell.variables["COMSPEC"] = "/bin/command";
+    shell.directory_during_shell = "/tmp/elsewhere";
+    platform.shell = &shell;
+    call.fake.keyboard.type(kAltD);
+    call.fake.keyboard.type_at(5000, "Z");
+    EXPECT_EQ(door_get_key(), 'Z');
+
+    const std::string told = kYellow + kGrey + "\r\n" + kYellow +
+                             "Your sysop has dropped to DOS....." + kGrey + "\r\n" + kYellow;
+    EXPECT_TRUE(bytes_equal(told, shell.sent_at_start));
+    std::string local(shell.local_text_at_start.begin(), shell.local_text_at_start.end());
+    EXPECT_EQ(local, "Type EXIT to return to the door....." + std::string(44, ' '));
+    EXPECT_TRUE(bytes_equal(
+        told + kGrey + kGrey + "\x1b[2J" + welcome_repaint_ansi() + kGrey + " \b\x1b[3;5H",
+        call.sent()));
+
+    EXPECT_EQ(shell.programs_run, std::vector<std::string>{"/bin/command"});
+    EXPECT_TRUE(shell.display_was_suspended);
+    EXPECT_EQ(call.display.suspends, 1);
+    EXPECT_EQ(call.display.resumes, 1);
+    EXPECT_FALSE(call.display.suspended);
+    EXPECT_EQ(shell.directory, "/game");
+    EXPECT_EQ(call.row(1), "Welcome");
+    EXPECT_EQ(platform.screen.cursor_column(), 5);
+    EXPECT_EQ(platform.screen.cursor_row(), 3);
+    platform.shell = nullptr;
+}
+
+TEST(DosShell, TheShellIsCOMSPECThenSHELLThenTheSystemShell) {
+    struct Case {
+        std::string comspec, shell, expected;
+    };
+    const Case cases[] = {
+        {"/usr/bin/zsh", "/bin/bash", "/usr/bin/zsh"},
+        {"", "/bin/bash", "/bin/bash"},
+        {"", "", "/bin/sh"},
+    };
+    for (const Case& c : cases) {
+        RemoteCall call(true);
+        if (!c.comspec.empty()) call.fake.shell.variables["COMSPEC"] = c.comspec;
+        if (!c.shell.empty()) call.fake.shell.variables["SHELL"] = c.shell;
+        call.fake.keyboard.type(kAltD + "Z");
+        EXPECT_EQ(door_get_key(), 'Z');
+        EXPECT_EQ(call.fake.shell.programs_run, std::vector<std::string>{c.expected});
+    }
+}
+
+TEST(DosShell, AShellThatCannotStartStillRestoresTheScreen) {
+    RemoteCall call(true);
+    call.fake.shell.start_fails = true;
+    call.fake.keyboard.type(kAltD + "Z");
+    EXPECT_EQ(door_get_key(), 'Z');
+    EXPECT_TRUE(call.fake.shell.programs_run.empty());
+    std::string sent = call.sent();
+    const std::string back = "\x1b[2J" + welcome_repaint_ansi() + kGrey + " \b\x1b[3;5H";
+    ASSERT_GT(sent.size(), back.size());
+    EXPECT_TRUE(bytes_equal(back, sent.substr(sent.size() - back.size())));
+    EXPECT_EQ(call.row(1), "Welcome");
+    EXPECT_EQ(call.display.resumes, 1);
+}
+
+TEST(DosShell, ALostGameDirectoryIsARunTimeError) {
+    RemoteCall call(true);
+    call.fake.shell.directory_change_fails = true;
+    call.fake.keyboard.type(kAltD + "Z");
+    try {
+        door_get_key();
+        ADD_FAILURE() << "the door went on without its directory";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.exit_code, static_cast<int>(RuntimeError::kDirectoryLost));
+    }
+    ASSERT_EQ(deferred_error_reports.size(), 1u);
+    EXPECT_EQ(deferred_error_reports[0],
+              "\376 RUN-TIME ERROR 15: cannot return to the game directory /game");
+    EXPECT_EQ(call.display.resumes, 1);  // the terminal is the door's again for the report
+}
+
+TEST(DosShell, WithoutALocalTerminalAltDDoesNothing) {
+    RemoteCall call(true);
+    platform.shell = nullptr;
+    call.fake.keyboard.type(kAltD + "Z");
+    EXPECT_EQ(door_get_key(), 'Z');
+    EXPECT_EQ(call.sent(), "");
+    EXPECT_EQ(call.display.suspends, 0);
+}

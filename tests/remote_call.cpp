@@ -1,0 +1,72 @@
+#include "remote_call.h"
+
+#include "door/call_info.h"
+#include "door/door_input.h"
+#include "door/door_output.h"
+#include "door/platform/platform.h"
+#include "door/serial_port.h"
+#include "test_support.h"
+
+namespace {
+std::string trimmed_row(const TextScreen& screen, int number) {
+    auto text = screen.row_text(number);
+    std::string row(text.begin(), text.end());
+    row.erase(row.find_last_not_of(' ') + 1);
+    return row;
+}
+}  // namespace
+
+void ChatWatchingDisplay::refresh(const TextScreen& screen) {
+    FakeDisplay::refresh(screen);
+    if (door_settings.in_chat) during_chat = screen;
+}
+
+std::string ChatWatchingDisplay::row(int number) const {
+    return trimmed_row(during_chat, number);
+}
+
+bool ChatWatchingDisplay::cell_row_is_divider(int number) const {
+    return row(number) == std::string(32, '\xcd') + "[ Chat Mode ]" + std::string(35, '\xcd');
+}
+
+RemoteCall::RemoteCall(bool ansi) {
+    reset_everything();
+    fake.install();
+    platform.display = &display;
+    LineChoice choice;
+    choice.kind = LineChoice::Kind::kSocket;
+    choice.descriptor = 5;
+    std::string error;
+    serial_attach(platform.open_line(choice, error));
+    call_info.user_name = "Test Caller";
+    call_info.ansi_mode = ansi;
+    door_input.start_seconds = platform.clock->seconds_since_midnight();
+    platform.screen.set_window(1, 1, 80, 25);
+    platform.screen.clear_window(7);
+    platform.screen.set_window(1, 1, 80, 23);
+    draw_status_line(true);
+
+    door_set_color(14, 1);
+    door_write("Welcome");
+    door_set_color(7, 0);
+    door_gotoxy(5, 3);
+    serial_flush();
+    fake.line.sent.clear();
+}
+
+RemoteCall::~RemoteCall() {
+    platform.display = nullptr;
+}
+
+std::string RemoteCall::sent() {
+    serial_flush();
+    return fake.line.sent;
+}
+
+std::string RemoteCall::row(int number) const {
+    return trimmed_row(platform.screen, number);
+}
+
+std::string welcome_repaint_ansi() {
+    return "\x1b[0;1;33;44mWelcome\x1b[0;37;40m" + std::string(73 + 21 * 80 + 78, ' ');
+}

@@ -1,0 +1,212 @@
+// The sysop's terminal for real, on a pseudo-terminal: taken over and given
+// back (also by an exit or an abort that skips the door's own end), keys read
+// through it, and the whole program run in it.
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <new>
+#include <thread>
+
+#include "door/platform/linux_terminal.h"
+#include "pty_support.h"
+#include "test_support.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+const std::string kGiveBack = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+
+struct termios settings_of(int fd) {
+    struct termios t {};
+    tcgetattr(fd, &t);
+    return t;
+}
+
+::testing::AssertionResult same_settings(const struct termios& a, const struct termios& b) {
+    if (a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+        a.c_cflag == b.c_cflag)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "terminal settings differ: lflag " << std::hex << a.c_lflag << " vs " << b.c_lflag;
+}
+
+bool raw(const struct termios& t) {
+    return (t.c_lflag & (ICANON | ECHO | ISIG)) == 0 && (t.c_iflag & (ICRNL | IXON)) == 0;
+}
+
+// Waits, as the door's waiter would, until a key is there; false after 5 s.
+bool wait_for_key(LinuxTerminal& terminal) {
+    for (int i = 0; i < 500; ++i) {
+        if (terminal.key_waiting()) return true;
+        int pause = terminal.pause_left_ms();
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause > 0 ? pause : 10));
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(LinuxTerminal, TakesTheTerminalOverAndGivesItBack) {
+    PseudoTerminal pty;
+    struct termios before = settings_of(pty.slave);
+    LinuxTerminal terminal(pty.slave, pty.slave);
+    ASSERT_TRUE(terminal.take_over());
+    EXPECT_TRUE(raw(settings_of(pty.slave)));
+    EXPECT_TRUE(bytes_equal("\x1b[?1049h\x1b[?7l", pty.read_output()));
+
+    TextScreen screen;
+    screen.write_char(0xFE, 0x0E);
+    screen.write_char('!', 0x0E);
+    terminal.refresh(screen);
+    std::string drawn = pty.read_output();
+    EXPECT_EQ(drawn.rfind("\x1b[0m\x1b[2J\x1b[1;1H\x1b[0;93;40m\u25A0!\x1b[0;37;40m", 0), 0u);
+    terminal.refresh(screen);
+    EXPECT_EQ(pty.read_output(200), "");
+
+    terminal.give_back();
+    EXPECT_TRUE(bytes_equal(kGiveBack, pty.read_output()));
+    EXPECT_TRUE(same_settings(before, settings_of(pty.slave)));
+    terminal.give_back();  // a second time changes nothing
+    EXPECT_EQ(pty.read_output(200), "");
+}
+
+TEST(LinuxTerminal, ReadsTheSysopsKeys) {
+    PseudoTerminal pty;
+    LinuxTerminal terminal(pty.slave, pty.slave);
+    ASSERT_TRUE(terminal.take_over());
+    EXPECT_EQ(terminal.wait_descriptor(), pty.slave);
+    EXPECT_FALSE(terminal.key_waiting());
+
+    pty.type("\x1b[21~a\r\x7f");
+    ASSERT_TRUE(wait_for_key(terminal));
+    std::string keys;
+    while (terminal.key_waiting()) keys.push_back(static_cast<char>(terminal.read_key()));
+    EXPECT_TRUE(
+        bytes_equal("\0\x44"
+                    "a\r\x08"s,
+                    keys));
+    EXPECT_EQ(terminal.read_key(), 0);
+
+    // A lone ESC is the ESC key once the pause has passed.
+    pty.type("\x1b");
+    ASSERT_TRUE(wait_for_key(terminal));
+    EXPECT_EQ(terminal.read_key(), 27);
+    EXPECT_EQ(terminal.pause_left_ms(), -1);
+    EXPECT_FALSE(terminal.closed());
+}
+
+TEST(LinuxTerminal, SuspendsForTheShellAndResumesWithAFullRedraw) {
+    PseudoTerminal pty;
+    struct termios before = settings_of(pty.slave);
+    LinuxTerminal terminal(pty.slave, pty.slave);
+    ASSERT_TRUE(terminal.take_over());
+    TextScreen screen;
+    screen.set_window(1, 1, 80, 23);
+    for (char c : std::string("Type EXIT")) screen.write_char(static_cast<uint8_t>(c), 7);
+    terminal.refresh(screen);
+    pty.read_output();
+
+    terminal.suspend();
+    EXPECT_TRUE(bytes_equal(kGiveBack + "Type EXIT\r\n", pty.read_output()));
+    EXPECT_TRUE(same_settings(before, settings_of(pty.slave)));
+    terminal.refresh(screen);  // nothing is drawn while the shell has the terminal
+    EXPECT_EQ(pty.read_output(200), "");
+
+    terminal.resume();
+    EXPECT_TRUE(raw(settings_of(pty.slave)));
+    std::string redraw = pty.read_output();
+    EXPECT_EQ(redraw.rfind("\x1b[?1049h\x1b[?7l\x1b[0m\x1b[2J", 0), 0u);
+    EXPECT_NE(redraw.find("Type EXIT"), std::string::npos);
+    terminal.give_back();
+    EXPECT_TRUE(same_settings(before, settings_of(pty.slave)));
+}
+
+// A program that leaves by exit() or dies by abort() with the terminal taken
+// over still gives it back.
+TEST(LinuxTerminal, GivenBackWhenTheProgramLeavesWithoutTheDoorsEnd) {
+    for (bool abort_it : {false, true}) {
+        PseudoTerminal pty;
+        struct termios before = settings_of(pty.slave);
+        pid_t pid = fork();
+        if (pid == 0) {
+            struct rlimit no_core = {0, 0};
+            setrlimit(RLIMIT_CORE, &no_core);
+            // Never destroyed: only the last resorts may give the terminal back.
+            alignas(LinuxTerminal) static unsigned char storage[sizeof(LinuxTerminal)];
+            LinuxTerminal* terminal = new (storage) LinuxTerminal(pty.slave, pty.slave);
+            if (!terminal->take_over()) _exit(99);
+            if (abort_it) std::abort();
+            std::exit(3);
+        }
+        int status = wait_reading(pty, pid);
+        if (abort_it) {
+            ASSERT_TRUE(WIFSIGNALED(status));
+            EXPECT_EQ(WTERMSIG(status), SIGABRT);
+        } else {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 3);
+        }
+        EXPECT_TRUE(bytes_equal("\x1b[?1049h\x1b[?7l" + kGiveBack, pty.seen)) << abort_it;
+        EXPECT_TRUE(same_settings(before, settings_of(pty.slave))) << abort_it;
+    }
+}
+
+// --- The program in a terminal -----------------------------------------------------
+
+TEST(ProgramInATerminal, StartUpErrorIsShownAfterTheTerminalIsGivenBack) {
+    PseudoTerminal pty;
+    TempDir dir;
+    struct termios before = settings_of(pty.slave);
+    pid_t pid = spawn_on_terminal(pty, {THARNWOLD_PROGRAM}, dir.path());
+    int status = wait_reading(pty, pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(pty.seen.rfind("\x1b[?1049h\x1b[?7l", 0), 0u) << visible(pty.seen.substr(0, 40));
+    // The report on standard error comes after the main screen is back, in UTF-8.
+    const std::string report =
+        kGiveBack + "\u25A0 ERROR: Config file name not specified on command line!\r\n";
+    ASSERT_GE(pty.seen.size(), report.size());
+    EXPECT_TRUE(bytes_equal(report, pty.seen.substr(pty.seen.size() - report.size())));
+    EXPECT_TRUE(same_settings(before, settings_of(pty.slave)));
+}
+
+TEST(ProgramInATerminal, StopSignalsGiveTheTerminalBack) {
+    for (int number : {SIGTERM, SIGINT, SIGHUP}) {
+        PseudoTerminal pty;
+        TempDir dir;
+        dir.write("tharnwold.cfg", "GAP\n" + dir.path() + "\nA test\n\n0\n");
+        struct termios before = settings_of(pty.slave);
+        pid_t pid = spawn_on_terminal(pty, {THARNWOLD_PROGRAM, "tharnwold.cfg", "/L"}, dir.path());
+        ASSERT_TRUE(pty.read_until("\u25A0 Please enter your name: ")) << visible(pty.seen);
+        kill(pid, number);
+        int status = wait_reading(pty, pid);
+        ASSERT_TRUE(WIFEXITED(status)) << number;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(pty.seen.substr(pty.seen.size() - kGiveBack.size()), kGiveBack) << number;
+        EXPECT_TRUE(same_settings(before, settings_of(pty.slave))) << number;
+    }
+}
+
+TEST(ProgramInATerminal, SysopsKeysReachTheDoor) {
+    PseudoTerminal pty;
+    TempDir dir;
+    dir.write("tharnwold.cfg", "GAP\n" + dir.path() + "\nA test\n\n0\n");
+    struct termios before = settings_of(pty.slave);
+    pid_t pid = spawn_on_terminal(pty, {THARNWOLD_PROGRAM, "tharnwold.cfg", "/L"}, dir.path());
+    ASSERT_TRUE(pty.read_until("Please enter your name: "));
+    pty.type("Sysop Sam\r");
+    // The status line shows the name, then F9 ends the door at its first key wait.
+    ASSERT_TRUE(pty.read_until(" Sysop Sam ")) << visible(pty.seen);
+    pty.type("\x1b[20~");
+    int status = wait_reading(pty, pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(pty.seen.substr(pty.seen.size() - kGiveBack.size()), kGiveBack);
+    EXPECT_TRUE(same_settings(before, settings_of(pty.slave)));
+}
