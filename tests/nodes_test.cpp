@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -83,6 +84,17 @@ class Node {
     void type(const std::string& keys) {
         if (write(input_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
             std::abort();
+    }
+    // Reads until one of the texts comes; returns its index, or -1.
+    int expect_one_of(const std::vector<std::string>& texts, int timeout_ms = 20000) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (size_t i = 0; i < texts.size(); ++i)
+                if (seen_.find(texts[i], mark_) != std::string::npos)
+                    return expect(texts[i], 0) ? static_cast<int>(i) : -1;
+            expect("\x01never", 50);
+        }
+        return -1;
     }
     // Answers the terminal queries and waits for the main menu.
     bool reach_menu() { return expect("\x1b[6n") && (type("\x1b[1;1R"), expect("MENU")); }
@@ -216,6 +228,71 @@ TEST(Nodes, AKillAtAnyMomentOfTheSaveLeavesOneWholeVersion) {
     }
     // Both outcomes are possible; which one each round gives depends on timing.
     EXPECT_EQ(old_versions + new_versions, 6);
+}
+
+TEST(Nodes, TenCallersOnTenNodesTakeADaysTurnsOnOneWorld) {
+    TempDir dir;
+    prepare_world(dir);
+    dir.write("TW05.ANS", "NO TURNS\r\n");
+    const int kNodes = 10;
+    std::vector<std::string> failures(kNodes);
+    std::vector<int> turns(kNodes, 0), refusals(kNodes, 0), exits(kNodes, -1);
+    std::vector<std::thread> callers;
+    for (int n = 0; n < kNodes; ++n)
+        callers.emplace_back([&, n] {
+            Node node(dir.path(), "Caller " + std::to_string(n));
+            if (!node.reach_menu()) {
+                failures[n] = "no main menu: " + node.tail();
+                return;
+            }
+            for (;;) {
+                node.type("G");
+                int answer = node.expect_one_of(
+                    {"Move Units", "Another player is in the world", "NO TURNS"});
+                if (answer == 0) {
+                    node.type("S");
+                    if (!node.expect("Post-Move Phase")) break;
+                    node.type(" ");
+                    ++turns[n];
+                } else if (answer == 1) {
+                    ++refusals[n];
+                    node.type(" ");
+                } else if (answer == 2) {
+                    node.type(" ");
+                    if (!node.expect("MENU")) break;
+                    node.type("L");
+                    exits[n] = node.exit_status();
+                    return;
+                } else {
+                    break;
+                }
+                if (!node.expect("MENU")) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5 * n));
+            }
+            failures[n] = "lost its way: " + node.tail();
+        });
+    for (std::thread& caller : callers) caller.join();
+
+    int total_refusals = 0;
+    for (int r : refusals) total_refusals += r;
+    RecordProperty("visits_turned_away", total_refusals);
+
+    GameState state = saved(dir);
+    for (int n = 0; n < kNodes; ++n) {
+        EXPECT_EQ(failures[n], "") << "node " << n;
+        EXPECT_EQ(turns[n], 3) << "node " << n;
+        EXPECT_EQ(exits[n], 0) << "node " << n;
+        const PlayerSlot* slot = slot_named(state, "CALLER " + std::to_string(n));
+        ASSERT_NE(slot, nullptr) << "node " << n;
+        EXPECT_EQ(slot->turns_left, 0);
+        EXPECT_EQ(slot->status, "ACTIVE");
+    }
+    std::string news = dir.read("EVENTS.DAT");
+    size_t lines = 0;
+    for (size_t at = news.find(" is taking his turn.\r\n"); at != std::string::npos;
+         at = news.find(" is taking his turn.\r\n", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 30u);
 }
 
 }  // namespace
