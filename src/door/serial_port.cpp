@@ -117,8 +117,12 @@ void serial_flush() {
             serial.hung_up = true;
             break;
         }
-        // A line that took nothing within the time-out loses the byte.
-        sent += n == 0 ? 1 : static_cast<size_t>(n);
+        // A line that took nothing within the give-up time has had everything
+        // before it waiting that long in its own buffer: the rest of what is
+        // gathered is given up (byte by byte it would cost two minutes each),
+        // and the next flush tries again.
+        if (n == 0) break;
+        sent += static_cast<size_t>(n);
     }
     serial.output.clear();
 }

@@ -13,7 +13,9 @@
 #include "door/platform/cp437.h"
 #include "door/platform/linux_clock.h"
 #include "door/platform/linux_io.h"
+#include "door/platform/linux_serial_line.h"
 #include "door/platform/linux_shell.h"
+#include "door/platform/linux_socket_line.h"
 #include "door/platform/linux_terminal.h"
 #include "door/platform/platform.h"
 
@@ -190,15 +192,43 @@ LinuxWaiter linux_waiter;
 std::unique_ptr<LocalKeyboard> keyboard;
 std::unique_ptr<CallerLine> caller_line;
 
+// A BBS that hands the caller over on standard input (as inetd does) leaves
+// no sysop there: the caller's bytes must never be taken for the sysop's keys,
+// and the device is the caller's, not a terminal to draw on.
+void release_standard_input() {
+    if (terminal) {
+        terminal->give_back();
+        terminal.reset();
+        shell.reset();
+        platform.display = nullptr;
+        platform.shell = nullptr;
+    }
+    keyboard.reset();
+    platform.keyboard = nullptr;
+}
+
 CallerLine* open_line(const LineChoice& choice, std::string& error) {
+    bool handed_over = choice.kind == LineChoice::Kind::kSerialDescriptor ||
+                       choice.kind == LineChoice::Kind::kSocket;
+    if (handed_over && choice.descriptor == 0) release_standard_input();
     switch (choice.kind) {
         case LineChoice::Kind::kStdio:
             caller_line = std::make_unique<StdioLine>();
-            return caller_line.get();
-        default:
-            error = "This kind of caller's line is not served yet!";
-            return nullptr;
+            break;
+        case LineChoice::Kind::kSerialDevice:
+            caller_line = open_serial_device(choice.device, choice.rate, error);
+            break;
+        case LineChoice::Kind::kSerialDescriptor:
+            caller_line = open_serial_descriptor(choice.descriptor, choice.rate, error);
+            break;
+        case LineChoice::Kind::kSocket:
+            caller_line = open_socket_line(choice.descriptor, choice.telnet, error);
+            break;
+        case LineChoice::Kind::kNone:
+            error = "No caller's line was named!";
+            break;
     }
+    return caller_line.get();
 }
 
 }  // namespace

@@ -1,0 +1,286 @@
+// The real program with a remote caller on each kind of line: a pseudo-
+// terminal standing for the modem (by path with --device, and as a descriptor
+// handed over in DOOR32.SYS), a socket pair standing for the telnet
+// connection, and pipes on standard input and output (--stdio). The caller's
+// side is scripted: it answers or ignores the terminal queries, sends XON and
+// XOFF and telnet commands, and hangs up.
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "pty_support.h"
+#include "remote_caller.h"
+#include "test_support.h"
+
+namespace {
+
+// A line as the door writes it in ANSI mode, with grey on black in force.
+std::string door_line(const std::string& text) {
+    return text + kAnsiLineEnd;
+}
+
+const std::string kBanner = door_line("!|*") + door_line("Tharnwold") +
+                            door_line("Version 1.20 / 18 September 1993") +
+                            door_line("--------------------------------");
+const std::string kRipQuery = door_line("\x1b[!");
+const std::string kAnsiQuery = "\x1b[6n\b \b\b \b\b \b\b \b";
+const std::string kAnsiAnswer = "\x1b[12;1R";
+const std::string kRipAnswer = "RIPSCRIP015400";
+
+// The main menu screens of these tests, one line each (no line end: the file's
+// only line). The ANSI one carries a 0xFF, which telnet doubles.
+const std::string kAnsiMenu = "\x1b[1;33mANSI MAIN MENU \xff [I] [G] [V] [L]\x1b[0m";
+const std::string kRipMenu = "!|RIP MAIN MENU";
+const std::string kSaveFile(25500, '\x07');
+
+enum class LineKind { kModemDevice, kModemDescriptor, kTelnet, kStdio };
+
+// The descriptor number the BBS hands over in DOOR32.SYS.
+constexpr int kHandedOver = 5;
+
+class RemoteProgram : public ::testing::TestWithParam<LineKind> {
+  protected:
+    void SetUp() override {
+        make_modem(pty);
+        dir.write("TW01.ANS", kAnsiMenu);
+        dir.write("TW01.RIP", kRipMenu);
+        dir.write("GAMEDAT.MAP", kSaveFile);
+    }
+
+    // Starts the program with the caller on the line of this test.
+    void start_call() {
+        switch (GetParam()) {
+            case LineKind::kModemDevice:
+                write_door32_call(dir.path(), 0, 0);
+                door.start(dir.path(), {"door.cfg", "--device", pty.slave_name}, -1, -1);
+                caller = std::make_unique<RemoteCaller>(pty.master, pty.master);
+                pty.master = -1;
+                break;
+            case LineKind::kModemDescriptor:
+                write_door32_call(dir.path(), 1, kHandedOver);
+                door.start(dir.path(), {"door.cfg"}, -1, -1, {{kHandedOver, pty.slave}});
+                caller = std::make_unique<RemoteCaller>(pty.master, pty.master);
+                pty.master = -1;
+                break;
+            case LineKind::kTelnet: {
+                int pair[2];
+                ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+                write_door32_call(dir.path(), 2, kHandedOver);
+                door.start(dir.path(), {"door.cfg"}, -1, -1, {{kHandedOver, pair[0]}});
+                close(pair[0]);  // the connection is the program's now
+                caller = std::make_unique<RemoteCaller>(pair[1], pair[1]);
+                break;
+            }
+            case LineKind::kStdio:
+                write_door32_call(dir.path(), 0, 0);
+                door.start(dir.path(), {"door.cfg", "--stdio"}, to_door.read_fd,
+                           from_door.write_fd);
+                to_door.close_read();
+                from_door.close_write();
+                caller = std::make_unique<RemoteCaller>(from_door.read_fd, to_door.write_fd);
+                from_door.read_fd = -1;
+                to_door.write_fd = -1;
+                break;
+        }
+    }
+
+    // A 0xFF of the game's as it travels on this line.
+    std::string on_the_wire(const std::string& bytes) const {
+        if (GetParam() != LineKind::kTelnet) return bytes;
+        std::string wire;
+        for (char c : bytes) {
+            wire += c;
+            if (c == '\xff') wire += c;
+        }
+        return wire;
+    }
+
+    // The terminal answers the ANSI query and the main menu comes up.
+    void answer_ansi_and_reach_the_menu() {
+        ASSERT_TRUE(caller->expect(kAnsiQuery));
+        caller->send(kAnsiAnswer);
+        ASSERT_TRUE(caller->expect(on_the_wire(door_line(kAnsiMenu))));
+    }
+
+    void expect_exit_code_zero() {
+        EXPECT_EQ(door.wait_for_exit(), 0) << "standard error: " << door.standard_error();
+    }
+
+    TempDir dir;
+    PseudoTerminal pty;
+    Pipe to_door;
+    Pipe from_door;
+    ChildDoor door;
+    std::unique_ptr<RemoteCaller> caller;
+};
+
+TEST_P(RemoteProgram, AnAnsiTerminalGetsExactlyTheGamesBytes) {
+    start_call();
+    ASSERT_TRUE(caller->expect(kBanner + kRipQuery));
+    answer_ansi_and_reach_the_menu();
+    caller->send("L");
+    ASSERT_TRUE(caller->expect("\x1b[0;37;40m"));  // the door's last colour reset
+    expect_exit_code_zero();
+    EXPECT_TRUE(bytes_equal(
+        kBanner + kRipQuery + kAnsiQuery + on_the_wire(door_line(kAnsiMenu)) + "\x1b[0;37;40m",
+        caller->received));
+    EXPECT_EQ(dir.read("GAMEDAT.MAP"), kSaveFile);
+}
+
+TEST_P(RemoteProgram, ARipTerminalIsDetectedByItsCapitalR) {
+    start_call();
+    ASSERT_TRUE(caller->expect(kRipQuery));
+    caller->send(kRipAnswer);
+    ASSERT_TRUE(caller->expect(kAnsiQuery));
+    caller->send(kAnsiAnswer);
+    ASSERT_TRUE(caller->expect(door_line(kRipMenu)));
+    caller->send("L");
+    ASSERT_TRUE(caller->expect(door_line("!|*")));
+    expect_exit_code_zero();
+}
+
+TEST_P(RemoteProgram, ALowerCaseRipAnswerDoesNotCount) {
+    start_call();
+    ASSERT_TRUE(caller->expect(kRipQuery));
+    caller->send("ripscrip015400");
+    answer_ansi_and_reach_the_menu();
+    caller->send("l");
+    expect_exit_code_zero();
+}
+
+TEST_P(RemoteProgram, ATerminalThatAnswersNothingIsOfferedTheForcedModes) {
+    start_call();
+    ASSERT_TRUE(caller->expect(kRipQuery));
+    ASSERT_TRUE(caller->expect(kAnsiQuery));
+    ASSERT_TRUE(caller->expect("Do you want to force RIP sequences? [Y/N]\r\n"));
+    caller->send("N");
+    ASSERT_TRUE(caller->expect("Do you want to force ANSI sequences? [Y/N]\r\n"));
+    caller->send("N");
+    expect_exit_code_zero();
+}
+
+TEST_P(RemoteProgram, XoffHoldsTheOutputAndNeitherIsAKey) {
+    start_call();
+    ASSERT_TRUE(caller->expect(kRipQuery));
+    caller->send("\x13");  // XOFF: it is no RIP answer, and the ANSI query must wait
+    EXPECT_TRUE(caller->nothing_arrives_within(4000))
+        << "sent while held: \"" << visible(caller->unmatched()) << "\"";
+    caller->send("\x11");  // XON
+    ASSERT_TRUE(caller->expect(kAnsiQuery));
+    // An XOFF inside the answer is released by the answer's next byte.
+    caller->send(
+        "\x1b[\x13"
+        "12;1R");
+    ASSERT_TRUE(caller->expect(on_the_wire(door_line(kAnsiMenu))));
+    caller->send("\x13\x11L");
+    expect_exit_code_zero();
+}
+
+TEST_P(RemoteProgram, AHangUpAtTheMainMenuEndsTheDoorWithoutSaving) {
+    start_call();
+    ASSERT_TRUE(caller->expect(kRipQuery));
+    answer_ansi_and_reach_the_menu();
+    caller->hang_up();
+    expect_exit_code_zero();
+    EXPECT_EQ(dir.read("GAMEDAT.MAP"), kSaveFile);
+}
+
+TEST_P(RemoteProgram, AHangUpInTheMiddleOfATurnSavesNothingAndCountsNothing) {
+    std::filesystem::remove(dir.path() + "/GAMEDAT.MAP");  // the program makes a world
+    start_call();
+    ASSERT_TRUE(caller->expect(kRipQuery));
+    answer_ansi_and_reach_the_menu();
+    const std::string world = dir.read("GAMEDAT.MAP");
+    ASSERT_EQ(world.size(), 25500u);
+    caller->send("G");
+    ASSERT_TRUE(caller->expect("\x1b[2J"));  // the turn has begun: its screen is cleared
+    caller->hang_up();
+    expect_exit_code_zero();
+    EXPECT_EQ(dir.read("GAMEDAT.MAP"), world) << "the turn was saved";
+}
+
+std::string line_kind_name(const ::testing::TestParamInfo<LineKind>& info) {
+    switch (info.param) {
+        case LineKind::kModemDevice:
+            return "ModemDevice";
+        case LineKind::kModemDescriptor:
+            return "ModemDescriptor";
+        case LineKind::kTelnet:
+            return "Telnet";
+        case LineKind::kStdio:
+            return "Stdio";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, RemoteProgram,
+                         ::testing::Values(LineKind::kModemDevice, LineKind::kModemDescriptor,
+                                           LineKind::kTelnet, LineKind::kStdio),
+                         line_kind_name);
+
+// Telnet on the socket: the client's commands are answered and never keys.
+class RemoteTelnetProgram : public RemoteProgram {};
+
+TEST_P(RemoteTelnetProgram, NegotiationInTheRipAnswerIsAnsweredAndNotAKey) {
+    start_call();
+    ASSERT_TRUE(caller->expect(kRipQuery));
+    caller->send(
+        "\xff\xfd\x01"              // DO ECHO
+        "\xff\xfb\x03"              // WILL SUPPRESS-GO-AHEAD
+        "\xff\xfd\x18"              // DO TERMINAL-TYPE
+        "\xff\xfa\x18\x01\xff\xf0"  // a subnegotiation
+        "RIP\xff\xf1SCRIP015400");  // a NOP inside the answer
+    ASSERT_TRUE(caller->expect("\xff\xfb\x01\xff\xfd\x03\xff\xfc\x18"));
+    ASSERT_TRUE(caller->expect(kAnsiQuery));
+    caller->send(kAnsiAnswer);
+    ASSERT_TRUE(caller->expect(door_line(kRipMenu)));
+    caller->send("\xff\xfd\x01L");  // already agreed: not answered again
+    ASSERT_TRUE(caller->expect(door_line("!|*")));
+    expect_exit_code_zero();
+    EXPECT_EQ(caller->received.find("\xff\xfb\x01", caller->mark), std::string::npos);
+}
+
+TEST_P(RemoteTelnetProgram, IacIacIsAnFFKeyBeforeTheRipAnswer) {
+    start_call();
+    ASSERT_TRUE(caller->expect(kRipQuery));
+    caller->send("\xff\xff" + kRipAnswer);  // the first key is 0xFF, not "R"
+    answer_ansi_and_reach_the_menu();
+    caller->send("L");
+    expect_exit_code_zero();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, RemoteTelnetProgram, ::testing::Values(LineKind::kTelnet),
+                         line_kind_name);
+
+// Lines that cannot be used end the door at start-up with the reason.
+TEST(RemoteProgramStartup, ALineThatCannotBeOpenedIsAStartupError) {
+    struct StartupCase {
+        std::vector<std::string> arguments;
+        int comm_type;
+        std::string message;
+    };
+    const StartupCase cases[] = {
+        {{"door.cfg", "--device", "/nonexistent/modem"},
+         0,
+         "ERROR: Unable to open serial port /nonexistent/modem: No such file or directory"},
+        {{"door.cfg"}, 2, "ERROR: Unable to use socket handle 9: Bad file descriptor"},
+        {{"door.cfg"}, 1, "ERROR: Unable to use serial port handle 9: Bad file descriptor"},
+    };
+    for (const StartupCase& c : cases) {
+        TempDir dir;
+        write_door32_call(dir.path(), c.comm_type, 9);
+        ChildDoor door;
+        door.start(dir.path(), c.arguments, -1, -1);
+        EXPECT_EQ(door.wait_for_exit(), 0);
+        EXPECT_NE(door.standard_error().find(c.message), std::string::npos)
+            << "standard error: " << door.standard_error();
+    }
+}
+
+}  // namespace

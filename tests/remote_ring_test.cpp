@@ -1,0 +1,130 @@
+// The caller's line as the door sees it, on the fake platform: the receive
+// ring with XON/XOFF, and output gathered and flushed at the door's waits.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "door/call_info.h"
+#include "door/door_input.h"
+#include "door/door_output.h"
+#include "door/door_startup.h"
+#include "door/file_display.h"
+#include "door/serial_port.h"
+#include "test_support.h"
+
+namespace {
+
+class RemoteRing : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_everything();
+        fake.install();
+        serial_attach(&fake.line);
+        door_input.start_seconds = platform.clock->seconds_since_midnight();
+    }
+
+    // What the ring holds, oldest first (the ring is emptied).
+    std::string take_ring() {
+        std::string stored;
+        while (serial.head != serial.tail) stored += static_cast<char>(serial_read_byte());
+        return stored;
+    }
+
+    FakePlatform fake{FakePlatform::Options{true, false, true}};
+};
+
+TEST_F(RemoteRing, XonAndXoffAreObeyedAndNeverStored) {
+    struct RingCase {
+        std::string received;
+        bool flow_control;
+        std::string stored;
+        bool xoff_after;
+    };
+    const RingCase cases[] = {
+        {"A\x13"
+         "B",
+         true, "AB", false},  // B releases the XOFF
+        {"A\x13", true, "A", true},
+        {"\x13\x11", true, "", false},
+        {"\x11\x13\x13", true, "", true},
+        {"\x13\x13x\x11y", true, "xy", false},
+        {"\x13\x11", false, "\x13\x11", false},  // without flow control they are keys
+    };
+    for (const RingCase& c : cases) {
+        reset_serial();
+        door_settings.xon_xoff_flow_control = c.flow_control;
+        serial_receive_bytes(reinterpret_cast<const uint8_t*>(c.received.data()),
+                             c.received.size());
+        EXPECT_EQ(serial.xoff_received, c.xoff_after) << visible(c.received);
+        EXPECT_TRUE(bytes_equal(c.stored, take_ring())) << visible(c.received);
+    }
+}
+
+TEST_F(RemoteRing, XoffHoldsOutputUntilXonEvenInTheMiddleOfAScreen) {
+    // The caller's terminal sends XOFF once it has the first piece of a screen,
+    // and XON five seconds later.
+    std::string screen = "<top>" + std::string(3000, 'x') + "<end>";
+    fake.line.answer_after("<top>", "\x13");
+    fake.line.send_at(5000, "\x11");
+    door_write(screen);
+    door_flush_output();
+    EXPECT_TRUE(bytes_equal(screen, fake.line.sent));
+    EXPECT_GE(fake.clock.now_ms, 5000);
+    EXPECT_EQ(take_ring(), "");
+}
+
+TEST_F(RemoteRing, AHangUpEndsTheWaitForXon) {
+    fake.line.send_now("\x13");
+    fake.line.hang_up_at(3000);
+    door_write("held");
+    door_flush_output();
+    EXPECT_EQ(fake.line.sent, "");
+    EXPECT_FALSE(carrier_present());
+}
+
+TEST_F(RemoteRing, ATurnScreenLeavesInAHandfulOfWritesWhenTheDoorWaits) {
+    std::string expected;
+    for (int row = 1; row <= 23; ++row) {
+        door_gotoxy(1, row);
+        door_set_color(row % 16, 1);
+        door_write(std::string(78, static_cast<char>('A' + row)));
+    }
+    door_write("Your orders? ");
+    EXPECT_EQ(fake.line.send_calls, 0u) << "nothing leaves before the door waits";
+    size_t gathered = serial.output.size();
+    fake.line.answer_after("Your orders? ", "6");
+    EXPECT_EQ(door_get_key(), '6');
+    EXPECT_EQ(fake.line.sent.size(), gathered);
+    EXPECT_LE(fake.line.send_calls, (gathered + 1023) / 1024);
+}
+
+TEST_F(RemoteRing, EveryWaitPauseAndEndSendsWhatIsGathered) {
+    door_write("pause");
+    door_delay(10);
+    EXPECT_EQ(fake.line.sent, "pause");
+
+    door_write("query");
+    fake.line.answer_after("query", "!");
+    EXPECT_EQ(wait_serial_byte(3), '!');
+
+    door_write("bye");
+    door_shutdown();
+    EXPECT_TRUE(bytes_equal("pausequerybye\x1b[0;37;40m", fake.line.sent));
+    EXPECT_TRUE(fake.line.closed);
+}
+
+TEST_F(RemoteRing, AStalledLineCostsOneGiveUpPerFlushNotOnePerByte) {
+    fake.line.accepting = false;
+    door_write(std::string(3000, 'x'));
+    door_flush_output();
+    EXPECT_EQ(fake.clock.now_ms, kSendGiveUpMs);
+    EXPECT_EQ(serial.output, "");
+
+    fake.line.accepting = true;
+    door_write("again");
+    door_flush_output();
+    EXPECT_EQ(fake.line.sent, "again");
+}
+
+}  // namespace
