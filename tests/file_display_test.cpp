@@ -123,6 +123,15 @@ TEST_F(FileDisplay, DetectAnsiUnanswered) {
     EXPECT_LE(fake.clock.now_ms - start, 6100);
 }
 
+TEST_F(FileDisplay, ASysopKeyTypedDuringDetectionNeitherEndsNorSpinsTheWait) {
+    fake.keyboard.type("x");
+    EXPECT_FALSE(detect_ansi());
+    // The wait still took its three seconds, in tick-sized blocking waits.
+    EXPECT_GE(fake.clock.now_ms, 2900);
+    EXPECT_LT(fake.waiter.waits, 80);
+    EXPECT_TRUE(fake.keyboard.key_waiting());  // the key is left for the game
+}
+
 TEST_F(FileDisplay, DetectAnsiInALocalCallAsksNothing) {
     serial_close();
     EXPECT_TRUE(detect_ansi());

@@ -63,7 +63,7 @@ int wait_serial_byte(int seconds) {
             t = now;
             if (ticks <= 0) return -1;
         }
-        platform.waiter->wait_for_input(kTickMs);
+        platform.waiter->wait_for_input(kTickMs, InputWaiter::WaitFor::kLineOnly);
     }
 }
 

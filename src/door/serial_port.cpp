@@ -106,7 +106,7 @@ void serial_flush() {
                     serial.output.clear();
                     return;
                 }
-                platform.waiter->wait_for_input(1000);
+                platform.waiter->wait_for_input(1000, InputWaiter::WaitFor::kLineOnly);
                 serial_poll_line();
             }
         }

@@ -137,16 +137,17 @@ std::string FakeShell::environment(const std::string& name) {
     return found == variables.end() ? std::string() : found->second;
 }
 
-void FakeWaiter::wait_for_input(int timeout_ms) {
+void FakeWaiter::wait_for_input(int timeout_ms, WaitFor what) {
     ++waits;
-    if (keyboard_ != nullptr && keyboard_->key_waiting()) return;
+    FakeKeyboard* keyboard = what == WaitFor::kKeysAndLine ? keyboard_ : nullptr;
+    if (keyboard != nullptr && keyboard->key_waiting()) return;
     if (line_ != nullptr) {
         line_->update();
         if (!line_->script.available.empty() || line_->script.hung_up) return;
     }
     if (stop_requested() != 0) return;
     int64_t until = clock_.now_ms + (timeout_ms < 0 ? 0 : timeout_ms);
-    for (int64_t next : {keyboard_ ? keyboard_->script.next_timed_step() : -1,
+    for (int64_t next : {keyboard ? keyboard->script.next_timed_step() : -1,
                          line_ ? line_->script.next_timed_step() : -1, stop_at_ms})
         if (next >= clock_.now_ms && next < until) until = next;
     clock_.now_ms = until;

@@ -154,7 +154,7 @@ class FakeWaiter : public InputWaiter {
   public:
     FakeWaiter(FakeClock& clock, FakeKeyboard* keyboard, FakeLine* line)
         : clock_(clock), keyboard_(keyboard), line_(line) {}
-    void wait_for_input(int timeout_ms) override;
+    void wait_for_input(int timeout_ms, WaitFor what) override;
     int stop_requested() override;
 
     void connect(FakeKeyboard* keyboard, FakeLine* line) {

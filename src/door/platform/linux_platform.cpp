@@ -60,14 +60,16 @@ std::unique_ptr<LinuxShell> shell;
 
 class LinuxWaiter : public InputWaiter {
   public:
-    void wait_for_input(int timeout_ms) override {
+    void wait_for_input(int timeout_ms, WaitFor what) override {
         // A lone ESC from the terminal is decided after a short pause, not at
         // the end of the whole wait.
         int pause = terminal ? terminal->pause_left_ms() : -1;
         if (pause >= 0 && pause < timeout_ms) timeout_ms = pause;
         struct pollfd fds[3];
         nfds_t count = 0;
-        int keyboard_fd = platform.keyboard != nullptr ? platform.keyboard->wait_descriptor() : -1;
+        int keyboard_fd = platform.keyboard != nullptr && what == WaitFor::kKeysAndLine
+                              ? platform.keyboard->wait_descriptor()
+                              : -1;
         int line_fd = platform.line != nullptr ? platform.line->wait_descriptor() : -1;
         for (int fd : {keyboard_fd, line_fd, signal_pipe[0]})
             if (fd >= 0) fds[count++] = pollfd{fd, POLLIN, 0};

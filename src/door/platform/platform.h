@@ -99,8 +99,13 @@ class CommandShell {
 // requested, or the timeout has passed. An idle door spends its time here.
 class InputWaiter {
   public:
+    // What may end the wait early: a local key or a caller's byte, or only the
+    // caller's line (a wait for the terminal's answer or for XON, during which a
+    // key the sysop has typed stays unread and must not end every wait at once).
+    enum class WaitFor { kKeysAndLine, kLineOnly };
+
     virtual ~InputWaiter() = default;
-    virtual void wait_for_input(int timeout_ms) = 0;
+    virtual void wait_for_input(int timeout_ms, WaitFor what = WaitFor::kKeysAndLine) = 0;
     // A signal asked the door to stop: SIGHUP (the caller hung up) or SIGTERM
     // and SIGINT from the BBS. 0 when none.
     virtual int stop_requested() = 0;
