@@ -124,6 +124,19 @@ inline std::string plain(const std::string& bytes) {
     return out;
 }
 
+// The ANSI screens that begin with a menu's title, one per showing, as the
+// caller reads them.
+inline std::vector<std::string> screens_titled(const std::string& sent, const std::string& title) {
+    std::vector<std::string> screens;
+    std::string text = plain(sent);
+    for (size_t at = text.find(title); at != std::string::npos;) {
+        size_t next = text.find(title, at + title.size());
+        screens.push_back(text.substr(at, next == std::string::npos ? next : next - at));
+        at = next;
+    }
+    return screens;
+}
+
 // Counts the non-overlapping occurrences of `part` in `text`.
 inline int occurrences(const std::string& text, const std::string& part) {
     int count = 0;

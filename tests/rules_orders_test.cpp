@@ -10,15 +10,7 @@ namespace {
 
 // The order prompts the caller was shown, as read on an ANSI screen.
 std::vector<std::string> order_prompts(const std::string& sent) {
-    std::vector<std::string> prompts;
-    std::string text = plain(sent);
-    const std::string title = "Move Units";
-    for (size_t at = text.find(title); at != std::string::npos;) {
-        size_t next = text.find(title, at + title.size());
-        prompts.push_back(text.substr(at, next == std::string::npos ? next : next - at));
-        at = next;
-    }
-    return prompts;
+    return screens_titled(sent, "Move Units");
 }
 
 // The orders a prompt offers: F, L, B, D, S, then the direction pad.

@@ -10,15 +10,7 @@ namespace {
 
 // The ANSI screens of the aim prompt, one per prompt shown, as the caller reads them.
 std::vector<std::string> aim_prompts(const std::string& sent) {
-    std::vector<std::string> prompts;
-    std::string text = plain(sent);
-    const std::string title = "Aim Where?";
-    for (size_t at = text.find(title); at != std::string::npos;) {
-        size_t next = text.find(title, at + title.size());
-        prompts.push_back(text.substr(at, next == std::string::npos ? next : next - at));
-        at = next;
-    }
-    return prompts;
+    return screens_titled(sent, "Aim Where?");
 }
 
 // The direction keys a prompt draws (the pad's own order), and "T" when it offers Target.

@@ -15,14 +15,7 @@ class EventLog : public ::testing::Test {
         reset_everything();
         fake.install();
     }
-    static int end_code(const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const ProgramEnd& end) {
-            return end.exit_code;
-        }
-        return -1;
-    }
+    static int end_code(const std::function<void()>& call) { return exit_code_of(call); }
     FakePlatform fake;
     TempDir dir;
 };

@@ -20,15 +20,7 @@ class GameFile : public ::testing::Test {
         reset_everything();
         fake.install();
     }
-    // The exit code of the program end the call made, or -1 when it returned.
-    static int end_code(const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const ProgramEnd& end) {
-            return end.exit_code;
-        }
-        return -1;
-    }
+    static int end_code(const std::function<void()>& call) { return exit_code_of(call); }
     // Every name in the game directory, to see that no temporary file stays.
     std::vector<std::string> files() const {
         std::vector<std::string> names;

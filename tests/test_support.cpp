@@ -11,6 +11,7 @@
 #include "door/call_info.h"
 #include "door/door_startup.h"
 #include "door/platform/platform.h"
+#include "door/program_end.h"
 #include "main/main_line.h"
 #include "present/map_view.h"
 #include "state/dice.h"
@@ -47,6 +48,15 @@ std::string TempDir::read(const std::string& name) const {
 
 bool TempDir::exists(const std::string& name) const {
     return std::filesystem::exists(std::filesystem::path(path_) / name);
+}
+
+int exit_code_of(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const ProgramEnd& end) {
+        return end.exit_code;
+    }
+    return -1;
 }
 
 void reset_everything() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ class TempDir {
     std::string path_;
     std::string previous_;
 };
+
+// The exit code with which `call` ended the program, or -1 when it returned.
+int exit_code_of(const std::function<void()>& call);
 
 // Puts the program's globals back to their start values.
 void reset_everything();

@@ -4,6 +4,7 @@
 
 #include <poll.h>
 #include <sys/types.h>
+#include <termios.h>
 
 #include <cstddef>
 
@@ -17,5 +18,8 @@ ssize_t io_write_all(int fd, const void* bytes, size_t count, int timeout_ms);
 // poll() that retries on EINTR until the timeout is used up; returns as poll().
 int io_poll(struct pollfd* fds, nfds_t count, int timeout_ms);
 bool io_set_nonblocking(int fd, bool on);
+// Terminal settings for raw bytes: no echo, no line editing, no keys that
+// raise signals or stop output, no output processing, 8 bits, one byte reads.
+void io_raw_settings(struct termios& settings);
 // Milliseconds of a steady clock, for timeouts.
 long long io_monotonic_ms();

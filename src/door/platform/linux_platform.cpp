@@ -90,16 +90,8 @@ void make_raw(int fd, SavedTerminal& saved) {
     if (!isatty(fd) || tcgetattr(fd, &saved.settings) != 0) return;
     saved.saved = true;
     struct termios raw = saved.settings;
-    // No echo, no line editing, no signals from keys, no output processing:
-    // the bytes go through as the game sends them.
-    raw.c_iflag &=
-        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-    raw.c_cflag |= CS8;
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
+    // The bytes go through as the game sends them and the caller types them.
+    io_raw_settings(raw);
     tcsetattr(fd, TCSANOW, &raw);
 }
 

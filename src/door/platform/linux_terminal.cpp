@@ -350,18 +350,11 @@ void arm(int input_fd, int output_fd, const struct termios& settings) {
     armed = 1;
 }
 
+// No echo, no line editing, no keys that raise signals or stop output: every
+// key reaches the door, which reads it as the PC's keyboard. The sysop ends
+// the door with F9.
 void raw_settings(struct termios& raw) {
-    // No echo, no line editing, no keys that raise signals or stop output: every
-    // key reaches the door, which reads it as the PC's keyboard. The sysop ends
-    // the door with F9.
-    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                          ICRNL | IXON | IXOFF);
-    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-    raw.c_cflag |= CS8;
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
+    io_raw_settings(raw);
 }
 
 // Waits this long at most for a stalled terminal to take output.
