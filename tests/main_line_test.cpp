@@ -178,3 +178,36 @@ TEST(MainLine, AVisitWhileAnotherNodeIsInTheGameIsTurnedAway) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainLine, TheBusyWorldMessageInRipscrip) {
+    DoorSession session(FakePlatform::Options{false, false, true});
+    auto words = stdio_caller(session, "Aldric Fenwood");
+    session.dir.write("TW01.RIP", "!|MENU\r\n");
+    reset_everything();
+    generate_world();
+    session.dir.write("GAMEDAT.MAP", serialise_game(game));
+    FileLock other_node;
+    std::string error;
+    ASSERT_EQ(other_node.try_lock(session.dir.path() + "/GAMEDAT.LCK", error),
+              FileLock::Result::kLocked);
+    session.fake.line.answer_after("\x1b[!", "RIPSCRIP015400");
+    session.fake.line.answer_after("!|MENU", "G");
+    session.fake.line.answer_after("Continue", " ");
+    session.fake.line.answer_after("!|MENU", "L");
+    EXPECT_EQ(session.run(words), 0);
+    const std::string& sent = session.fake.line.sent;
+    size_t busy = sent.find("!|*", sent.find("!|MENU"));
+    ASSERT_NE(busy, std::string::npos);
+    // The RIPscrip terminal did not answer the ANSI query, so the lines end plainly.
+    EXPECT_TRUE(bytes_equal(
+        "!|*\r\n!|Y04000200\r\n!|c0E\r\n!|@0K1OAnother player is in the world|#\r\n!|Y00000100\r\n"
+        "!|c0F\r\n!|@0K3COnly one player at a time can take a turn.|#\r\n"
+        "!|@0K3WPlease try again in a few "
+        "minutes.|#\r\n!|1B460K020X160300080F080700020007000000\r\n"
+        "!|1U6O7N00000W00<>Click to Continue<> |#\r\n!|MENU",
+        sent.substr(busy, sent.find("!|MENU", busy) + 6 - busy)));
+}
+
+}  // namespace
