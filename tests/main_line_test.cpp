@@ -146,23 +146,32 @@ TEST(MainLine, AShortSaveFileStopsTheProgramWithAnErrorCode) {
     EXPECT_NE(deferred_error_reports[0].find("GAMEDAT.MAP"), std::string::npos);
 }
 
-TEST(MainLine, AVisitWhileAnotherNodeIsInTheGameIsTurnedAway) {
+// A caller presses G while another node holds the game's lock, reads the
+// message, answers with the space bar and leaves. `menu` is the main menu
+// screen's text, `answer` the caller's terminal's reply to `query`.
+// Returns everything the caller was sent.
+std::string visit_busy_world(const std::string& menu_file, const std::string& menu,
+                             const std::string& query, const std::string& answer) {
     DoorSession session(FakePlatform::Options{false, false, true});
     auto words = stdio_caller(session, "Aldric Fenwood");
-    session.dir.write("TW01.ANS", "MENU\r\n");
+    session.dir.write(menu_file, menu + "\r\n");
     reset_everything();
     generate_world();
     session.dir.write("GAMEDAT.MAP", serialise_game(game));
     FileLock other_node;
     std::string error;
-    ASSERT_EQ(other_node.try_lock(session.dir.path() + "/GAMEDAT.LCK", error),
+    EXPECT_EQ(other_node.try_lock(session.dir.path() + "/GAMEDAT.LCK", error),
               FileLock::Result::kLocked);
-    session.fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
-    session.fake.line.answer_after("MENU", "G");
-    session.fake.line.answer_after("to continue", " ");
-    session.fake.line.answer_after("MENU", "L");
+    session.fake.line.answer_after(query, answer);
+    session.fake.line.answer_after(menu, "G");
+    session.fake.line.answer_after("ontinue", " ");
+    session.fake.line.answer_after(menu, "L");
     EXPECT_EQ(session.run(words), 0);
-    const std::string& sent = session.fake.line.sent;
+    return session.fake.line.sent;
+}
+
+TEST(MainLine, AVisitWhileAnotherNodeIsInTheGameIsTurnedAway) {
+    const std::string sent = visit_busy_world("TW01.ANS", "MENU", "\x1b[6n", "\x1b[12;1R");
     size_t busy = sent.find("\x1b[2J");
     ASSERT_NE(busy, std::string::npos);
     EXPECT_TRUE(
@@ -177,27 +186,8 @@ TEST(MainLine, AVisitWhileAnotherNodeIsInTheGameIsTurnedAway) {
                     sent.substr(busy, sent.find("MENU", busy) + 4 - busy)));
 }
 
-}  // namespace
-
-namespace {
-
 TEST(MainLine, TheBusyWorldMessageInRipscrip) {
-    DoorSession session(FakePlatform::Options{false, false, true});
-    auto words = stdio_caller(session, "Aldric Fenwood");
-    session.dir.write("TW01.RIP", "!|MENU\r\n");
-    reset_everything();
-    generate_world();
-    session.dir.write("GAMEDAT.MAP", serialise_game(game));
-    FileLock other_node;
-    std::string error;
-    ASSERT_EQ(other_node.try_lock(session.dir.path() + "/GAMEDAT.LCK", error),
-              FileLock::Result::kLocked);
-    session.fake.line.answer_after("\x1b[!", "RIPSCRIP015400");
-    session.fake.line.answer_after("!|MENU", "G");
-    session.fake.line.answer_after("Continue", " ");
-    session.fake.line.answer_after("!|MENU", "L");
-    EXPECT_EQ(session.run(words), 0);
-    const std::string& sent = session.fake.line.sent;
+    const std::string sent = visit_busy_world("TW01.RIP", "!|MENU", "\x1b[!", "RIPSCRIP015400");
     size_t busy = sent.find("!|*", sent.find("!|MENU"));
     ASSERT_NE(busy, std::string::npos);
     // The RIPscrip terminal did not answer the ANSI query, so the lines end plainly.
