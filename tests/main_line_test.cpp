@@ -100,10 +100,6 @@ TEST(MainLine, HangUpAtTheMainMenuEndsTheDoorWithExitZero) {
     EXPECT_LT(session.fake.clock.now_ms, 12000);
 }
 
-}  // namespace
-
-namespace {
-
 TEST(MainLine, FirstStartCreatesTheWorldAndLaterStartsOnlyReadIt) {
     std::string first_world;
     {
