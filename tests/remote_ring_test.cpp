@@ -105,12 +105,13 @@ TEST_F(RemoteRing, EveryWaitPauseAndEndSendsWhatIsGathered) {
     EXPECT_EQ(fake.line.sent, "pause");
 
     door_write("query");
-    fake.line.answer_after("query", "!");
-    EXPECT_EQ(wait_serial_byte(3), '!');
+    fake.line.answer_after("query", "\x1b[1;1R");
+    EXPECT_TRUE(detect_ansi());
 
     door_write("bye");
     door_shutdown();
-    EXPECT_TRUE(bytes_equal("pausequerybye\x1b[0;37;40m", fake.line.sent));
+    EXPECT_TRUE(
+        bytes_equal("pausequery\x1b[6n\b \b\b \b\b \b\b \bbye\x1b[0;37;40m", fake.line.sent));
     EXPECT_TRUE(fake.line.closed);
 }
 

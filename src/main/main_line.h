@@ -5,5 +5,4 @@
 // The save file, always in the game's working directory.
 constexpr const char* kSaveFileName = "GAMEDAT.MAP";
 
-bool detect_rip();
 void tharnwold_main_line();

@@ -31,7 +31,7 @@ class FakeClock : public Clock {
     int32_t seconds_since_midnight() override;
     CalendarDate today() override;
     void sleep_ms(int milliseconds) override { now_ms += milliseconds < 0 ? 0 : milliseconds; }
-    uint32_t ticks() override { return static_cast<uint32_t>(now_ms * 182 / 10000); }
+    int64_t milliseconds() override { return now_ms; }
 
     // The wall-clock moment at fake time 0, and the time passed since.
     CalendarDate start_date{2026, 12, 18, 5};

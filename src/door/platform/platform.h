@@ -29,8 +29,8 @@ class Clock {
     virtual CalendarDate today() = 0;
     // Waits the given milliseconds (output is flushed first by the caller).
     virtual void sleep_ms(int milliseconds) = 0;
-    // A counter that advances about 18.2 times a second, as the PC timer tick.
-    virtual uint32_t ticks() = 0;
+    // Milliseconds from a fixed moment, never going back (for time-outs).
+    virtual int64_t milliseconds() = 0;
 };
 
 // Shows the text screen on the sysop's terminal.
