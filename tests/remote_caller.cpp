@@ -131,9 +131,6 @@ void ChildDoor::start(const std::string& directory, const std::vector<std::strin
         }
     };
     if (chdir(directory.c_str()) != 0) _exit(127);
-    // Nothing else the test process holds open (a lock of whoever runs the
-    // tests, say) reaches the door: only the descriptors placed below.
-    close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
     for (const auto& [child_number, parent_fd] : inherited) place(parent_fd, child_number);
     place(standard_input, 0);
     place(standard_output, 1);
