@@ -136,6 +136,13 @@ void ChildDoor::start(const std::string& directory, const std::vector<std::strin
     place(standard_output, 1);
     int error_fd = open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     place(error_fd, 2);
+    // Nothing else of the test's (or of whatever started the tests) reaches
+    // the door: a handle the test means to be closed must be closed.
+    for (int fd = 3; fd < 1024; ++fd) {
+        bool handed_over = false;
+        for (const auto& entry : inherited) handed_over = handed_over || entry.first == fd;
+        if (!handed_over) close(fd);
+    }
     execv(argv[0], argv.data());
     _exit(127);
 }
