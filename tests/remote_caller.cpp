@@ -142,6 +142,13 @@ void ChildDoor::start(const std::string& directory, const std::vector<std::strin
                                static_cast<rlim_t>(file_size_limit)};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
+    // Nothing else of the test's (or of whatever started the tests) reaches
+    // the door: a handle the test means to be closed must be closed.
+    for (int fd = 3; fd < 1024; ++fd) {
+        bool handed_over = false;
+        for (const auto& entry : inherited) handed_over = handed_over || entry.first == fd;
+        if (!handed_over) close(fd);
+    }
     execv(argv[0], argv.data());
     _exit(127);
 }
