@@ -71,7 +71,20 @@ void door_flush_output() {
 
 void door_delay(int milliseconds) {
     door_flush_output();
-    platform.clock->sleep_ms(milliseconds);
+    if (!remote_mode()) {
+        platform.clock->sleep_ms(milliseconds);
+        return;
+    }
+    // On a caller's line the pause ends at once when the caller hangs up; the
+    // next key wait then ends the call.
+    int64_t end = platform.clock->milliseconds() + milliseconds;
+    for (;;) {
+        if (platform.waiter->stop_requested() != 0 || !carrier_present()) return;
+        int64_t left = end - platform.clock->milliseconds();
+        if (left <= 0) return;
+        platform.waiter->wait_for_input(left < kWaitSliceMs ? static_cast<int>(left) : kWaitSliceMs,
+                                        InputWaiter::WaitFor::kLineOnly);
+    }
 }
 
 void end_call_with_message(const char* message, bool pause) {
