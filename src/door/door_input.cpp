@@ -65,6 +65,7 @@ void wait_for_any_key() {
 }
 
 void door_flush_output() {
+    door_send_held_back();
     serial_flush();
     if (platform.display != nullptr) platform.display->refresh(platform.screen);
 }

@@ -138,6 +138,7 @@ void door_shutdown() {
     if (shutdown_done) return;
     shutdown_done = true;
     door_set_color(7, 0);
+    door_finish_caller_screen();
     serial_close();
     local_console.set_attribute(7);
     platform.screen.set_window(1, 24, 80, 25);

@@ -171,6 +171,7 @@ void tharnwold_main_line() {
     // The ANSI query leaves the line without a line end, and a RIPscrip
     // terminal takes "!|" as a command only at the start of a line: a carriage
     // return puts the first screen there without moving the text cursor down.
+    door_set_ripscrip_terminal(rip_mode);
     if (rip_mode) door_write("\r");
     if (rip_mode || call_info.ansi_mode) {
         if (world_on_disk()) {
