@@ -7,7 +7,6 @@
 #include "door/platform/platform.h"
 #include "door/program_end.h"
 #include "door/serial_port.h"
-#include "state/dice.h"
 
 DoorCommandLine door_command_line;
 DropFileLine drop_file_line;

@@ -11,7 +11,8 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
-    install_linux_platform(parse_command_line(words));
+    DoorCommandLine command_line = parse_command_line(words);
+    install_linux_platform(command_line.stdio ? StandardStreams::kCaller : StandardStreams::kSysop);
     int exit_code = 0;
     try {
         exit_code = door_main(words, tharnwold_main_line);
