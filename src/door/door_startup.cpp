@@ -90,6 +90,16 @@ DoorCommandLine parse_command_line(const std::vector<std::string>& words) {
             parsed.device = words[++i];
         } else if (word.rfind("--device=", 0) == 0) {
             parsed.device = word.substr(9);
+        } else if (word == "--bulletins") {
+            parsed.bulletins = i + 1 < words.size() ? words[++i] : "";
+        } else if (word.rfind("--bulletins=", 0) == 0) {
+            parsed.bulletins = word.substr(12);
+        } else if (word == "--new-game") {
+            parsed.new_game = true;
+        } else if (word == "--seed") {
+            parsed.seed = i + 1 < words.size() ? words[++i] : "";
+        } else if (word.rfind("--seed=", 0) == 0) {
+            parsed.seed = word.substr(7);
         } else {
             parsed.unknown_options.push_back(word);
         }

@@ -39,9 +39,6 @@ void offer_forced_modes() {
     call_info.ansi_mode = wait_for_key_in("YN") == 'Y';
 }
 
-// Visits to the game from several nodes on one game directory take turns:
-// the lock is held from sign-in to the save.
-constexpr const char* kLockFileName = "GAMEDAT.LCK";
 // How long a first start waits for another node that is creating the world.
 constexpr int kCreateWaitMs = 30000;
 

@@ -9,6 +9,9 @@
 class FileLock {
   public:
     enum class Result { kLocked, kBusy, kFailed };
+    // A player's visit holds the lock alone; readers of the game (the
+    // sysop's bulletins) share it with each other, never with a visit.
+    enum class Mode { kExclusive, kShared };
 
     FileLock() = default;
     FileLock(const FileLock&) = delete;
@@ -17,9 +20,10 @@ class FileLock {
 
     // Takes the lock without waiting; kBusy when another holder has it.
     // `error` names the file and the cause on kFailed.
-    Result try_lock(const std::string& path, std::string& error);
+    Result try_lock(const std::string& path, std::string& error, Mode mode = Mode::kExclusive);
     // Waits up to `timeout_ms` for the lock.
-    Result lock_within(const std::string& path, int timeout_ms, std::string& error);
+    Result lock_within(const std::string& path, int timeout_ms, std::string& error,
+                       Mode mode = Mode::kExclusive);
     void unlock();
     bool locked() const { return fd_ >= 0; }
 

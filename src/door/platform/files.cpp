@@ -121,3 +121,93 @@ bool append_whole_line(const std::string& path, const std::string& bytes, std::s
     }
     return ok;
 }
+
+ReadResult read_file_part(const std::string& path, FilePart part, size_t limit, std::string& bytes,
+                          bool& whole, std::string& error) {
+    bytes.clear();
+    whole = false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::kMissing;
+        error = failure("cannot open", path, errno);
+        return ReadResult::kFailed;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "cannot read " + path + ": not a regular file";
+        ::close(fd);
+        return ReadResult::kFailed;
+    }
+    size_t size = static_cast<size_t>(info.st_size);
+    size_t wanted = size < limit ? size : limit;
+    off_t from = part == FilePart::kEnd ? static_cast<off_t>(size - wanted) : 0;
+    bytes.resize(wanted);
+    size_t got = 0;
+    while (got < wanted) {
+        ssize_t n = ::pread(fd, bytes.data() + got, wanted - got, from + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = failure("cannot read", path, errno);
+            ::close(fd);
+            return ReadResult::kFailed;
+        }
+        if (n == 0) break;  // the file shrank while it was read
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    whole = got == size;
+    return ReadResult::kRead;
+}
+
+KeepResult keep_file_as(const std::string& path, const std::string& kept_path, std::string& error) {
+    if (::link(path.c_str(), kept_path.c_str()) == 0) return KeepResult::kKept;
+    if (errno == EEXIST) return KeepResult::kNameTaken;
+    if (errno != EPERM && errno != EXDEV && errno != EMLINK && errno != ENOTSUP &&
+        errno != ENOSYS) {
+        error = failure("cannot keep " + path + " as", kept_path, errno);
+        return KeepResult::kFailed;
+    }
+    // No links here (a FAT or network file system): a copy of its bytes.
+    int from = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (from < 0) {
+        error = failure("cannot open", path, errno);
+        return KeepResult::kFailed;
+    }
+    int to = ::open(kept_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (to < 0) {
+        int cause = errno;
+        ::close(from);
+        if (cause == EEXIST) return KeepResult::kNameTaken;
+        error = failure("cannot create", kept_path, cause);
+        return KeepResult::kFailed;
+    }
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = failure("cannot read", path, errno);
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        if (!write_all(to, buffer, static_cast<size_t>(n))) {
+            error = failure("cannot write", kept_path, errno);
+            ok = false;
+            break;
+        }
+    }
+    if (ok && ::fsync(to) != 0) {
+        error = failure("cannot flush", kept_path, errno);
+        ok = false;
+    }
+    if (::close(to) != 0 && ok) {
+        error = failure("cannot close", kept_path, errno);
+        ok = false;
+    }
+    ::close(from);
+    if (!ok) ::unlink(kept_path.c_str());
+    return ok ? KeepResult::kKept : KeepResult::kFailed;
+}

@@ -20,3 +20,22 @@ bool replace_file_whole(const std::string& path, const std::string& bytes, std::
 // with O_APPEND, so that lines from several nodes never interleave. A write
 // that takes fewer than all the bytes is a failure.
 bool append_whole_line(const std::string& path, const std::string& bytes, std::string& error);
+
+// How a read of part of a file went.
+enum class ReadResult { kRead, kMissing, kFailed };
+
+// Reads at most `limit` bytes of the regular file at `path`: its first bytes
+// (`FilePart::kStart`) or its last (`kEnd`); `whole` says whether that was
+// all of the file. Opening never waits (a FIFO is refused, not waited on),
+// and anything but a regular file is a failure. kMissing when there is no
+// such file; on kFailed `error` names the file and the cause.
+enum class FilePart { kStart, kEnd };
+ReadResult read_file_part(const std::string& path, FilePart part, size_t limit, std::string& bytes,
+                          bool& whole, std::string& error);
+
+// Keeps the file at `path` also under the new name `kept_path`, in the same
+// directory: a second link to the same file where the file system has
+// links, else a copy flushed to the disk. It never replaces a file: kNameTaken
+// when `kept_path` exists already, and `path` is untouched in every case.
+enum class KeepResult { kKept, kNameTaken, kFailed };
+KeepResult keep_file_as(const std::string& path, const std::string& kept_path, std::string& error);
