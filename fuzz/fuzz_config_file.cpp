@@ -1,8 +1,6 @@
 // Any configuration file: read as the door reads it at start-up; every outcome
 // is either a filled call record or a start-up error, never a crash.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -12,10 +10,12 @@
 #include "door/door_startup.h"
 #include "door/platform/fake_platform.h"
 #include "door/program_end.h"
+#include "scratch_directory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FakePlatform fake{FakePlatform::Options{false, false, false}};
-    static const std::string path = "/tmp/tharnwold-fuzz-config-" + std::to_string(getpid());
+    ScratchDirectory scratch;
+    const std::string path = ScratchDirectory::path() + "door.cfg";
     reset_door();
     fake.install();
     platform.local_transcript = nullptr;
@@ -28,6 +28,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         read_config();
     } catch (const ProgramEnd&) {
     }
-    std::remove(path.c_str());
     return 0;
 }

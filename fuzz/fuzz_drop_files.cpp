@@ -2,11 +2,8 @@
 // the file (for PCBoard, also the USERS file). Every outcome is a filled call
 // record or a start-up error, never a crash.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "door/call_info.h"
@@ -15,6 +12,7 @@
 #include "door/drop_files.h"
 #include "door/platform/fake_platform.h"
 #include "door/program_end.h"
+#include "scratch_directory.h"
 
 namespace {
 struct Format {
@@ -39,12 +37,10 @@ void write_file(const std::string& path, const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FakePlatform fake{FakePlatform::Options{false, false, false}};
-    static const std::string dir = "/tmp/tharnwold-fuzz-drop-" + std::to_string(getpid()) + "/";
     if (size < 1) return 0;
+    ScratchDirectory scratch;
+    const std::string& dir = ScratchDirectory::path();
     const Format& format = kFormats[data[0] % (sizeof kFormats / sizeof kFormats[0])];
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-    std::filesystem::create_directories(dir, ignored);
     write_file(dir + format.file, data + 1, size - 1);
     if (format.type == BbsType::kPcb) write_file(dir + "USERS", data + 1, size - 1);
     reset_door();

@@ -5,6 +5,7 @@
 // Input: the 25,500-byte image of GAMEDAT.MAP (a shorter input is padded with
 // grassland bytes), one byte choosing the player (1..10) and the screen form,
 // then the caller's keys (most bytes map onto the keys the turn offers).
+// The news the turn writes goes to EVENTS.DAT in a scratch directory.
 
 #include <cstdint>
 #include <string>
@@ -16,6 +17,7 @@
 #include "door/program_end.h"
 #include "door/serial_port.h"
 #include "present/map_view.h"
+#include "scratch_directory.h"
 #include "state/dice.h"
 #include "state/game_state.h"
 #include "turns/turn_driver.h"
@@ -34,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (; at < size && keys.size() < 600; ++at)
         keys += data[at] < 224 ? kTurnKeys[data[at] % 32] : static_cast<char>(data[at]);
 
+    ScratchDirectory scratch;
     reset_door();
     reset_game_state();
     reset_window_caches();

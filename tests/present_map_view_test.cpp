@@ -261,7 +261,7 @@ TEST(MapView, FrameAndPromptAreaInRip) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
     draw_map_frame();
     clear_prompt_area();
-    EXPECT_TRUE(bytes_equal(std::string("\r\n") + rip_line("!|=00000001") + rip_line("!|c0F") +
+    EXPECT_TRUE(bytes_equal(std::string("\r") + rip_line("!|=00000001") + rip_line("!|c0F") +
                                 rip_line("!|R412Q4V3C") + rip_line("!|=00000001|S0100") +
                                 rip_line("!|B8200I29A"),
                             caller.take_sent()));

@@ -110,10 +110,10 @@ TEST(Ranged, RipCursorIsDrawnAndErasedAroundTheAimedSquare) {
     call.keys("6C ");
     ranged_attack('b', 1, 10, 10);
     std::string sent = call.take_sent();
-    const std::string centre = "\r\n!|=00000001\r\n!|c0F\r\n!|R412Q4V3C\r\n";
-    const std::string centre_erased = "\r\n!|=00000001\r\n!|c00\r\n!|R412Q4V3C\r\n";
-    const std::string east = "\r\n!|=00000001\r\n!|c0F\r\n!|R4V2Q5P3C\r\n";
-    const std::string east_erased = "\r\n!|=00000001\r\n!|c00\r\n!|R4V2Q5P3C\r\n";
+    const std::string centre = "\r!|=00000001\r\n!|c0F\r\n!|R412Q4V3C\r\n";
+    const std::string centre_erased = "\r!|=00000001\r\n!|c00\r\n!|R412Q4V3C\r\n";
+    const std::string east = "\r!|=00000001\r\n!|c0F\r\n!|R4V2Q5P3C\r\n";
+    const std::string east_erased = "\r!|=00000001\r\n!|c00\r\n!|R4V2Q5P3C\r\n";
     size_t a = sent.find(centre);
     size_t b = sent.find(centre_erased);
     size_t c = sent.find(east);

@@ -196,10 +196,10 @@ TEST(Screens, CancelledShotInRip) {
         "!|1U964600001E00<>2<>2|#",
         "!|1UA04600001F00<>3<>3|#",
     });
-    std::string expected = kRipClear + rip_lines({"", "!|=00000001", "!|c0F", "!|R412Q4V3C"}) +
-                           menu + rip_lines({"", "!|=00000001", "!|c00", "!|R412Q4V3C"}) +
-                           kRipClear + rip_lines({"", "!|=00000001", "!|c0F", "!|R4V265P2S"}) +
-                           menu + rip_lines({"", "!|=00000001", "!|c00", "!|R4V265P2S"}) +
+    std::string expected = kRipClear + "\r" + rip_lines({"!|=00000001", "!|c0F", "!|R412Q4V3C"}) +
+                           menu + "\r" + rip_lines({"!|=00000001", "!|c00", "!|R412Q4V3C"}) +
+                           kRipClear + "\r" + rip_lines({"!|=00000001", "!|c0F", "!|R4V265P2S"}) +
+                           menu + "\r" + rip_lines({"!|=00000001", "!|c00", "!|R4V265P2S"}) +
                            kRipClear +
                            rip_lines({"!|Y04000200", "!|c06", "!|@8D01Ranged Attack|#", "!|c0E",
                                       "!|@8C00Ranged Attack|#", "!|c06", "!|@8D0VCancelled!|#",

@@ -29,6 +29,16 @@ TEST(Startup, ErrorsAreReportedWithTwoBellsAndExitZero) {
          "Maximus\n/tmp\n\n\n0\n",
          "\376 Error in configuration--invalid BBS type 'MAXIMUS'!"},
         {{"door.cfg", "--color"}, "GAP\n/tmp\n\n\n0\n", "\376 ERROR: Unknown option '--color'!"},
+        // Setting lines after the five: an unknown name, a value a setting does not take.
+        {{"door.cfg"},
+         "GAP\n/tmp\n\n\n0\nCOLOUR blue\n",
+         "\376 Error in configuration file 'door.cfg'!"},
+        {{"door.cfg"},
+         "GAP\n/tmp\n\n\n0\nCOMPACT maybe\n",
+         "\376 Error in configuration file 'door.cfg'!"},
+        {{"door.cfg"},
+         "GAP\n/tmp\n\n\n0\nLOG   \n",
+         "\376 Error in configuration file 'door.cfg'!"},
     };
     for (const Case& c : cases) {
         DoorSession session;
@@ -62,6 +72,30 @@ TEST(Startup, LocalLogonAsksForANameUntilOneIsGiven) {
     EXPECT_EQ(call_info.locked_rate, 19200);
     EXPECT_EQ(call_info.irq_number, 0);
     EXPECT_EQ(session.fake.lines_opened, 0);  // a local call opens no line
+}
+
+TEST(Startup, SettingLinesFollowTheFiveLines) {
+    struct Case {
+        const char* config;
+        std::string log;
+        bool compact;
+    } cases[] = {
+        {"gap\n\n\n\n0\n", "", false},
+        {"gap\n\n\n\n0 (rate)\n; the call log\n\n  log \t /var/log/tharn wold.log  \r\n"
+         "Compact yes\n",
+         "/var/log/tharn wold.log", true},
+        {"gap\r\n\r\n\r\n\r\n0\r\nCOMPACT NO\r\n;LOG x\r\n", "", false},
+    };
+    for (const Case& c : cases) {
+        DoorSession session;
+        session.dir.write("door.cfg", c.config);
+        session.fake.keyboard.type_after("name: ", "Bob\r");
+        session.fake.keyboard.type_at(20000, "L");
+        EXPECT_EQ(session.run({"door.cfg", "/L"}), 0);
+        EXPECT_TRUE(deferred_error_reports.empty()) << c.config;
+        EXPECT_EQ(door_settings.call_log_path, c.log);
+        EXPECT_EQ(door_settings.compact_output, c.compact);
+    }
 }
 
 TEST(Startup, CommandLineOptionsAreTakenOutBeforeTheArguments) {

@@ -32,6 +32,9 @@ struct DoorSettings {
     bool in_chat = false;
     bool cts_flow_control = true;
     bool xon_xoff_flow_control = true;
+    // Setting lines of the configuration file, after its five lines.
+    std::string call_log_path;    // LOG: one line per call is appended here; empty for none
+    bool compact_output = false;  // COMPACT YES: the compact line mode of the door's output
 };
 
 extern CallInfo call_info;

@@ -4,6 +4,7 @@
 #include "door/door_output.h"
 #include "door/door_startup.h"
 #include "door/drop_files.h"
+#include "door/platform/files.h"
 #include "door/platform/platform.h"
 #include "door/program_end.h"
 #include "door/text_file.h"
@@ -15,6 +16,8 @@ std::string config_free_line_4;
 namespace {
 
 constexpr size_t kNameLimit = 255;
+// Five lines and a few setting lines: no configuration file comes near 64 KiB.
+constexpr size_t kConfigFileLimit = 65536;
 
 // Reads a line typed at the local keyboard, echoing it on the local screen;
 // backspace takes back the last character.
@@ -46,6 +49,52 @@ std::string read_local_line() {
     }
 }
 
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// One setting line after the five lines: `NAME value`, the name in any case,
+// the value the rest of the line with blanks trimmed. Returns false for an
+// unknown name or a value the setting does not take.
+bool apply_setting_line(const std::string& line) {
+    size_t start = 0;
+    while (start < line.size() && is_blank(line[start])) ++start;
+    size_t name_end = start;
+    while (name_end < line.size() && !is_blank(line[name_end])) ++name_end;
+    std::string setting = upper_string(line.substr(start, name_end - start));
+    size_t value_start = name_end;
+    while (value_start < line.size() && is_blank(line[value_start])) ++value_start;
+    size_t value_end = line.size();
+    while (value_end > value_start && is_blank(line[value_end - 1])) --value_end;
+    std::string value = line.substr(value_start, value_end - value_start);
+
+    if (setting == "LOG") {
+        if (value.empty()) return false;
+        door_settings.call_log_path = value;
+        return true;
+    }
+    if (setting == "COMPACT") {
+        std::string answer = upper_string(value);
+        if (answer != "YES" && answer != "NO") return false;
+        door_settings.compact_output = answer == "YES";
+        return true;
+    }
+    return false;
+}
+
+// The setting lines that may follow the five lines. Blank lines and lines
+// beginning with ';' are comments.
+void read_setting_lines(TextLineReader& reader, const std::string& config_name) {
+    while (!reader.at_end()) {
+        std::string line = reader.read_line();
+        size_t first = 0;
+        while (first < line.size() && is_blank(line[first])) ++first;
+        if (first == line.size() || line[first] == ';') continue;
+        if (!apply_setting_line(line))
+            startup_error("\376 Error in configuration file '" + config_name + "'!");
+    }
+}
+
 }  // namespace
 
 BbsType bbs_type_from_name(const std::string& name) {
@@ -65,11 +114,17 @@ void read_config() {
     const std::vector<std::string>& args = door_command_line.arguments;
     if (args.empty()) startup_error("\376 ERROR: Config file name not specified on command line!");
     const std::string& name = args[0];
-    std::string bytes;
-    bool read_failed = false;
-    if (!read_whole_file(name, bytes, &read_failed))
-        startup_error("\376 ERROR: Unable to open file '" + name + "'!");
-    if (read_failed) startup_error("\376 Error in configuration file '" + name + "'!");
+    std::string bytes, error;
+    switch (read_regular_file(name, kConfigFileLimit, Links::kFollow, bytes, error)) {
+        case ReadResult::kRead:
+            break;
+        case ReadResult::kCannotOpen:
+            startup_error("\376 ERROR: Unable to open file '" + name + "'!");
+        case ReadResult::kNotRegular:
+        case ReadResult::kTooLarge:
+        case ReadResult::kFailed:
+            startup_error("\376 Error in configuration file '" + name + "'!");
+    }
 
     TextLineReader reader(std::move(bytes), LineEnds::kCarriageReturnOrFeed);
     std::string bbs_type = reader.read_line();
@@ -81,6 +136,7 @@ void read_config() {
     if (reader.read_word(word) && !parse_number_word(word, rate))
         startup_error("\376 Error in configuration file '" + name + "'!");
     call_info.locked_rate = static_cast<int32_t>(static_cast<uint32_t>(rate));
+    read_setting_lines(reader, name);
 
     if (args.size() >= 2 && upper_string(args[1]) == "/L") {
         local_write("\376 Local Logon\r\n");

@@ -3,6 +3,7 @@
 #include "door/call_info.h"
 #include "door/door_input.h"
 #include "door/door_output.h"
+#include "door/platform/files.h"
 #include "door/platform/platform.h"
 #include "door/program_end.h"
 #include "door/serial_port.h"
@@ -15,16 +16,27 @@ constexpr int kTicksPerSecond = 18;
 // One timer tick, about 55 milliseconds: the wait between looks at the line.
 constexpr int kTickMs = 55;
 
+// A screen of a megabyte takes over an hour to send at 2400 bps: no prepared
+// screen comes near it.
+constexpr size_t kScreenFileLimit = 1 << 20;
+
 int upper(int c) {
     return (c >= 'a' && c <= 'z') ? c - 32 : c;
 }
 }  // namespace
 
 void door_show_file(const std::string& name, bool pause) {
-    std::string bytes;
-    bool read_failed = false;
-    if (!read_whole_file(name, bytes, &read_failed)) return;
-    if (read_failed) runtime_error_report(RuntimeError::kScreenFileRead, "cannot read " + name);
+    std::string bytes, error;
+    switch (read_regular_file(name, kScreenFileLimit, Links::kFollow, bytes, error)) {
+        case ReadResult::kRead:
+            break;
+        case ReadResult::kCannotOpen:
+            return;  // a missing screen shows nothing
+        case ReadResult::kNotRegular:
+        case ReadResult::kTooLarge:
+        case ReadResult::kFailed:
+            runtime_error_report(RuntimeError::kScreenFileRead, error);
+    }
     TextLineReader reader(std::move(bytes), LineEnds::kCarriageReturn);
     bool nonstop = false;
     int count = 0;

@@ -4,7 +4,6 @@
 #include "door/door_input.h"
 #include "door/door_output.h"
 #include "door/file_display.h"
-#include "door/platform/file_lock.h"
 #include "door/program_end.h"
 #include "present/rip.h"
 #include "screens/instructions.h"
@@ -39,8 +38,11 @@ void offer_forced_modes() {
     call_info.ansi_mode = wait_for_key_in("YN") == 'Y';
 }
 
-// How long a first start waits for another node that is creating the world.
+// How long a first start waits for another node that holds the lock while
+// there is no world on disk yet (making one takes a moment), a quarter of a
+// second at a time.
 constexpr int kCreateWaitMs = 30000;
+constexpr int kCreateWaitStepMs = 250;
 
 [[noreturn]] void lock_failed(const std::string& error) {
     runtime_error_report(RuntimeError::kGameLockFailed, "the game cannot be locked: " + error);
@@ -84,7 +86,7 @@ void show_game_busy() {
 void visit_game() {
     FileLock lock;
     std::string error;
-    switch (lock.try_lock(kLockFileName, error)) {
+    switch (lock_game(lock, error)) {
         case FileLock::Result::kBusy:
             show_game_busy();
             return;
@@ -98,16 +100,37 @@ void visit_game() {
     save_game(kSaveFileName);
 }
 
-// A first start makes the world; two nodes starting at once make it only once.
-void create_world_if_missing() {
-    if (file_exists(kSaveFileName)) return;
+// Makes sure there is a world on disk. A first start makes it while holding
+// the lock, so two nodes starting at once make it only once and no save is
+// ever written without the lock. A start that finds a world takes the lock
+// only when it is free, to tidy up after a killed save. Returns false, after
+// telling the caller that the game is busy, when another node held the lock
+// all the while and there is still no world.
+bool world_on_disk() {
     FileLock lock;
     std::string error;
-    if (lock.lock_within(kLockFileName, kCreateWaitMs, error) == FileLock::Result::kFailed)
-        lock_failed(error);
-    if (file_exists(kSaveFileName)) return;
-    generate_world();
-    save_game(kSaveFileName);
+    if (file_exists(kSaveFileName)) {
+        lock_game(lock, error);  // a lock that is busy or unusable is a matter for G
+        return true;
+    }
+    FileLock::Result result = lock_game(lock, error);
+    for (int waited = 0; result == FileLock::Result::kBusy && waited < kCreateWaitMs;
+         waited += kCreateWaitStepMs) {
+        door_delay(kCreateWaitStepMs);
+        end_call_if_line_lost();
+        result = lock_game(lock, error);
+    }
+    if (result == FileLock::Result::kFailed) lock_failed(error);
+    if (result == FileLock::Result::kBusy) {
+        if (file_exists(kSaveFileName)) return true;
+        show_game_busy();
+        return false;
+    }
+    if (!file_exists(kSaveFileName)) {
+        generate_world();
+        save_game(kSaveFileName);
+    }
+    return true;
 }
 
 void main_menu() {
@@ -154,9 +177,10 @@ void tharnwold_main_line() {
     call_info.ansi_mode = detect_ansi();
     if (!rip_mode && !call_info.ansi_mode) offer_forced_modes();
     if (rip_mode || call_info.ansi_mode) {
-        create_world_if_missing();
-        load_game(kSaveFileName);
-        main_menu();
+        if (world_on_disk()) {
+            load_game(kSaveFileName);
+            main_menu();
+        }
     }
     if (rip_mode) door_writeln("!|*");
 }

@@ -8,11 +8,11 @@
 #include "door/platform/file_lock.h"
 #include "door/platform/files.h"
 #include "door/text_file.h"
-#include "main/main_line.h"
 #include "screens/bulletins.h"
 #include "screens/scoreboard.h"
 #include "screens/web_pages.h"
 #include "state/event_log.h"
+#include "state/game_lock.h"
 #include "state/game_state.h"
 #include "state/world_gen.h"
 
@@ -80,42 +80,41 @@ struct GameOnDisk {
 };
 
 Outcome read_game(GameOnDisk& game_on_disk) {
+    // The game's own files are never read through a symbolic link.
     std::string bytes, error;
-    bool whole = false;
-    switch (read_file_part(kSaveFileName, FilePart::kStart, kGameStateBytes, bytes, whole, error)) {
-        case ReadResult::kMissing:
-            return fail(SysopExit::kGameUnreadable, std::string(kSaveFileName) + " not found in " +
-                                                        game_directory() +
-                                                        ": run this in the game directory!");
-        case ReadResult::kFailed:
-            return fail(SysopExit::kGameUnreadable, "Unable to read the game: " + error + "!");
-        case ReadResult::kRead:
-            break;
-    }
+    if (!file_is_there(kSaveFileName))
+        return fail(SysopExit::kGameUnreadable, std::string(kSaveFileName) + " not found in " +
+                                                    game_directory() +
+                                                    ": run this in the game directory!");
+    if (read_file_part(kSaveFileName, 0, kGameStateBytes, Links::kRefuse, bytes, error) !=
+        ReadResult::kRead)
+        return fail(SysopExit::kGameUnreadable, "Unable to read the game: " + error + "!");
     if (!deserialise_game(bytes, game_on_disk.state))
-        return fail(SysopExit::kGameUnreadable, std::string(kSaveFileName) +
-                                                    " is damaged: it holds " +
-                                                    std::to_string(bytes.size()) + " of " +
-                                                    std::to_string(kGameStateBytes) + " bytes!");
+        return fail(SysopExit::kGameUnreadable,
+                    std::string(kSaveFileName) + " is damaged: it holds " +
+                        std::to_string(bytes.size()) + " of " + std::to_string(kGameStateBytes) +
+                        " bytes!");
 
-    switch (read_file_part(kEventLogName, FilePart::kEnd, kNewsTailBytes, game_on_disk.news,
-                           game_on_disk.whole_news, error)) {
-        case ReadResult::kMissing:
-            // A new world has no news until its first turn; a world with
-            // players has lost its news log.
-            for (const PlayerSlot& slot : game_on_disk.state.players)
-                if (slot.name != "none")
-                    return fail(SysopExit::kNewsFailed, std::string(kEventLogName) +
-                                                            " not found in " + game_directory() +
-                                                            ", although the game has players!");
-            game_on_disk.news.clear();
-            game_on_disk.whole_news = true;
-            break;
-        case ReadResult::kFailed:
-            return fail(SysopExit::kNewsFailed, "Unable to read the news: " + error + "!");
-        case ReadResult::kRead:
-            break;
+    if (!file_is_there(kEventLogName)) {
+        // A new world has no news until its first turn; a world with
+        // players has lost its news log.
+        for (const PlayerSlot& slot : game_on_disk.state.players)
+            if (slot.name != "none")
+                return fail(SysopExit::kNewsFailed, std::string(kEventLogName) + " not found in " +
+                                                        game_directory() +
+                                                        ", although the game has players!");
+        return std::nullopt;
     }
+    // Only the end of the log is read: it is never trimmed and may be large.
+    std::error_code ignored;
+    uintmax_t size = std::filesystem::file_size(kEventLogName, ignored);
+    uint64_t from = size == static_cast<uintmax_t>(-1) || size <= kNewsTailBytes
+                        ? 0
+                        : static_cast<uint64_t>(size - kNewsTailBytes);
+    if (read_file_part(kEventLogName, from, kNewsTailBytes, Links::kRefuse, game_on_disk.news,
+                       error) != ReadResult::kRead)
+        return fail(SysopExit::kNewsFailed, "Unable to read the news: " + error + "!");
+    game_on_disk.whole_news = from == 0;
     return std::nullopt;
 }
 
@@ -227,7 +226,7 @@ Outcome start_new_game(const std::optional<std::string>& seed_text, const Calend
 
     FileLock lock;
     std::string error;
-    switch (lock.lock_within(kLockFileName, kNewGameLockWaitMs, error)) {
+    switch (lock_game(lock, error, kNewGameLockWaitMs)) {
         case FileLock::Result::kBusy:
             return fail(SysopExit::kGameInUse,
                         "A player is in the game right now; no new game was started. Try again "

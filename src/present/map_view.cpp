@@ -221,7 +221,7 @@ void draw_map_square(int x, int y, int cx, int cy) {
 
 void draw_map_frame() {
     if (rip_mode) {
-        door_writeln("");
+        rip_line_start();
         rip_line_style();
         rip_color(15);
         rip_rectangle(145, 98, 175, 120);  // around the centre square

@@ -186,6 +186,10 @@ void rip_rectangle(int x0, int y0, int x1, int y1) {
     send_line(rectangle_command(x0, y0, x1, y1));
 }
 
+void rip_line_start() {
+    door_write("\r");
+}
+
 std::string name_text(const std::string& name) {
     std::string shown = name;
     for (char& c : shown) {

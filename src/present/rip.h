@@ -41,6 +41,10 @@ void rip_erase_window();
 void rip_text_window_gotoxy(int column, int row);
 // An outline in the drawing colour from (x0, y0) to (x1, y1).
 void rip_rectangle(int x0, int y0, int x1, int y1);
+// A lone CR: the next RIPscrip line surely starts at the start of a line, and
+// the caller's text cursor stays where it is. An empty line would move it down
+// a row each time, and once it reaches the bottom RIPterm scrolls the picture.
+void rip_line_start();
 
 // Command texts, without the leading "!" of a line.
 std::string line_style_command();                                 // "|=00000001"

@@ -21,7 +21,7 @@ enum class CursorPen { kDraw, kErase };
 
 void draw_cursor(int dx, int dy, CursorPen pen) {
     if (rip_mode) {
-        door_writeln("");
+        rip_line_start();
         rip_line_style();
         rip_color(pen == CursorPen::kDraw ? 15 : 0);
         int left = (dx + 5) * 30 - 5;

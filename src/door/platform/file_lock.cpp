@@ -8,16 +8,12 @@
 
 #include <cstring>
 
+#include "door/platform/files.h"
+
 FileLock::Result FileLock::try_lock(const std::string& path, std::string& error, Mode mode) {
     unlock();
-    // A shared lock needs only to read the lock file, so a reader that may
-    // not write the game directory can still take it once the file exists.
-    int fd = mode == Mode::kShared ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
-    if (fd < 0) fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
-    if (fd < 0) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
-        return Result::kFailed;
-    }
+    int fd = open_regular_file(path, O_RDWR | O_CREAT, 0664, Links::kRefuse, error);
+    if (fd < 0) return Result::kFailed;
     for (;;) {
         if (::flock(fd, (mode == Mode::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0) {
             fd_ = fd;
@@ -32,8 +28,8 @@ FileLock::Result FileLock::try_lock(const std::string& path, std::string& error,
     }
 }
 
-FileLock::Result FileLock::lock_within(const std::string& path, int timeout_ms, std::string& error,
-                                       Mode mode) {
+FileLock::Result FileLock::lock_within(const std::string& path, int timeout_ms,
+                                       std::string& error, Mode mode) {
     const struct timespec step = {0, 50 * 1000000L};
     for (int waited = 0;; waited += 50) {
         Result result = try_lock(path, error, mode);

@@ -18,10 +18,13 @@ class FileLock {
     FileLock& operator=(const FileLock&) = delete;
     ~FileLock() { unlock(); }
 
-    // Takes the lock without waiting; kBusy when another holder has it.
-    // `error` names the file and the cause on kFailed.
+    // Takes the lock without waiting; kBusy when another holder has it. The
+    // lock file is created when it is missing; it must be a regular file,
+    // and a symbolic link in its place is refused, not followed. `error`
+    // names the file and the cause on kFailed.
     Result try_lock(const std::string& path, std::string& error, Mode mode = Mode::kExclusive);
-    // Waits up to `timeout_ms` for the lock.
+    // Tries again every 50 milliseconds, for up to `timeout_ms`, while
+    // another holder has the lock.
     Result lock_within(const std::string& path, int timeout_ms, std::string& error,
                        Mode mode = Mode::kExclusive);
     void unlock();
