@@ -199,8 +199,14 @@ TEST(SysopCommands, NothingIsWrittenFromAMissingOrDamagedGame) {
              std::filesystem::remove(d.path() + "/EVENTS.DAT");
              std::filesystem::create_directory(d.path() + "/EVENTS.DAT");
          },
-         bulletins, 12,
-         "ERROR: Unable to read the news: cannot read EVENTS.DAT: not a regular file!"},
+         bulletins, 12, "ERROR: Unable to read the news: EVENTS.DAT is not a regular file!"},
+        {"a game that is a link to elsewhere",
+         [](TempDir& d) {
+             std::filesystem::rename(d.path() + "/GAMEDAT.MAP", d.path() + "/elsewhere.MAP");
+             std::filesystem::create_symlink(d.path() + "/elsewhere.MAP",
+                                             d.path() + "/GAMEDAT.MAP");
+         },
+         bulletins, 11, "ERROR: Unable to read the game: GAMEDAT.MAP is a symbolic link"},
         {"no configuration", [](TempDir& d) { std::filesystem::remove(d.path() + "/door.cfg"); },
          bulletins, 2, "ERROR: Unable to open file 'door.cfg'!"},
         {"no directory named",
@@ -239,6 +245,25 @@ TEST(SysopCommands, ANewWorldWithoutNewsHasBulletins) {
     Program run(dir.path(), {"door.cfg", "--bulletins", "web"});
     ASSERT_EQ(run.wait(), 0) << run.err;
     EXPECT_NE(dir.read("web/NEWS.ASC").find("No news yet."), std::string::npos);
+}
+
+// The news log is never trimmed: only its end is read, and the bulletins show
+// its latest turns.
+TEST(SysopCommands, ALongNewsLogGivesItsLatestTurns) {
+    TempDir dir;
+    prepare_game(dir);
+    std::string log;
+    for (int turn = 1; turn <= 4000; ++turn)
+        log += "PLAYER " + std::to_string(turn) + " is taking his turn.\r\n  An Ogre Rebels!\r\n";
+    dir.write("EVENTS.DAT", log);
+    Program run(dir.path(), {"door.cfg", "--bulletins", "web"});
+    ASSERT_EQ(run.wait(), 0) << run.err;
+    std::string news = dir.read("web/NEWS.ASC");
+    size_t first = news.find("PLAYER ");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(news.substr(first, 36), "PLAYER 4000 is taking his turn.\r\n  A");
+    EXPECT_NE(news.find("PLAYER 3951 is"), std::string::npos);
+    EXPECT_EQ(news.find("PLAYER 3950 is"), std::string::npos);
 }
 
 TEST(SysopCommands, NewGameKeepsTheOldOneUnderDatedNames) {

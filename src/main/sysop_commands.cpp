@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "door/config_file.h"
 #include "door/platform/file_lock.h"
 #include "door/platform/files.h"
-#include "door/text_file.h"
 #include "screens/bulletins.h"
 #include "screens/scoreboard.h"
 #include "screens/web_pages.h"
@@ -51,13 +51,19 @@ Outcome check_config(const DoorCommandLine& command_line) {
         return Failure{SysopExit::kCommandLine,
                        "\376 ERROR: Config file name not specified on command line!"};
     const std::string& name = command_line.arguments[0];
-    std::string bytes;
-    bool read_failed = false;
-    if (!read_whole_file(name, bytes, &read_failed))
-        return Failure{SysopExit::kCommandLine, "\376 ERROR: Unable to open file '" + name + "'!"};
-    if (read_failed)
-        return Failure{SysopExit::kCommandLine, "\376 Error in configuration file '" + name + "'!"};
-    return std::nullopt;
+    std::string bytes, error;
+    switch (read_regular_file(name, kConfigFileLimit, Links::kFollow, bytes, error)) {
+        case ReadResult::kRead:
+            return std::nullopt;
+        case ReadResult::kCannotOpen:
+            return Failure{SysopExit::kCommandLine,
+                           "\376 ERROR: Unable to open file '" + name + "'!"};
+        case ReadResult::kNotRegular:
+        case ReadResult::kTooLarge:
+        case ReadResult::kFailed:
+            break;
+    }
+    return Failure{SysopExit::kCommandLine, "\376 Error in configuration file '" + name + "'!"};
 }
 
 // A seed is a decimal number from 0 to 4294967295.
@@ -90,10 +96,10 @@ Outcome read_game(GameOnDisk& game_on_disk) {
         ReadResult::kRead)
         return fail(SysopExit::kGameUnreadable, "Unable to read the game: " + error + "!");
     if (!deserialise_game(bytes, game_on_disk.state))
-        return fail(SysopExit::kGameUnreadable,
-                    std::string(kSaveFileName) + " is damaged: it holds " +
-                        std::to_string(bytes.size()) + " of " + std::to_string(kGameStateBytes) +
-                        " bytes!");
+        return fail(SysopExit::kGameUnreadable, std::string(kSaveFileName) +
+                                                    " is damaged: it holds " +
+                                                    std::to_string(bytes.size()) + " of " +
+                                                    std::to_string(kGameStateBytes) + " bytes!");
 
     if (!file_is_there(kEventLogName)) {
         // A new world has no news until its first turn; a world with
@@ -133,7 +139,7 @@ Outcome write_bulletins(const std::string& directory, const CalendarDate& today)
         FileLock lock;
         std::string error;
         switch (
-            lock.lock_within(kLockFileName, kBulletinLockWaitMs, error, FileLock::Mode::kShared)) {
+            lock.lock_within(kGameLockName, kBulletinLockWaitMs, error, FileLock::Mode::kShared)) {
             case FileLock::Result::kBusy:
                 return fail(SysopExit::kGameInUse,
                             "A player has been in the game for over a minute; the bulletins "

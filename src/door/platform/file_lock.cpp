@@ -28,8 +28,8 @@ FileLock::Result FileLock::try_lock(const std::string& path, std::string& error,
     }
 }
 
-FileLock::Result FileLock::lock_within(const std::string& path, int timeout_ms,
-                                       std::string& error, Mode mode) {
+FileLock::Result FileLock::lock_within(const std::string& path, int timeout_ms, std::string& error,
+                                       Mode mode) {
     const struct timespec step = {0, 50 * 1000000L};
     for (int waited = 0;; waited += 50) {
         Result result = try_lock(path, error, mode);
