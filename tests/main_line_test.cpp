@@ -43,10 +43,12 @@ TEST(MainLine, RipCallerGetsTheRipMenuAndAResetAtTheEnd) {
     session.fake.line.answer_after("Leave", "L");
     EXPECT_EQ(session.run(words), 0);
     EXPECT_TRUE(rip_mode);
-    const std::string& sent = session.fake.line.sent;
-    ASSERT_GE(sent.size(), 5u);
-    EXPECT_TRUE(bytes_equal("<>Leave<>L|#" + kEnd + "!|*" + kEnd + "\x1b[0;37;40m",
-                            sent.substr(sent.rfind("<>Leave"))));
+    // A carriage return after the ANSI query puts the menu's first "!|" at the
+    // start of a line without moving the terminal's text cursor.
+    EXPECT_TRUE(bytes_equal(kBanner + kRipQuery + kAnsiQuery + "\r!|*" + kEnd +
+                                "!|1U0A0A00001D00<>Leave<>L|#" + kEnd + "!|*" + kEnd +
+                                "\x1b[0;37;40m",
+                            session.fake.line.sent));
 }
 
 TEST(MainLine, TerminalWithoutAnsiOrRipMayRefuseBothForcedModes) {

@@ -137,7 +137,7 @@ void door_startup() {
     open_caller_line();
 
     door_input.start_seconds = platform.clock->seconds_since_midnight();
-    local_console.local_attribute = 7;
+    local_console.set_attribute(7);
     platform.screen.set_window(1, 1, 80, 25);
     platform.screen.clear_window(7);
     platform.screen.set_window(1, 1, 80, 23);
@@ -149,7 +149,7 @@ void door_shutdown() {
     shutdown_done = true;
     door_set_color(7, 0);
     serial_close();
-    local_console.local_attribute = 7;
+    local_console.set_attribute(7);
     platform.screen.set_window(1, 24, 80, 25);
     platform.screen.clear_window(7);
     if (platform.display != nullptr) platform.display->refresh(platform.screen);

@@ -161,21 +161,17 @@ void main_menu() {
 
 }  // namespace
 
-bool detect_rip() {
-    door_writeln("\033[!");
-    door_delay(2500);
-    if (!door_key_waiting()) return false;
-    bool answer = door_get_key() == 'R';
-    while (door_key_waiting()) door_get_key();
-    return answer;
-}
-
 void tharnwold_main_line() {
     call_info.program_title = "Tharnwold";
     send_banner();
-    rip_mode = detect_rip();
-    call_info.ansi_mode = detect_ansi();
+    TerminalModes modes = detect_terminal();
+    rip_mode = modes.rip;
+    call_info.ansi_mode = modes.ansi;
     if (!rip_mode && !call_info.ansi_mode) offer_forced_modes();
+    // The ANSI query leaves the line without a line end, and a RIPscrip
+    // terminal takes "!|" as a command only at the start of a line: a carriage
+    // return puts the first screen there without moving the text cursor down.
+    if (rip_mode) door_write("\r");
     if (rip_mode || call_info.ansi_mode) {
         if (world_on_disk()) {
             load_game(kSaveFileName);

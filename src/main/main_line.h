@@ -4,5 +4,4 @@
 
 #include "state/game_lock.h"
 
-bool detect_rip();
 void tharnwold_main_line();

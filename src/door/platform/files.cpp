@@ -157,8 +157,15 @@ int open_named(const std::string& temporary) {
     return -1;
 }
 
-// Writes, flushes and closes the new file; false with `error` set.
-bool fill(int fd, const std::string& shown, const std::string& bytes, std::string& error) {
+// How a report names the new file of `path` ("the new GAMEDAT.MAP"), whatever
+// its name while it is written: after a failure it is gone again.
+std::string new_file(const std::string& path) {
+    return "the new " + path;
+}
+
+// Writes and flushes the new file; false with `error` set.
+bool fill(int fd, const std::string& path, const std::string& bytes, std::string& error) {
+    const std::string shown = new_file(path);
     bool written = write_all(fd, bytes.data(), bytes.size());
     if (!written) {
         error = failure("cannot write", shown, errno);
@@ -180,7 +187,7 @@ Unnamed replace_through_unnamed(const std::string& path, const std::string& temp
     int fd = ::open(directory_of(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) return Unnamed::kNotPossible;
     if (old_file != nullptr) ::fchmod(fd, old_file->st_mode & 07777);
-    if (!fill(fd, temporary, bytes, error)) {
+    if (!fill(fd, path, bytes, error)) {
         ::close(fd);
         return Unnamed::kFailed;
     }
@@ -189,18 +196,19 @@ Unnamed replace_through_unnamed(const std::string& path, const std::string& temp
     return named ? Unnamed::kNamed : Unnamed::kNotPossible;
 }
 
-bool replace_through_named(const std::string& temporary, const std::string& bytes,
-                           const struct stat* old_file, std::string& error) {
+bool replace_through_named(const std::string& path, const std::string& temporary,
+                           const std::string& bytes, const struct stat* old_file,
+                           std::string& error) {
     int fd = open_named(temporary);
     if (fd < 0) {
         error = failure("cannot create", temporary, errno);
         return false;
     }
     if (old_file != nullptr) ::fchmod(fd, old_file->st_mode & 07777);
-    bool written = fill(fd, temporary, bytes, error);
+    bool written = fill(fd, path, bytes, error);
     if (::close(fd) != 0 && written) {
         written = false;
-        error = failure("cannot close", temporary, errno);
+        error = failure("cannot close", new_file(path), errno);
     }
     if (!written) ::unlink(temporary.c_str());
     return written;
@@ -261,7 +269,7 @@ bool replace_file_whole(const std::string& path, const std::string& bytes, std::
         case Unnamed::kFailed:
             return false;
         case Unnamed::kNotPossible:
-            if (!replace_through_named(temporary, bytes, old_file, error)) return false;
+            if (!replace_through_named(path, temporary, bytes, old_file, error)) return false;
             break;
         case Unnamed::kNamed:
             break;
