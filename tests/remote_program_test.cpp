@@ -167,16 +167,15 @@ TEST_P(RemoteProgram, ATerminalThatAnswersNothingIsOfferedTheForcedModes) {
 
 TEST_P(RemoteProgram, XoffHoldsTheOutputAndNeitherIsAKey) {
     start_call();
-    ASSERT_TRUE(caller->expect(kRipQuery));
-    caller->send("\x13");  // XOFF: it is no RIP answer, and the ANSI query must wait
-    EXPECT_TRUE(caller->nothing_arrives_within(4000))
-        << "sent while held: \"" << visible(caller->unmatched()) << "\"";
-    caller->send("\x11");  // XON
-    ASSERT_TRUE(caller->expect(kAnsiQuery));
-    // An XOFF inside the answer is released by the answer's next byte.
+    ASSERT_TRUE(caller->expect(kRipQuery + kAnsiQuery));
+    // An XOFF inside the answer is released by the answer's next byte; the one
+    // right after the answer holds the main menu until XON.
     caller->send(
         "\x1b[\x13"
-        "12;1R");
+        "12;1R\x13");
+    EXPECT_TRUE(caller->nothing_arrives_within(1500))
+        << "sent while held: \"" << visible(caller->unmatched()) << "\"";
+    caller->send("\x11");  // XON
     ASSERT_TRUE(caller->expect(on_the_wire(door_line(kAnsiMenu))));
     caller->send("\x13\x11L");
     expect_exit_code_zero();
@@ -229,7 +228,7 @@ class RemoteTelnetProgram : public RemoteProgram {};
 
 TEST_P(RemoteTelnetProgram, NegotiationInTheRipAnswerIsAnsweredAndNotAKey) {
     start_call();
-    ASSERT_TRUE(caller->expect(kRipQuery));
+    ASSERT_TRUE(caller->expect(kRipQuery + kAnsiQuery));
     caller->send(
         "\xff\xfd\x01"              // DO ECHO
         "\xff\xfb\x03"              // WILL SUPPRESS-GO-AHEAD
@@ -237,7 +236,6 @@ TEST_P(RemoteTelnetProgram, NegotiationInTheRipAnswerIsAnsweredAndNotAKey) {
         "\xff\xfa\x18\x01\xff\xf0"  // a subnegotiation
         "RIP\xff\xf1SCRIP015400");  // a NOP inside the answer
     ASSERT_TRUE(caller->expect("\xff\xfb\x01\xff\xfd\x03\xff\xfc\x18"));
-    ASSERT_TRUE(caller->expect(kAnsiQuery));
     caller->send(kAnsiAnswer);
     ASSERT_TRUE(caller->expect(door_line(kRipMenu)));
     caller->send("\xff\xfd\x01L");  // already agreed: not answered again

@@ -52,6 +52,9 @@ void install_signal_handlers() {
     sigemptyset(&action.sa_mask);
     for (int number : {SIGHUP, SIGTERM, SIGINT}) sigaction(number, &action, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    // Past a file-size limit a write fails with EFBIG, which the door reports
+    // for that file like a full disk, instead of the signal ending the door.
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 // The sysop's terminal, when the door runs in one.
