@@ -186,7 +186,7 @@ TEST_F(DoorInput, StatusLineNeverDisturbsTheDoorWindow) {
     draw_status_line(true);
     EXPECT_EQ(platform.screen.cursor_column(), 10);
     EXPECT_EQ(platform.screen.cursor_row(), 5);
-    EXPECT_EQ(local_console.local_attribute, 0x1E);
+    EXPECT_EQ(local_console.attribute(), 0x1E);
     EXPECT_EQ(status_row(1)[79], 'N');
     EXPECT_EQ(platform.screen.window().bottom, 23);
 }

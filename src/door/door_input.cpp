@@ -185,9 +185,9 @@ void draw_status_line(bool clear) {
     hide_cursor();
     int column = screen.cursor_column();
     int row = screen.cursor_row();
-    uint8_t attribute = local_console.local_attribute;
+    uint8_t attribute = local_console.attribute();
     screen.set_window(1, 24, 80, 25);
-    local_console.local_attribute = 0x70;
+    local_console.set_attribute(0x70);
     if (clear) screen.clear_window(0x70);
     if (!door_settings.status_help_shown) {
         const std::string& title = call_info.program_title;
@@ -211,7 +211,7 @@ void draw_status_line(bool clear) {
     }
     screen.set_window(1, 1, 80, 23);
     screen.move_cursor(column, row);
-    local_console.local_attribute = attribute;
+    local_console.set_attribute(attribute);
     restore_cursor();
 }
 

@@ -157,8 +157,15 @@ int open_named(const std::string& temporary) {
     return -1;
 }
 
-// Writes, flushes and closes the new file; false with `error` set.
-bool fill(int fd, const std::string& shown, const std::string& bytes, std::string& error) {
+// How a report names the new file of `path` ("the new GAMEDAT.MAP"), whatever
+// its name while it is written: after a failure it is gone again.
+std::string new_file(const std::string& path) {
+    return "the new " + path;
+}
+
+// Writes and flushes the new file; false with `error` set.
+bool fill(int fd, const std::string& path, const std::string& bytes, std::string& error) {
+    const std::string shown = new_file(path);
     bool written = write_all(fd, bytes.data(), bytes.size());
     if (!written) {
         error = failure("cannot write", shown, errno);
@@ -180,7 +187,7 @@ Unnamed replace_through_unnamed(const std::string& path, const std::string& temp
     int fd = ::open(directory_of(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) return Unnamed::kNotPossible;
     if (old_file != nullptr) ::fchmod(fd, old_file->st_mode & 07777);
-    if (!fill(fd, temporary, bytes, error)) {
+    if (!fill(fd, path, bytes, error)) {
         ::close(fd);
         return Unnamed::kFailed;
     }
@@ -189,18 +196,19 @@ Unnamed replace_through_unnamed(const std::string& path, const std::string& temp
     return named ? Unnamed::kNamed : Unnamed::kNotPossible;
 }
 
-bool replace_through_named(const std::string& temporary, const std::string& bytes,
-                           const struct stat* old_file, std::string& error) {
+bool replace_through_named(const std::string& path, const std::string& temporary,
+                           const std::string& bytes, const struct stat* old_file,
+                           std::string& error) {
     int fd = open_named(temporary);
     if (fd < 0) {
         error = failure("cannot create", temporary, errno);
         return false;
     }
     if (old_file != nullptr) ::fchmod(fd, old_file->st_mode & 07777);
-    bool written = fill(fd, temporary, bytes, error);
+    bool written = fill(fd, path, bytes, error);
     if (::close(fd) != 0 && written) {
         written = false;
-        error = failure("cannot close", temporary, errno);
+        error = failure("cannot close", new_file(path), errno);
     }
     if (!written) ::unlink(temporary.c_str());
     return written;
@@ -261,7 +269,7 @@ bool replace_file_whole(const std::string& path, const std::string& bytes, std::
         case Unnamed::kFailed:
             return false;
         case Unnamed::kNotPossible:
-            if (!replace_through_named(temporary, bytes, old_file, error)) return false;
+            if (!replace_through_named(path, temporary, bytes, old_file, error)) return false;
             break;
         case Unnamed::kNamed:
             break;
@@ -329,4 +337,53 @@ bool append_whole_line(const std::string& path, const std::string& bytes, std::s
         ok = false;
     }
     return ok;
+}
+
+KeepResult keep_file_as(const std::string& path, const std::string& kept_path, std::string& error) {
+    if (::link(path.c_str(), kept_path.c_str()) == 0) return KeepResult::kKept;
+    if (errno == EEXIST) return KeepResult::kNameTaken;
+    if (errno != EPERM && errno != EXDEV && errno != EMLINK && errno != ENOTSUP &&
+        errno != ENOSYS) {
+        error = failure("cannot keep " + path + " as", kept_path, errno);
+        return KeepResult::kFailed;
+    }
+    // No links here (a FAT or network file system): a copy of its bytes.
+    int from = open_regular_file(path, O_RDONLY, 0, Links::kRefuse, error);
+    if (from < 0) return KeepResult::kFailed;
+    int to = ::open(kept_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (to < 0) {
+        int cause = errno;
+        ::close(from);
+        if (cause == EEXIST) return KeepResult::kNameTaken;
+        error = failure("cannot create", kept_path, cause);
+        return KeepResult::kFailed;
+    }
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = failure("cannot read", path, errno);
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        if (!write_all(to, buffer, static_cast<size_t>(n))) {
+            error = failure("cannot write", kept_path, errno);
+            ok = false;
+            break;
+        }
+    }
+    if (ok && ::fsync(to) != 0) {
+        error = failure("cannot flush", kept_path, errno);
+        ok = false;
+    }
+    if (::close(to) != 0 && ok) {
+        error = failure("cannot close", kept_path, errno);
+        ok = false;
+    }
+    ::close(from);
+    if (!ok) ::unlink(kept_path.c_str());
+    return ok ? KeepResult::kKept : KeepResult::kFailed;
 }
