@@ -63,7 +63,7 @@ void door_clear_screen() {
     // Without ANSI a form feed is all there is, and many terminals take it as
     // a line feed: the carriage return first puts what follows at column 1.
     door_write(call_info.ansi_mode ? kAnsiClearScreen : "\r\f");
-    draw_status_line(false);
+    draw_status_line(StatusLineDraw::kUpdate);
 }
 
 int current_foreground() {

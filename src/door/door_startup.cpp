@@ -140,7 +140,7 @@ void door_startup() {
     platform.screen.set_window(1, 1, 80, 25);
     platform.screen.clear_window(7);
     platform.screen.set_window(1, 1, 80, 23);
-    draw_status_line(true);
+    draw_status_line(StatusLineDraw::kClearFirst);
 }
 
 void door_shutdown() {
