@@ -51,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rip_mode = (choice & 0x80) != 0;
     call_info.ansi_mode = (choice & 0x40) == 0 || rip_mode;
     current_player = player;
+    // The sysop's status line is redrawn at every key and is the same for any
+    // input; without it a turn runs a fifth faster.
+    door_settings.status_line_enabled = false;
     fake.line.send_now(keys);
     try {
         take_turn(player);

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     local_write(std::string(reinterpret_cast<const char*>(data), size));
     const TextScreen& screen = platform.screen;
     if (screen.cursor_column() < 1 || screen.cursor_column() > 80 || screen.cursor_row() < 1 ||
-        screen.cursor_row() > 23 || local_console.escape_buffer.size() > 255)
+        screen.cursor_row() > 23 || local_console.pending_length() > 255)
         std::abort();
     return 0;
 }

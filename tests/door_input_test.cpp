@@ -131,6 +131,20 @@ TEST_F(DoorInput, LossOfCarrierEndsTheCallAtOnce) {
               std::string::npos);
 }
 
+TEST_F(DoorInput, APauseEndsWhenTheCallerHangsUp) {
+    go_remote(9600);
+    fake.line.send_at(100, "k");  // a key does not end the pause
+    fake.line.hang_up_at(300);
+    door_delay(1000);
+    EXPECT_EQ(fake.clock.now_ms, 300);
+    EXPECT_EQ(get_key(), -1);  // the next wait ends the call
+
+    SetUp();  // a local call pauses the whole time
+    int64_t start = fake.clock.now_ms;
+    door_delay(1000);
+    EXPECT_EQ(fake.clock.now_ms - start, 1000);
+}
+
 TEST_F(DoorInput, StopSignalEndsALocalCall) {
     fake.waiter.stop_at_ms = 3000;  // SIGTERM from the BBS in a local call
     EXPECT_EQ(get_key(), -1);
@@ -172,7 +186,7 @@ TEST_F(DoorInput, StatusLineNeverDisturbsTheDoorWindow) {
     draw_status_line(true);
     EXPECT_EQ(platform.screen.cursor_column(), 10);
     EXPECT_EQ(platform.screen.cursor_row(), 5);
-    EXPECT_EQ(local_console.local_attribute, 0x1E);
+    EXPECT_EQ(local_console.attribute(), 0x1E);
     EXPECT_EQ(status_row(1)[79], 'N');
     EXPECT_EQ(platform.screen.window().bottom, 23);
 }

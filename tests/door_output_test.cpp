@@ -48,7 +48,7 @@ TEST_F(DoorOutput, ColourSequencesOnTheLine) {
     for (const Case& c : cases) {
         door_set_color(c.foreground, c.background);
         EXPECT_TRUE(bytes_equal(c.bytes, sent())) << c.foreground << " on " << c.background;
-        EXPECT_EQ(local_console.local_attribute, (c.foreground | (c.background << 4)) & 0xFF);
+        EXPECT_EQ(local_console.attribute(), (c.foreground | (c.background << 4)) & 0xFF);
     }
 }
 
@@ -62,7 +62,7 @@ TEST_F(DoorOutput, CursorAndLineEnds) {
     sent();
     door_writeln("");
     EXPECT_TRUE(bytes_equal("\x1b[0;37;40m\r\n\x1b[0;1;33;44m", sent()));
-    EXPECT_EQ(local_console.local_attribute, 0x1E);
+    EXPECT_EQ(local_console.attribute(), 0x1E);
 }
 
 TEST_F(DoorOutput, PlainTextCallsSendNoSequences) {
@@ -70,11 +70,11 @@ TEST_F(DoorOutput, PlainTextCallsSendNoSequences) {
     door_gotoxy(5, 12);
     door_set_color(14, 1);
     EXPECT_EQ(sent(), "");
-    EXPECT_EQ(local_console.local_attribute, 7);
+    EXPECT_EQ(local_console.attribute(), 7);
     EXPECT_EQ(cursor_column(), 1);
     door_writeln("Hi");
     door_clear_screen();
-    EXPECT_TRUE(bytes_equal("Hi\r\n\f", sent()));
+    EXPECT_TRUE(bytes_equal("Hi\r\n\r\f", sent()));
 }
 
 TEST_F(DoorOutput, LocalCallSendsNothingToTheLine) {
@@ -105,7 +105,7 @@ TEST_F(DoorOutput, LocalCursorSequences) {
         local_write(c.bytes);
         EXPECT_EQ(cursor_column(), c.column) << visible(c.bytes);
         EXPECT_EQ(cursor_row(), c.row) << visible(c.bytes);
-        EXPECT_TRUE(local_console.escape_buffer.empty());
+        EXPECT_EQ(local_console.pending_length(), 0u);
     }
 }
 
@@ -130,16 +130,16 @@ TEST_F(DoorOutput, LocalDroppedAndShownSequences) {
 
 TEST_F(DoorOutput, LocalColourParameters) {
     local_write("\x1b[0;44m\x1b[1;31m");
-    EXPECT_EQ(local_console.local_attribute, 0x1C);  // bright red on the blue kept
+    EXPECT_EQ(local_console.attribute(), 0x1C);  // bright red on the blue kept
     local_write("\x1b[m\x1b[0K");
-    EXPECT_EQ(local_console.local_attribute, 0x1C);  // "m" with no parameter goes unanswered
+    EXPECT_EQ(local_console.attribute(), 0x1C);  // "m" with no parameter goes unanswered
     local_write("\x1b[0m");
-    EXPECT_EQ(local_console.local_attribute, 7);
+    EXPECT_EQ(local_console.attribute(), 7);
     local_write("\x1b[5;33;99m");
-    EXPECT_EQ(local_console.local_attribute, 0x86);
+    EXPECT_EQ(local_console.attribute(), 0x86);
     // A long run of digits is clamped, never overflowed.
     local_write("\x1b[99999999999999999999999999999999m");
-    EXPECT_EQ(local_console.local_attribute, 0x86);
+    EXPECT_EQ(local_console.attribute(), 0x86);
 }
 
 TEST_F(DoorOutput, LocalControlCharacters) {

@@ -9,7 +9,6 @@
 #include "door/platform/platform.h"
 #include "door/program_end.h"
 #include "door/serial_port.h"
-#include "main/main_line.h"
 #include "test_support.h"
 
 namespace {
@@ -35,9 +34,9 @@ std::string shown_lines(int from, int to) {
     return bytes;
 }
 
-class FileDisplay : public ::testing::Test {
-  protected:
-    void SetUp() override {
+// A caller on a 2,400 bps line, with the sysop's keyboard.
+struct CallerAt2400 {
+    CallerAt2400() {
         reset_everything();
         fake.install();
         platform.screen.set_window(1, 1, 80, 23);
@@ -50,8 +49,16 @@ class FileDisplay : public ::testing::Test {
         return fake.line.sent;
     }
 
-    TempDir dir;
     FakePlatform fake{FakePlatform::Options{true, false, true}};
+};
+
+class FileDisplay : public ::testing::Test {
+  protected:
+    std::string sent() { return call.sent(); }
+
+    TempDir dir;
+    CallerAt2400 call;
+    FakePlatform& fake = call.fake;
 };
 
 TEST_F(FileDisplay, PausesEveryTwentyFourLines) {
@@ -103,61 +110,138 @@ TEST_F(FileDisplay, LineRules) {
     EXPECT_EQ(sent(), "");
 }
 
-TEST_F(FileDisplay, DetectAnsiAnswered) {
-    fake.line.send_now("typed ahead");
-    fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
-    EXPECT_TRUE(detect_ansi());
-    EXPECT_TRUE(bytes_equal("\x1b[6n\b \b\b \b\b \b\b \b", sent()));
-    EXPECT_FALSE(serial_data_waiting());  // the whole answer was consumed
+// The caller's terminal as a script: bytes that arrive some milliseconds after
+// the queries went out (the fixture's clock starts at 0).
+struct Arrival {
+    int64_t at_ms;
+    std::string bytes;
+};
+
+struct TerminalCase {
+    const char* name;
+    std::vector<Arrival> answers;
+    bool rip, ansi;
+    int64_t ends_at_ms;  // when the test is over
+    std::string left;    // what stays for the main menu
+};
+
+TEST(TerminalDetection, EndsWhenTheAnswersAreIn) {
+    const std::string ansi_query = "\x1b[6n\b \b\b \b\b \b\b \b";
+    const TerminalCase cases[] = {
+        {"RIPterm", {{2, "RIPSCRIP015410\x1b[24;1R"}}, true, true, 2, ""},
+        {"an ANSI terminal", {{5, "\x1b[12;1R"}}, false, true, 5, ""},
+        {"a terminal that answers nothing", {}, false, false, 3000, ""},
+        {"answers in pieces",
+         {{5, "RIP"}, {30, "SCRIP0154"}, {60, "10\x1b[1"}, {90, "2;1R"}},
+         true,
+         true,
+         90,
+         ""},
+        {"a report split across reads",
+         {{5, "\x1b"}, {40, "[12;"}, {80, "1R"}},
+         false,
+         true,
+         80,
+         ""},
+        {"a RIPscrip answer twice",
+         {{5, "RIPSCRIP015410RIPSCRIP015410\x1b[24;1R"}},
+         true,
+         true,
+         5,
+         ""},
+        {"a lower-case r", {{5, "ripscrip015410\x1b[24;1R"}}, false, true, 5, ""},
+        {"garbage before the report", {{5, "\x07zq"}, {100, "\x1b[3;1R"}}, false, true, 100, ""},
+        {"a late report", {{2900, "\x1b[12;1R"}}, false, true, 2900, ""},
+        // After the RIPscrip wait a first byte that is not ESC fails the ANSI
+        // test too, and the rest of the answer reaches the game as keys.
+        {"a RIPscrip answer after its wait",
+         {{2600, "RIPSCRIP015410\x1b[12;1R"}},
+         false,
+         false,
+         2600,
+         "IPSCRIP015410\x1b[12;1R"},
+        {"keys typed after the answers", {{5, "\x1b[12;1R"}, {200, "g"}}, false, true, 5, "g"},
+        {"RIPscrip without ANSI", {{5, "RIPSCRIP015410"}}, true, false, 3000, ""},
+        {"keys on a plain terminal", {{2600, "x"}, {2700, "y"}}, false, false, 2600, "y"},
+        {"a report cut short", {{5, "\x1b[12"}}, false, true, 1005, ""},
+    };
+    for (const TerminalCase& c : cases) {
+        CallerAt2400 call;
+        FakePlatform& fake = call.fake;
+        fake.line.send_now("typed ahead");  // before the queries: dropped
+        for (const Arrival& a : c.answers) fake.line.send_at(a.at_ms, a.bytes);
+        TerminalModes modes = detect_terminal();
+        EXPECT_EQ(modes.rip, c.rip) << c.name;
+        EXPECT_EQ(modes.ansi, c.ansi) << c.name;
+        EXPECT_EQ(fake.clock.now_ms, c.ends_at_ms) << c.name;
+        // Both queries went out in one write, before any answer was read.
+        EXPECT_TRUE(bytes_equal("\x1b[!" + kLineEnd + ansi_query, call.sent())) << c.name;
+        EXPECT_EQ(fake.line.send_calls, 1u) << c.name;
+        fake.clock.now_ms = 10000;
+        std::string left;
+        while (serial_data_waiting()) left += static_cast<char>(serial_read_byte());
+        EXPECT_TRUE(bytes_equal(c.left, left)) << c.name;
+    }
 }
 
-TEST_F(FileDisplay, DetectAnsiUnanswered) {
-    EXPECT_FALSE(detect_ansi());
-    EXPECT_GE(fake.clock.now_ms, 2900);
-    EXPECT_LE(fake.clock.now_ms, 3100);
-
+TEST_F(FileDisplay, DetectTerminalWaitsLongerForASlowLine) {
     call_info.baud_rate = 1200;
+    TerminalModes modes = detect_terminal();
+    EXPECT_FALSE(modes.rip || modes.ansi);
+    EXPECT_EQ(fake.clock.now_ms, 6000);
+}
+
+TEST_F(FileDisplay, DetectTerminalInALocalCallWaitsForNothing) {
+    serial_close();
+    TerminalModes modes = detect_terminal();
+    EXPECT_FALSE(modes.rip);
+    EXPECT_TRUE(modes.ansi);
+    EXPECT_EQ(fake.clock.now_ms, 0);
+    EXPECT_EQ(fake.line.sent, "");
+    EXPECT_TRUE(bytes_equal("\x1b[!" + kLineEnd, fake.keyboard.transcript));
+}
+
+TEST_F(FileDisplay, AHangUpDuringDetectionEndsTheCallAtOnce) {
+    fake.line.hang_up_after("\x1b[6n");
+    EXPECT_EQ(exit_code_of([] { detect_terminal(); }), 0);
+    EXPECT_LT(fake.clock.now_ms, 100);
+}
+
+TEST(TerminalDetection, TheBbsEndingTheDoorEndsTheWaitAtOnce) {
+    CallerAt2400 call;
+    call.fake.waiter.stop_at_ms = 40;
+    EXPECT_EQ(exit_code_of([] { detect_ansi(); }), 0);
+    EXPECT_LT(call.fake.clock.now_ms, 100);
+}
+
+TEST_F(FileDisplay, DetectAnsiAlone) {
+    fake.line.send_now("typed ahead");
+    fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
+    fake.line.send_at(500, "k");
+    EXPECT_TRUE(detect_ansi());
+    EXPECT_TRUE(bytes_equal("\x1b[6n\b \b\b \b\b \b\b \b", sent()));
+    EXPECT_EQ(fake.clock.now_ms, 0);  // the whole report came at once
+    fake.clock.now_ms = 1000;
+    ASSERT_TRUE(serial_data_waiting());
+    EXPECT_EQ(serial_read_byte(), 'k');  // a key after the answer is the game's
+
     int64_t start = fake.clock.now_ms;
     EXPECT_FALSE(detect_ansi());
-    EXPECT_GE(fake.clock.now_ms - start, 5900);
-    EXPECT_LE(fake.clock.now_ms - start, 6100);
+    EXPECT_EQ(fake.clock.now_ms - start, 3000);
+
+    serial_close();
+    start = fake.clock.now_ms;
+    EXPECT_TRUE(detect_ansi());
+    EXPECT_EQ(fake.clock.now_ms, start);
 }
 
 TEST_F(FileDisplay, ASysopKeyTypedDuringDetectionNeitherEndsNorSpinsTheWait) {
     fake.keyboard.type("x");
     EXPECT_FALSE(detect_ansi());
-    // The wait still took its three seconds, in tick-sized blocking waits.
-    EXPECT_GE(fake.clock.now_ms, 2900);
+    // The wait still took its three seconds, in short blocking waits.
+    EXPECT_EQ(fake.clock.now_ms, 3000);
     EXPECT_LT(fake.waiter.waits, 80);
     EXPECT_TRUE(fake.keyboard.key_waiting());  // the key is left for the game
-}
-
-TEST_F(FileDisplay, DetectAnsiInALocalCallAsksNothing) {
-    serial_close();
-    EXPECT_TRUE(detect_ansi());
-    EXPECT_EQ(fake.line.sent, "");
-    EXPECT_EQ(fake.clock.now_ms, 0);
-}
-
-TEST_F(FileDisplay, LostCarrierDuringDetectionEndsTheProgram) {
-    fake.line.hang_up_after("\x1b[6n");
-    EXPECT_THROW(detect_ansi(), ProgramEnd);
-}
-
-TEST_F(FileDisplay, DetectRip) {
-    struct Case {
-        const char* answer;
-        bool rip;
-    } cases[] = {{"RIPSCRIP015400", true}, {"ripscrip015400", false}, {"", false}};
-    for (const Case& c : cases) {
-        SetUp();
-        fake.line.sent.clear();
-        if (*c.answer != '\0') fake.line.answer_after("\x1b[!", c.answer);
-        EXPECT_EQ(detect_rip(), c.rip) << c.answer;
-        EXPECT_FALSE(serial_data_waiting()) << "every byte of the answer is drained";
-        EXPECT_TRUE(bytes_equal("\x1b[!" + kLineEnd, sent()));
-        EXPECT_GE(fake.clock.now_ms, 2500);
-    }
 }
 
 }  // namespace

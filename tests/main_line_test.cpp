@@ -43,10 +43,12 @@ TEST(MainLine, RipCallerGetsTheRipMenuAndAResetAtTheEnd) {
     session.fake.line.answer_after("Leave", "L");
     EXPECT_EQ(session.run(words), 0);
     EXPECT_TRUE(rip_mode);
-    const std::string& sent = session.fake.line.sent;
-    ASSERT_GE(sent.size(), 5u);
-    EXPECT_TRUE(bytes_equal("<>Leave<>L|#" + kEnd + "!|*" + kEnd + "\x1b[0;37;40m",
-                            sent.substr(sent.rfind("<>Leave"))));
+    // A carriage return after the ANSI query puts the menu's first "!|" at the
+    // start of a line without moving the terminal's text cursor.
+    EXPECT_TRUE(bytes_equal(kBanner + kRipQuery + kAnsiQuery + "\r!|*" + kEnd +
+                                "!|1U0A0A00001D00<>Leave<>L|#" + kEnd + "!|*" + kEnd +
+                                "\x1b[0;37;40m",
+                            session.fake.line.sent));
 }
 
 TEST(MainLine, TerminalWithoutAnsiOrRipMayRefuseBothForcedModes) {
@@ -170,16 +172,36 @@ TEST(MainLine, AVisitWhileAnotherNodeIsInTheGameIsTurnedAway) {
     const std::string sent = visit_busy_world("TW01.ANS", "MENU", "\x1b[6n", "\x1b[12;1R");
     size_t busy = sent.find("\x1b[2J");
     ASSERT_NE(busy, std::string::npos);
-    EXPECT_TRUE(
-        bytes_equal(std::string("\x1b[2J\x1b[8;1H\x1b[0;1;33;40mAnother player is in the world of "
-                                "Tharnwold right now.") +
-                        "\x1b[0;37;40m\r\n\x1b[0;1;33;40m\x1b[10;1H\x1b[0;37;40mOnly one player at "
-                        "a time can take a turn; please try again in a few minutes." +
-                        kEnd +
-                        "\x1b[20;1H\x1b[0;33;40mPress\x1b[0;1;33;40m[SPC]\x1b[0;33;40m to "
-                        "continue\x1b[0;37;40m\r\n\x1b[0;33;40m" +
-                        "MENU",
-                    sent.substr(busy, sent.find("MENU", busy) + 4 - busy)));
+    EXPECT_TRUE(bytes_equal(
+        std::string("\x1b[2J\x1b[H\x1b[8;1H\x1b[0;1;33;40mAnother player is in the world of "
+                    "Tharnwold right now.") +
+            "\x1b[0;37;40m\r\n\x1b[0;1;33;40m\x1b[10;1H\x1b[0;37;40mOnly one player at "
+            "a time can take a turn; please try again in a few minutes." +
+            kEnd +
+            "\x1b[20;1H\x1b[0;33;40mPress\x1b[0;1;33;40m[SPC]\x1b[0;33;40m to "
+            "continue\x1b[0;37;40m\r\n\x1b[0;33;40m" +
+            "MENU",
+        sent.substr(busy, sent.find("MENU", busy) + 4 - busy)));
+}
+
+// Another node holds the lock while there is no world on disk (a sysop's
+// command making a new one, say): the first start waits for it, and when it
+// stays held tells the caller the game is busy and ends, never writing a
+// world without the lock.
+TEST(MainLine, AFirstStartNeverMakesTheWorldWithoutTheLock) {
+    DoorSession session(FakePlatform::Options{false, false, true});
+    auto words = stdio_caller(session, "Aldric Fenwood");
+    FileLock other_node;
+    std::string error;
+    ASSERT_EQ(other_node.try_lock(session.dir.path() + "/GAMEDAT.LCK", error),
+              FileLock::Result::kLocked);
+    session.fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
+    session.fake.line.answer_after("ontinue", " ");
+    EXPECT_EQ(session.run(words), 0);
+    EXPECT_NE(session.fake.line.sent.find("Another player is in the world of Tharnwold right now."),
+              std::string::npos);
+    EXPECT_GE(session.fake.clock.now_ms, 30000);  // the lock was waited for first
+    EXPECT_FALSE(session.dir.exists("GAMEDAT.MAP"));
 }
 
 TEST(MainLine, TheBusyWorldMessageInRipscrip) {

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -136,6 +137,11 @@ void ChildDoor::start(const std::string& directory, const std::vector<std::strin
     place(standard_output, 1);
     int error_fd = open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     place(error_fd, 2);
+    if (file_size_limit >= 0) {
+        struct rlimit limit = {static_cast<rlim_t>(file_size_limit),
+                               static_cast<rlim_t>(file_size_limit)};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
     // Nothing else of the test's (or of whatever started the tests) reaches
     // the door: a handle the test means to be closed must be closed.
     for (int fd = 3; fd < 1024; ++fd) {

@@ -59,6 +59,8 @@ class ChildDoor {
     int wait_for_exit(int limit_ms = kExpectLimitMs);
     // What the program wrote on standard error.
     std::string standard_error() const;
+    // A file-size limit (RLIMIT_FSIZE, in bytes) for the program; none when negative.
+    long file_size_limit = -1;
 
   private:
     pid_t pid_ = -1;

@@ -64,6 +64,7 @@ TEST_F(RemoteRing, XonAndXoffAreObeyedAndNeverStored) {
 TEST_F(RemoteRing, XoffHoldsOutputUntilXonEvenInTheMiddleOfAScreen) {
     // The caller's terminal sends XOFF once it has the first piece of a screen,
     // and XON five seconds later.
+    fake.line.serial_device = true;
     std::string screen = "<top>" + std::string(3000, 'x') + "<end>";
     fake.line.answer_after("<top>", "\x13");
     fake.line.send_at(5000, "\x11");
@@ -83,20 +84,27 @@ TEST_F(RemoteRing, AHangUpEndsTheWaitForXon) {
     EXPECT_FALSE(carrier_present());
 }
 
-TEST_F(RemoteRing, ATurnScreenLeavesInAHandfulOfWritesWhenTheDoorWaits) {
-    std::string expected;
-    for (int row = 1; row <= 23; ++row) {
-        door_gotoxy(1, row);
-        door_set_color(row % 16, 1);
-        door_write(std::string(78, static_cast<char>('A' + row)));
+TEST_F(RemoteRing, ATurnScreenLeavesInOneWriteWhenTheDoorWaits) {
+    for (bool serial_device : {false, true}) {
+        SetUp();
+        fake.line.serial_device = serial_device;
+        size_t calls_before = fake.line.send_calls;
+        size_t sent_before = fake.line.sent.size();
+        for (int row = 1; row <= 23; ++row) {
+            door_gotoxy(1, row);
+            door_set_color(row % 16, 1);
+            door_write(std::string(78, static_cast<char>('A' + row)));
+        }
+        door_write("Your orders? ");
+        EXPECT_EQ(fake.line.send_calls, calls_before) << "nothing leaves before the door waits";
+        size_t gathered = serial.output.size();
+        fake.line.answer_after("Your orders? ", "6");
+        EXPECT_EQ(door_get_key(), '6');
+        EXPECT_EQ(fake.line.sent.size() - sent_before, gathered);
+        // A modem line takes it in 1 KiB pieces, so that XOFF is obeyed between them.
+        EXPECT_EQ(fake.line.send_calls - calls_before,
+                  serial_device ? (gathered + 1023) / 1024 : 1u);
     }
-    door_write("Your orders? ");
-    EXPECT_EQ(fake.line.send_calls, 0u) << "nothing leaves before the door waits";
-    size_t gathered = serial.output.size();
-    fake.line.answer_after("Your orders? ", "6");
-    EXPECT_EQ(door_get_key(), '6');
-    EXPECT_EQ(fake.line.sent.size(), gathered);
-    EXPECT_LE(fake.line.send_calls, (gathered + 1023) / 1024);
 }
 
 TEST_F(RemoteRing, EveryWaitPauseAndEndSendsWhatIsGathered) {
@@ -105,12 +113,13 @@ TEST_F(RemoteRing, EveryWaitPauseAndEndSendsWhatIsGathered) {
     EXPECT_EQ(fake.line.sent, "pause");
 
     door_write("query");
-    fake.line.answer_after("query", "!");
-    EXPECT_EQ(wait_serial_byte(3), '!');
+    fake.line.answer_after("query", "\x1b[1;1R");
+    EXPECT_TRUE(detect_ansi());
 
     door_write("bye");
     door_shutdown();
-    EXPECT_TRUE(bytes_equal("pausequerybye\x1b[0;37;40m", fake.line.sent));
+    EXPECT_TRUE(
+        bytes_equal("pausequery\x1b[6n\b \b\b \b\b \b\b \bbye\x1b[0;37;40m", fake.line.sent));
     EXPECT_TRUE(fake.line.closed);
 }
 

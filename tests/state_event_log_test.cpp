@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
 
 #include "door/program_end.h"
 #include "state/event_log.h"
@@ -58,11 +60,23 @@ TEST_F(EventLog, ReadOnlyLogStopsTheProgram) {
     EXPECT_EQ(dir.read("EVENTS.DAT"), "old\r\n");
 }
 
+// A file-size limit stands for a full disk: the write is refused, and the
+// report names the file and the cause.
 TEST_F(EventLog, FullDiskStopsTheProgram) {
-    if (::symlink("/dev/full", "EVENTS.DAT") != 0 || ::access("/dev/full", W_OK) != 0)
-        GTEST_SKIP() << "no /dev/full";
-    EXPECT_EQ(end_code([] { event_log("news"); }), static_cast<int>(RuntimeError::kEventLogFailed));
-    EXPECT_EQ(deferred_error_reports.back(),
-              "\376 RUN-TIME ERROR 12: the news could not be written: cannot write to "
-              "EVENTS.DAT: No space left on device");
+    dir.write("EVENTS.DAT", std::string(4096, 'n'));
+    int code = run_in_child(
+        [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limit = {4096, 4096};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 202;
+            int result = end_code([] { event_log("news"); });
+            bool reported = !deferred_error_reports.empty() &&
+                            deferred_error_reports.back() ==
+                                "\376 RUN-TIME ERROR 12: the news could not be written: cannot "
+                                "write to EVENTS.DAT: File too large";
+            return reported ? result : 203;
+        },
+        false);
+    EXPECT_EQ(code, static_cast<int>(RuntimeError::kEventLogFailed));
+    EXPECT_EQ(dir.read("EVENTS.DAT").size(), 4096u);
 }

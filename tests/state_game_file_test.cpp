@@ -164,8 +164,8 @@ TEST_F(GameFile, SaveOntoFullDiskKeepsTheOldFile) {
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 202;
             int result = end_code([] { save_game(kSave); });
             bool reported = !deferred_error_reports.empty() &&
-                            deferred_error_reports.back().find("cannot write GAMEDAT.MAP.") !=
-                                std::string::npos;
+                            deferred_error_reports.back().find(
+                                "cannot write the new GAMEDAT.MAP: ") != std::string::npos;
             return reported ? result : 203;
         },
         false);

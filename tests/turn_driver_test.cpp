@@ -75,21 +75,32 @@ TEST(UnitCycle, TheLastUnitHandledIsNotOfferedAgainAlone) {
     EXPECT_EQ(cell_at(20, 20).moves, 2);
 }
 
-TEST(UnitCycle, KeepOfferingSkippedUnitsInTurn) {
-    RulesCall call;
-    active_player(1);
-    settlers(30, 40);
-    settlers(10, 41);
-    std::string sent = cycle(call,
-                             "SSSSS"
-                             "DY"
-                             "S"
-                             " ");
-    // (30, 40), (10, 41), (30, 40), (10, 41), (30, 40) skip; (10, 41) is
-    // disbanded; (30, 40) is offered once more, skips, and is then alone.
-    EXPECT_EQ(occurrences(plain(sent), "Move Units"), 7);
-    EXPECT_EQ(cell_at(10, 41).unit, '-');
-    EXPECT_EQ(cell_at(30, 40).unit, 'S');
+// Skipping every unit that can act once, with nothing done in between, ends
+// the unit phase; orders that change the world start the round again.
+TEST(UnitCycle, ARoundOfSkipsEndsTheUnitPhase) {
+    struct Case {
+        const char* keys;  // the unit orders, then the space bar at the menu
+        int offers;        // order prompts shown
+    } cases[] = {
+        // (30, 40) and (10, 41) skip: both have passed, the menu follows.
+        {"SS ", 2},
+        // A build taken back and a disband answered No do nothing either
+        // (the taken-back build asks for the orders once more).
+        {"BCDNS ", 3},
+        // (30, 40) skips; (10, 41) steps east and skips: a move was made, so
+        // (30, 40) and (11, 41) are offered once more before the menu.
+        {"S6SSS ", 5},
+    };
+    for (const Case& c : cases) {
+        RulesCall call;
+        active_player(1);
+        settlers(30, 40);
+        settlers(10, 41);
+        std::string sent = cycle(call, c.keys);
+        EXPECT_EQ(occurrences(plain(sent), "Move Units"), c.offers) << c.keys;
+        EXPECT_EQ(occurrences(plain(sent), "Post-Move Phase"), 1) << c.keys;
+        EXPECT_EQ(cell_at(30, 40).unit, 'S');
+    }
 }
 
 TEST(UnitCycle, NoUnitGoesStraightToTheMenu) {

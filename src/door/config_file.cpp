@@ -4,10 +4,11 @@
 #include "door/door_output.h"
 #include "door/door_startup.h"
 #include "door/drop_files.h"
+#include "door/platform/files.h"
 #include "door/platform/platform.h"
 #include "door/program_end.h"
+#include "door/text_convert.h"
 #include "door/text_file.h"
-#include "state/dice.h"
 
 std::string config_free_line_3;
 std::string config_free_line_4;
@@ -111,11 +112,17 @@ void read_config() {
     const std::vector<std::string>& args = door_command_line.arguments;
     if (args.empty()) startup_error("\376 ERROR: Config file name not specified on command line!");
     const std::string& name = args[0];
-    std::string bytes;
-    bool read_failed = false;
-    if (!read_whole_file(name, bytes, &read_failed))
-        startup_error("\376 ERROR: Unable to open file '" + name + "'!");
-    if (read_failed) startup_error("\376 Error in configuration file '" + name + "'!");
+    std::string bytes, error;
+    switch (read_regular_file(name, kConfigFileLimit, Links::kFollow, bytes, error)) {
+        case ReadResult::kRead:
+            break;
+        case ReadResult::kCannotOpen:
+            startup_error("\376 ERROR: Unable to open file '" + name + "'!");
+        case ReadResult::kNotRegular:
+        case ReadResult::kTooLarge:
+        case ReadResult::kFailed:
+            startup_error("\376 Error in configuration file '" + name + "'!");
+    }
 
     TextLineReader reader(std::move(bytes), LineEnds::kCarriageReturnOrFeed);
     std::string bbs_type = reader.read_line();

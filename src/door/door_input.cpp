@@ -71,7 +71,20 @@ void door_flush_output() {
 
 void door_delay(int milliseconds) {
     door_flush_output();
-    platform.clock->sleep_ms(milliseconds);
+    if (!remote_mode()) {
+        platform.clock->sleep_ms(milliseconds);
+        return;
+    }
+    // On a caller's line the pause ends at once when the caller hangs up; the
+    // next key wait then ends the call.
+    int64_t end = platform.clock->milliseconds() + milliseconds;
+    for (;;) {
+        if (platform.waiter->stop_requested() != 0 || !carrier_present()) return;
+        int64_t left = end - platform.clock->milliseconds();
+        if (left <= 0) return;
+        platform.waiter->wait_for_input(left < kWaitSliceMs ? static_cast<int>(left) : kWaitSliceMs,
+                                        InputWaiter::WaitFor::kLineOnly);
+    }
 }
 
 void end_call_with_message(const char* message, bool pause) {
@@ -172,9 +185,9 @@ void draw_status_line(bool clear) {
     hide_cursor();
     int column = screen.cursor_column();
     int row = screen.cursor_row();
-    uint8_t attribute = local_console.local_attribute;
+    uint8_t attribute = local_console.attribute();
     screen.set_window(1, 24, 80, 25);
-    local_console.local_attribute = 0x70;
+    local_console.set_attribute(0x70);
     if (clear) screen.clear_window(0x70);
     if (!door_settings.status_help_shown) {
         const std::string& title = call_info.program_title;
@@ -198,7 +211,7 @@ void draw_status_line(bool clear) {
     }
     screen.set_window(1, 1, 80, 23);
     screen.move_cursor(column, row);
-    local_console.local_attribute = attribute;
+    local_console.set_attribute(attribute);
     restore_cursor();
 }
 

@@ -35,7 +35,8 @@ int wait_for_key_in(const char* allowed);
 void wait_for_any_key();
 
 // Sends what is gathered for the caller, brings the local terminal up to date
-// and sleeps (the door's millisecond wait).
+// and pauses (the door's millisecond wait); on a caller's line the pause ends
+// early when the caller hangs up.
 void door_delay(int milliseconds);
 // Sends what is gathered for the caller and brings the local terminal up to date.
 void door_flush_output();

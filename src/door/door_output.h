@@ -8,14 +8,11 @@
 #include <string>
 #include <vector>
 
-// State of the local console as the door drives it.
-struct LocalConsoleState {
-    uint8_t local_attribute = 7;          // current PC text attribute
-    std::string escape_buffer;            // the sequence being collected, at most 255 bytes
-    int saved_row = 1, saved_column = 1;  // ESC [ s / ESC [ u
-};
+#include "door/ansi_interpreter.h"
 
-extern LocalConsoleState local_console;
+// The sysop's local screen as the door's ANSI interpreter keeps it: the
+// attribute in force, a sequence not yet complete, the saved cursor.
+extern AnsiInterpreter local_console;
 
 void reset_local_console();
 
@@ -23,13 +20,12 @@ void door_write(const std::string& text);
 void door_writeln(const std::string& text);
 void door_set_color(int foreground, int background);
 void door_gotoxy(int column, int row);
+// Clears both screens, cursor at the top left, and redraws the status line.
 void door_clear_screen();
+extern const char* const kAnsiClearScreen;  // "\033[2J\033[H"
 
 int current_foreground();
 int current_background();
-
-// "\033[0" [";5"] [";1"] ";3f" ";4b" "m" for a PC attribute byte.
-std::string ansi_color_sequence(uint8_t attribute);
 
 // To the local console only.
 void local_write(const std::string& text);

@@ -34,7 +34,7 @@ void dos_shell() {
     door_writeln("Your sysop has dropped to DOS.....");
     std::string directory = shell->current_directory();
 
-    local_console.local_attribute = 7;
+    local_console.set_attribute(7);
     platform.screen.clear_window(7);
     local_write("Type EXIT to return to the door.....\r\n");
     // The caller's message leaves now, before the shell holds the door up.

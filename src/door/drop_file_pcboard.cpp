@@ -1,11 +1,11 @@
 #include "door/drop_file_pcboard.h"
 
 #include <cstdint>
-#include <cstdio>
 
 #include "door/call_info.h"
 #include "door/drop_file_lookup.h"
 #include "door/drop_files.h"
+#include "door/platform/files.h"
 #include "door/program_end.h"
 #include "door/text_file.h"
 
@@ -19,13 +19,21 @@ enum class RecordRead { kDone, kOpenFailed, kReadFailed };
 // Reads record `index` (from 0) of a file of fixed-size records; a record
 // before the first or past the end is a read failure.
 RecordRead read_record(const std::string& name, long index, size_t size, std::string& record) {
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (file == nullptr) return RecordRead::kOpenFailed;
+    uint64_t offset = index >= 0 ? static_cast<uint64_t>(index) * size : 0;
+    std::string error;
+    switch (read_file_part(name, offset, index >= 0 ? size : 0, Links::kFollow, record, error)) {
+        case ReadResult::kCannotOpen:
+            return RecordRead::kOpenFailed;
+        case ReadResult::kRead:
+            if (index >= 0 && record.size() == size) return RecordRead::kDone;
+            break;
+        case ReadResult::kNotRegular:
+        case ReadResult::kTooLarge:
+        case ReadResult::kFailed:
+            break;
+    }
     record.assign(size, '\0');
-    bool read = index >= 0 && std::fseek(file, index * static_cast<long>(size), SEEK_SET) == 0 &&
-                std::fread(record.data(), 1, size, file) == size;
-    std::fclose(file);
-    return read ? RecordRead::kDone : RecordRead::kReadFailed;
+    return RecordRead::kReadFailed;
 }
 
 uint8_t byte_at(const std::string& record, size_t offset) {

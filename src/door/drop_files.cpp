@@ -1,7 +1,6 @@
 #include "door/drop_files.h"
 
 #include <climits>
-#include <cstdio>
 #include <iterator>
 #include <vector>
 
@@ -9,13 +8,17 @@
 #include "door/door_startup.h"
 #include "door/drop_file_lookup.h"
 #include "door/drop_file_pcboard.h"
+#include "door/platform/files.h"
 #include "door/program_end.h"
+#include "door/text_convert.h"
 #include "door/text_file.h"
-#include "state/dice.h"
 
 namespace {
 
 constexpr size_t kTextLimit = 255;
+// The longest text drop file names 52 lines of at most 255 characters: none
+// a BBS writes comes near 64 KiB.
+constexpr size_t kDropFileLimit = 65536;
 
 // The fields of a line-oriented drop file, taken in one pass from the top.
 // Each field names its line; the lines before it are skipped whole. A number
@@ -227,10 +230,19 @@ void read_text_drop_file(const TextDropFile& format, const std::string& found,
     const std::string path = drop_file_message_path();
     if (!drop_file_exists(found))
         startup_error("\376 ERROR: " + path + format.name + " not found!");
-    std::string bytes;
+    std::string bytes, error;
     bool unreadable = false;
-    if (!read_whole_file(found, bytes, &unreadable))
-        startup_error("\376 ERROR opening file:  " + path + shown + "!");
+    switch (read_regular_file(found, kDropFileLimit, Links::kFollow, bytes, error)) {
+        case ReadResult::kRead:
+            break;
+        case ReadResult::kCannotOpen:
+            startup_error("\376 ERROR opening file:  " + path + shown + "!");
+        case ReadResult::kNotRegular:
+        case ReadResult::kTooLarge:
+        case ReadResult::kFailed:
+            unreadable = true;
+            break;
+    }
     DropFileLines lines(std::move(bytes));
     if (!unreadable) format.read_fields(lines);
     if (unreadable || lines.failed())
@@ -292,11 +304,7 @@ void read_drop_file(BbsType type) {
 }
 
 bool drop_file_exists(const std::string& name) {
-    if (name.empty()) return false;
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (file == nullptr) return false;
-    std::fclose(file);
-    return true;
+    return !name.empty() && can_open_for_reading(name);
 }
 
 void trim_blanks(std::string& text) {

@@ -3,17 +3,30 @@
 #include "door/call_info.h"
 #include "door/door_input.h"
 #include "door/door_output.h"
+#include "door/platform/files.h"
 #include "door/platform/platform.h"
 #include "door/program_end.h"
 #include "door/serial_port.h"
+#include "door/terminal_answers.h"
 #include "door/text_file.h"
 
 namespace {
 constexpr const char* kPausePrompt = "<S>top, <N>onstop, <ENTER> to continue";
 constexpr int kPausePromptLength = 38;
-constexpr int kTicksPerSecond = 18;
-// One timer tick, about 55 milliseconds: the wait between looks at the line.
-constexpr int kTickMs = 55;
+// The longest single wait for the terminal's answer; a serial line's carrier
+// is looked at between them (a socket or pipe that hangs up ends the wait at once).
+constexpr int kLookMs = 55;
+// The RIPscrip query, and the ANSI one: the device-status query for the
+// cursor position, followed by four backspace-blank-backspace groups that
+// wipe out its characters on a terminal that prints them instead.
+constexpr const char* kRipQuery = "\033[!";
+constexpr const char* kAnsiQuery = "\033[6n\b \b\b \b\b \b\b \b";
+// How long after the queries a first byte answers the RIPscrip one.
+constexpr int kRipWaitMs = 2500;
+
+// A screen of a megabyte takes over an hour to send at 2400 bps: no prepared
+// screen comes near it.
+constexpr size_t kScreenFileLimit = 1 << 20;
 
 int upper(int c) {
     return (c >= 'a' && c <= 'z') ? c - 32 : c;
@@ -21,10 +34,17 @@ int upper(int c) {
 }  // namespace
 
 void door_show_file(const std::string& name, bool pause) {
-    std::string bytes;
-    bool read_failed = false;
-    if (!read_whole_file(name, bytes, &read_failed)) return;
-    if (read_failed) runtime_error_report(RuntimeError::kScreenFileRead, "cannot read " + name);
+    std::string bytes, error;
+    switch (read_regular_file(name, kScreenFileLimit, Links::kFollow, bytes, error)) {
+        case ReadResult::kRead:
+            break;
+        case ReadResult::kCannotOpen:
+            return;  // a missing screen shows nothing
+        case ReadResult::kNotRegular:
+        case ReadResult::kTooLarge:
+        case ReadResult::kFailed:
+            runtime_error_report(RuntimeError::kScreenFileRead, error);
+    }
     TextLineReader reader(std::move(bytes), LineEnds::kCarriageReturn);
     bool nonstop = false;
     int count = 0;
@@ -49,35 +69,57 @@ void door_show_file(const std::string& name, bool pause) {
     } while (!reader.at_end());
 }
 
-int wait_serial_byte(int seconds) {
-    int ticks = seconds * kTicksPerSecond;
-    uint32_t t = platform.clock->ticks();
+namespace {
+
+// Reads the terminal's answers as they arrive, in blocking waits on the line
+// alone (a key the sysop types stays for the game). Bytes after the answers
+// stay in the ring: they are the caller's first keys.
+void read_answers(TerminalAnswerReader& reader) {
     door_flush_output();
+    int64_t start = platform.clock->milliseconds();
     for (;;) {
+        // A hang-up ends the call at once, without a message.
         if (!carrier_present() || platform.waiter->stop_requested() != 0) end_program(0);
-        if (serial_data_waiting()) return serial_read_byte();
-        uint32_t now = platform.clock->ticks();
-        if (now != t) {
-            // The ticks that passed while the wait blocked all count.
-            ticks -= static_cast<int>(now - t);
-            t = now;
-            if (ticks <= 0) return -1;
-        }
-        platform.waiter->wait_for_input(kTickMs, InputWaiter::WaitFor::kLineOnly);
+        int64_t elapsed = platform.clock->milliseconds() - start;
+        while (!reader.done(elapsed) && serial_data_waiting())
+            reader.take(static_cast<uint8_t>(serial_read_byte()), elapsed);
+        if (reader.done(elapsed)) return;
+        int64_t left = reader.deadline_ms() - elapsed;
+        platform.waiter->wait_for_input(left < kLookMs ? static_cast<int>(left) : kLookMs,
+                                        InputWaiter::WaitFor::kLineOnly);
     }
 }
 
+// How long the ANSI test waits for the cursor report: 6 seconds below 2,400
+// bps, else 3. A line with no rate given (a socket or standard input and
+// output) is answered at network speed.
+int ansi_wait_ms() {
+    int32_t rate = call_info.baud_rate;
+    return (rate != 0 && rate < 2400) ? 6000 : 3000;
+}
+
+void drop_received_bytes() {
+    while (carrier_present() && serial_data_waiting()) serial_read_byte();
+}
+
+}  // namespace
+
 bool detect_ansi() {
     if (!remote_mode()) return true;
-    while (carrier_present() && serial_data_waiting()) serial_read_byte();
-    door_write("\033[6n\b \b\b \b\b \b\b \b");
-    // A line with no rate given (a socket or standard input and output) is
-    // answered at network speed.
-    int32_t rate = call_info.baud_rate;
-    int wait = (rate != 0 && rate < 2400) ? 6 : 3;
-    if (wait_serial_byte(wait) != 27) return false;
-    while (carrier_present()) {
-        if (wait_serial_byte(1) == -1) break;
-    }
-    return true;
+    drop_received_bytes();
+    door_write(kAnsiQuery);
+    TerminalAnswerReader reader(0, ansi_wait_ms());
+    read_answers(reader);
+    return reader.ansi();
+}
+
+TerminalModes detect_terminal() {
+    door_writeln(kRipQuery);
+    // A local logon has nobody to answer the RIPscrip query, and takes ANSI.
+    if (!remote_mode()) return TerminalModes{false, true};
+    drop_received_bytes();
+    door_write(kAnsiQuery);
+    TerminalAnswerReader reader(kRipWaitMs, ansi_wait_ms());
+    read_answers(reader);
+    return TerminalModes{reader.rip(), reader.ansi()};
 }

@@ -6,8 +6,8 @@
 SerialState serial;
 
 namespace {
-// Output is handed to the line in pieces of this size, so that an XOFF from the
-// caller is noticed between them.
+// Output is handed to a serial device in pieces of this size, so that an XOFF
+// from the caller is noticed between them.
 constexpr size_t kSendChunk = 1024;
 // Gathered output beyond this is sent at once rather than held.
 constexpr size_t kGatherLimit = 16384;
@@ -111,7 +111,8 @@ void serial_flush() {
             }
         }
         if (serial.hung_up) break;
-        size_t piece = size - sent < kSendChunk ? size - sent : kSendChunk;
+        size_t piece = size - sent;
+        if (line->sends_in_pieces() && piece > kSendChunk) piece = kSendChunk;
         long n = line->send(data + sent, piece, kSendGiveUpMs);
         if (n < 0) {
             serial.hung_up = true;

@@ -2,8 +2,9 @@
 // The caller's line as the door sees it: a 1,024-byte receive ring filled from
 // the line independently of the game's reads (XON and XOFF from the caller
 // are obeyed and never stored), the carrier, and output that is gathered and
-// sent in a few writes whenever the door waits, pauses or ends. A byte the
-// line will not take within about 119 seconds is given up.
+// sent whenever the door waits, pauses or ends: in one write on a socket or a
+// pipe, in 1 KiB pieces on a serial device. A byte the line will not take
+// within about 119 seconds is given up.
 
 #include <array>
 #include <cstdint>

@@ -129,7 +129,8 @@ bool handle_split_key(ChatHalf& half, CurrentSide& current, int c) {
 }
 
 void split_chat() {
-    door_write("\f");
+    // The split screen is drawn in ANSI; a form feed would not clear an xterm.
+    door_write(kAnsiClearScreen);
     draw_divider();
     door_gotoxy(1, 1);
     door_set_color(15, 0);

@@ -1,29 +1,9 @@
 #include "door/text_file.h"
 
-#include <cstdio>
-
 namespace {
 constexpr char kCtrlZ = 26;
 constexpr size_t kLineLimit = 255;
 }  // namespace
-
-bool read_whole_file(const std::string& name, std::string& bytes, bool* read_failed) {
-    if (read_failed != nullptr) *read_failed = false;
-    bytes.clear();
-    if (name.empty()) return false;
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (file == nullptr) return false;
-    char buffer[4096];
-    for (;;) {
-        size_t n = std::fread(buffer, 1, sizeof buffer, file);
-        bytes.append(buffer, n);
-        if (n < sizeof buffer) break;
-    }
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (read_failed != nullptr) *read_failed = failed;
-    return true;
-}
 
 TextLineReader::TextLineReader(std::string bytes, LineEnds ends)
     : bytes_(std::move(bytes)), ends_(ends) {

@@ -15,10 +15,6 @@ enum class LineEnds {
     kCarriageReturnOrFeed,  // configuration and drop files
 };
 
-// Reads a whole file. Returns false when it cannot be opened; `read_failed`
-// is set when it opened but reading broke off.
-bool read_whole_file(const std::string& name, std::string& bytes, bool* read_failed = nullptr);
-
 class TextLineReader {
   public:
     TextLineReader(std::string bytes, LineEnds ends);

@@ -4,7 +4,6 @@
 #include "door/door_input.h"
 #include "door/door_output.h"
 #include "door/file_display.h"
-#include "door/platform/file_lock.h"
 #include "door/program_end.h"
 #include "present/rip.h"
 #include "screens/instructions.h"
@@ -39,11 +38,11 @@ void offer_forced_modes() {
     call_info.ansi_mode = wait_for_key_in("YN") == 'Y';
 }
 
-// Visits to the game from several nodes on one game directory take turns:
-// the lock is held from sign-in to the save.
-constexpr const char* kLockFileName = "GAMEDAT.LCK";
-// How long a first start waits for another node that is creating the world.
+// How long a first start waits for another node that holds the lock while
+// there is no world on disk yet (making one takes a moment), a quarter of a
+// second at a time.
 constexpr int kCreateWaitMs = 30000;
+constexpr int kCreateWaitStepMs = 250;
 
 [[noreturn]] void lock_failed(const std::string& error) {
     runtime_error_report(RuntimeError::kGameLockFailed, "the game cannot be locked: " + error);
@@ -87,7 +86,7 @@ void show_game_busy() {
 void visit_game() {
     FileLock lock;
     std::string error;
-    switch (lock.try_lock(kLockFileName, error)) {
+    switch (lock_game(lock, error)) {
         case FileLock::Result::kBusy:
             show_game_busy();
             return;
@@ -101,16 +100,37 @@ void visit_game() {
     save_game(kSaveFileName);
 }
 
-// A first start makes the world; two nodes starting at once make it only once.
-void create_world_if_missing() {
-    if (file_exists(kSaveFileName)) return;
+// Makes sure there is a world on disk. A first start makes it while holding
+// the lock, so two nodes starting at once make it only once and no save is
+// ever written without the lock. A start that finds a world takes the lock
+// only when it is free, to tidy up after a killed save. Returns false, after
+// telling the caller that the game is busy, when another node held the lock
+// all the while and there is still no world.
+bool world_on_disk() {
     FileLock lock;
     std::string error;
-    if (lock.lock_within(kLockFileName, kCreateWaitMs, error) == FileLock::Result::kFailed)
-        lock_failed(error);
-    if (file_exists(kSaveFileName)) return;
-    generate_world();
-    save_game(kSaveFileName);
+    if (file_exists(kSaveFileName)) {
+        lock_game(lock, error);  // a lock that is busy or unusable is a matter for G
+        return true;
+    }
+    FileLock::Result result = lock_game(lock, error);
+    for (int waited = 0; result == FileLock::Result::kBusy && waited < kCreateWaitMs;
+         waited += kCreateWaitStepMs) {
+        door_delay(kCreateWaitStepMs);
+        end_call_if_line_lost();
+        result = lock_game(lock, error);
+    }
+    if (result == FileLock::Result::kFailed) lock_failed(error);
+    if (result == FileLock::Result::kBusy) {
+        if (file_exists(kSaveFileName)) return true;
+        show_game_busy();
+        return false;
+    }
+    if (!file_exists(kSaveFileName)) {
+        generate_world();
+        save_game(kSaveFileName);
+    }
+    return true;
 }
 
 void main_menu() {
@@ -141,25 +161,22 @@ void main_menu() {
 
 }  // namespace
 
-bool detect_rip() {
-    door_writeln("\033[!");
-    door_delay(2500);
-    if (!door_key_waiting()) return false;
-    bool answer = door_get_key() == 'R';
-    while (door_key_waiting()) door_get_key();
-    return answer;
-}
-
 void tharnwold_main_line() {
     call_info.program_title = "Tharnwold";
     send_banner();
-    rip_mode = detect_rip();
-    call_info.ansi_mode = detect_ansi();
+    TerminalModes modes = detect_terminal();
+    rip_mode = modes.rip;
+    call_info.ansi_mode = modes.ansi;
     if (!rip_mode && !call_info.ansi_mode) offer_forced_modes();
+    // The ANSI query leaves the line without a line end, and a RIPscrip
+    // terminal takes "!|" as a command only at the start of a line: a carriage
+    // return puts the first screen there without moving the text cursor down.
+    if (rip_mode) door_write("\r");
     if (rip_mode || call_info.ansi_mode) {
-        create_world_if_missing();
-        load_game(kSaveFileName);
-        main_menu();
+        if (world_on_disk()) {
+            load_game(kSaveFileName);
+            main_menu();
+        }
     }
     if (rip_mode) door_writeln("!|*");
 }

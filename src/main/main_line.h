@@ -2,8 +2,6 @@
 // The game's main line: banner, terminal detection, the world on disk, and the
 // main menu until the caller leaves.
 
-// The save file, always in the game's working directory.
-constexpr const char* kSaveFileName = "GAMEDAT.MAP";
+#include "state/game_lock.h"
 
-bool detect_rip();
 void tharnwold_main_line();

@@ -6,6 +6,7 @@
 #include "door/door_input.h"
 #include "door/door_output.h"
 #include "door/file_display.h"
+#include "door/platform/files.h"
 #include "door/program_end.h"
 #include "door/text_file.h"
 #include "present/rip.h"
@@ -18,6 +19,8 @@ constexpr int kLineWidth = 80;    // and of each line its first 80 characters
 constexpr int kScreenLines = 20;  // lines shown at a time
 constexpr int kLastOffset = 80;   // the offset of the last twenty lines
 constexpr const char* kKeys = " .QNP";
+// A page shows 100 lines of 80 characters: 64 KiB holds that many times over.
+constexpr size_t kPageFileLimit = 65536;
 
 struct Viewer {
     int page = 0;
@@ -29,10 +32,9 @@ struct Viewer {
 // tested before (or is the first); if it cannot be read now, the program stops.
 void load_page(Viewer& viewer, int page) {
     const std::string name = instruction_page_name(page);
-    std::string bytes;
-    bool read_failed = false;
-    if (!read_whole_file(name, bytes, &read_failed) || read_failed)
-        runtime_error_report(RuntimeError::kInstructionsMissing, "cannot read " + name);
+    std::string bytes, error;
+    if (read_regular_file(name, kPageFileLimit, Links::kFollow, bytes, error) != ReadResult::kRead)
+        runtime_error_report(RuntimeError::kInstructionsMissing, error);
     // Pages may have been saved with CR LF, CR or LF line ends.
     TextLineReader reader(std::move(bytes), LineEnds::kCarriageReturnOrFeed);
     for (std::string& line : viewer.lines) line = reader.read_line().substr(0, kLineWidth);

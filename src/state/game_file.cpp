@@ -1,7 +1,3 @@
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "door/platform/files.h"
 #include "door/program_end.h"
 #include "state/game_state.h"
@@ -118,10 +114,7 @@ bool deserialise_game(const std::string& bytes, GameState& state) {
 }
 
 bool file_exists(const std::string& name) {
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (file == nullptr) return false;
-    std::fclose(file);
-    return true;
+    return can_open_for_reading(name);
 }
 
 void save_game(const std::string& name) {
@@ -130,24 +123,17 @@ void save_game(const std::string& name) {
         runtime_error_report(RuntimeError::kSaveFailed, "the game could not be saved: " + error);
 }
 
+// The save is the game's own file: a symbolic link in its place is refused,
+// so no world is ever read from outside the game directory. Only the first
+// 25,500 bytes are read; the rest of a longer file is ignored.
 void load_game(const std::string& name) {
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (file == nullptr)
+    std::string bytes, error;
+    if (read_file_part(name, 0, kGameStateBytes, Links::kRefuse, bytes, error) != ReadResult::kRead)
+        runtime_error_report(RuntimeError::kLoadFailed, error);
+    if (bytes.size() < static_cast<size_t>(kGameStateBytes))
         runtime_error_report(RuntimeError::kLoadFailed,
-                             "cannot open " + name + ": " + std::strerror(errno));
-    std::string bytes(kGameStateBytes, '\0');
-    size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-    bool failed = std::ferror(file) != 0;
-    int cause = errno;
-    std::fclose(file);
-    if (failed)
-        runtime_error_report(RuntimeError::kLoadFailed,
-                             "cannot read " + name + ": " + std::strerror(cause));
-    if (got < bytes.size())
-        runtime_error_report(RuntimeError::kLoadFailed,
-                             name + " is too short: " + std::to_string(got) + " of " +
+                             name + " is too short: " + std::to_string(bytes.size()) + " of " +
                                  std::to_string(kGameStateBytes) + " bytes");
-    bytes.resize(got);
     GameState loaded;
     deserialise_game(bytes, loaded);
     game = loaded;

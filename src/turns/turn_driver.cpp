@@ -27,6 +27,14 @@ bool unit_can_act(int16_t player, int x, int y) {
     return cell.owner == player && cell.moves > 0 && is_unit_code(cell.unit);
 }
 
+int units_that_can_act(int16_t player) {
+    int count = 0;
+    for (int y = 1; y <= kMapSize; ++y)
+        for (int x = 1; x <= kMapSize; ++x)
+            if (unit_can_act(player, x, y)) ++count;
+    return count;
+}
+
 // West to east along a row, then the next row southward; (50, 50) wraps to (1, 1).
 void advance_scan(int16_t& x, int16_t& y) {
     if (++x > kMapSize) {
@@ -71,11 +79,20 @@ void take_turn(int16_t player) {
 void unit_cycle(int16_t player) {
     int16_t x = 1, y = 1;
     int16_t last_x = 1, last_y = 1;
-    // The unit phase ends when a whole pass from the square where the last
-    // handled unit ended comes back to it without finding a unit that can act.
+    // Units whose orders ended with nothing done (skipped, or a build or
+    // disband taken back) since the last orders that changed the world. Once
+    // every unit that can act has passed so, the offers would only go round
+    // again, so the unit phase is over.
+    int passes_in_a_row = 0;
+    // The unit phase also ends when a whole pass from the square where the
+    // last handled unit ended comes back to it without finding a unit that
+    // can act.
     for (;;) {
         if (unit_can_act(player, x, y)) {
+            GameState before = game;
             unit_orders(player, x, y);
+            passes_in_a_row = game == before ? passes_in_a_row + 1 : 0;
+            if (passes_in_a_row > 0 && passes_in_a_row >= units_that_can_act(player)) break;
             last_x = x;
             last_y = y;
             advance_scan(x, y);

@@ -31,7 +31,7 @@ class FakeClock : public Clock {
     int32_t seconds_since_midnight() override;
     CalendarDate today() override;
     void sleep_ms(int milliseconds) override { now_ms += milliseconds < 0 ? 0 : milliseconds; }
-    uint32_t ticks() override { return static_cast<uint32_t>(now_ms * 182 / 10000); }
+    int64_t milliseconds() override { return now_ms; }
 
     // The wall-clock moment at fake time 0, and the time passed since.
     CalendarDate start_date{2026, 12, 18, 5};
@@ -89,6 +89,7 @@ class FakeLine : public CallerLine {
     bool carrier() override;
     void close() override { closed = true; }
     std::string label() const override { return label_text; }
+    bool sends_in_pieces() const override { return serial_device; }
 
     void send_now(const std::string& bytes) { script.add({ScriptStep::Gate::kNow, 0, "", bytes}); }
     void send_at(int64_t ms, const std::string& bytes) {
@@ -105,9 +106,10 @@ class FakeLine : public CallerLine {
     void update();
 
     ScriptedInput script;
-    std::string sent;       // every byte the caller received
-    size_t send_calls = 0;  // how many writes reached the line
-    bool accepting = true;  // false: the line takes nothing (a stalled modem)
+    std::string sent;            // every byte the caller received
+    size_t send_calls = 0;       // how many writes reached the line
+    bool accepting = true;       // false: the line takes nothing (a stalled modem)
+    bool serial_device = false;  // true: output goes in pieces, as on a modem
     bool closed = false;
     std::string label_text = "REMOTE";
 

@@ -1,22 +1,82 @@
 #pragma once
-// The two whole-file operations the game's own files need, done with the
-// POSIX calls that make them safe: a save file that is replaced all at once,
-// and a news log that several nodes append to without mixing their lines.
-// Each returns false on failure and puts a short text naming the file and
-// the cause (from errno) into `error`; neither ends the program itself.
+// Every file operation of the game and the door, done with the POSIX calls
+// that make it safe: reads of regular files only, opened without waiting and
+// bounded in size; a save file that is replaced all at once; a news log that
+// several nodes append to without mixing their lines. Each reports a failure
+// with a short text naming the file and the cause in `error`; none ends the
+// program itself.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
-// Writes `bytes` to a fresh temporary file beside `path` (same directory, so
-// the rename stays on one file system), flushes it to the disk, and renames
-// it over `path`. A crash or a full disk at any point leaves either the old
-// file whole or the new one whole, never a mixture or a short file. On
-// failure the temporary file is removed and `path` is left as it was. The
-// new file keeps the permission bits of the old one.
+// Whether the last part of a path may be a symbolic link. The game's own
+// files (the save, its lock and the news log) are never reached through one,
+// so that nothing outside the game directory is read or written in their
+// name; the sysop's files (configuration, drop files, screens and pages) may
+// be links.
+enum class Links { kFollow, kRefuse };
+
+enum class ReadResult {
+    kRead,        // `bytes` holds what was read
+    kCannotOpen,  // missing, not allowed, or a refused symbolic link
+    kNotRegular,  // a directory, a device, a FIFO or a socket: never read
+    kTooLarge,    // more bytes than the limit
+    kFailed,      // reading broke off
+};
+
+// Reads the whole of a regular file of at most `limit` bytes. The open never
+// waits (a FIFO without a writer or a serial device without carrier cannot
+// hold the door up), and only a regular file is read, so a device such as
+// /dev/zero is refused at once.
+ReadResult read_regular_file(const std::string& path, size_t limit, Links links, std::string& bytes,
+                             std::string& error);
+
+// Reads up to `count` bytes from byte `offset` of a regular file, opened as
+// read_regular_file does; `bytes` is shorter when the file ends before.
+ReadResult read_file_part(const std::string& path, uint64_t offset, size_t count, Links links,
+                          std::string& bytes, std::string& error);
+
+// Opens a regular file with `flags` (O_RDWR | O_CREAT for a lock, say; new
+// files get `mode` less the umask), closed on exec, never waiting and never
+// becoming the controlling terminal. Returns the descriptor, or -1 with
+// `error` set when it cannot be opened or is not a regular file.
+int open_regular_file(const std::string& path, int flags, unsigned mode, Links links,
+                      std::string& error);
+
+// True when the file can be opened for reading (tested without waiting and
+// closed again at once); following links.
+bool can_open_for_reading(const std::string& path);
+
+// Writes `bytes` to a new file beside `path` (same directory, so the rename
+// stays on one file system), flushes it to the disk, and renames it over
+// `path`. Where the file system allows, the new file has no name until it is
+// complete, so a kill during the write leaves nothing behind; otherwise it is
+// named `path`.<process id>.tmp while it is written. A crash, a full disk or a
+// file-size limit at any point leaves either the old file whole or the new
+// one whole, never a mixture or a short file. On failure the new file is
+// removed and `path` is left as it was. The new file keeps the permission
+// bits of the old one. `path` itself is never a symbolic link: one there is
+// refused, not replaced.
 bool replace_file_whole(const std::string& path, const std::string& bytes, std::string& error);
+
+// Removes the temporary files that replace_file_whole leaves beside `path`
+// when it is killed between naming the new file and the rename. Only safe
+// while no other process can be replacing `path` (its lock is held).
+void remove_stale_temporaries(const std::string& path);
 
 // Appends `bytes` (one whole line, its line end included) to `path`, creating
 // the file when it is missing, with a single write on a descriptor opened
 // with O_APPEND, so that lines from several nodes never interleave. A write
-// that takes fewer than all the bytes is a failure.
-bool append_whole_line(const std::string& path, const std::string& bytes, std::string& error);
+// that takes fewer than all the bytes is a failure, and the part it took is
+// cut off again, so the file never ends in half a line. Only a regular file
+// is appended to; the open never waits.
+bool append_whole_line(const std::string& path, const std::string& bytes, std::string& error,
+                       Links links = Links::kFollow);
+
+// Keeps the file at `path` also under the new name `kept_path`, in the same
+// directory: a second link to the same file where the file system has links,
+// else a copy flushed to the disk. It never replaces a file: kNameTaken when
+// `kept_path` exists already; `path` is left as it is in every case.
+enum class KeepResult { kKept, kNameTaken, kFailed };
+KeepResult keep_file_as(const std::string& path, const std::string& kept_path, std::string& error);

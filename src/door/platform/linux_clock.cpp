@@ -30,7 +30,6 @@ void LinuxClock::sleep_ms(int milliseconds) {
     }
 }
 
-uint32_t LinuxClock::ticks() {
-    // 18.2 ticks a second: 182 ticks every 10 seconds.
-    return static_cast<uint32_t>(io_monotonic_ms() * 182 / 10000);
+int64_t LinuxClock::milliseconds() {
+    return io_monotonic_ms();
 }

@@ -6,5 +6,5 @@ class LinuxClock : public Clock {
     int32_t seconds_since_midnight() override;
     CalendarDate today() override;
     void sleep_ms(int milliseconds) override;
-    uint32_t ticks() override;
+    int64_t milliseconds() override;
 };

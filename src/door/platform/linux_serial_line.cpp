@@ -91,6 +91,7 @@ class SerialLine : public CallerLine {
         if (owned_) ::close(fd_);
     }
 
+    bool sends_in_pieces() const override { return true; }
     int wait_descriptor() const override { return hung_up_ || closed_ ? -1 : fd_; }
     std::string label() const override { return "SERIAL"; }
 

@@ -38,7 +38,7 @@ void close_from(int first, int keep, int limit) {
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
-    for (int number : {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU})
+    for (int number : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ, SIGTSTP, SIGTTIN, SIGTTOU})
         sigaction(number, &standard, nullptr);
     sigset_t none;
     sigemptyset(&none);

@@ -29,8 +29,8 @@ class Clock {
     virtual CalendarDate today() = 0;
     // Waits the given milliseconds (output is flushed first by the caller).
     virtual void sleep_ms(int milliseconds) = 0;
-    // A counter that advances about 18.2 times a second, as the PC timer tick.
-    virtual uint32_t ticks() = 0;
+    // Milliseconds from a fixed moment, never going back (for time-outs).
+    virtual int64_t milliseconds() = 0;
 };
 
 // Shows the text screen on the sysop's terminal.
@@ -74,6 +74,10 @@ class CallerLine {
     virtual long send(const uint8_t* bytes, size_t count, int timeout_ms) = 0;
     // The modem's carrier, or for other lines: not hung up.
     virtual bool carrier() = 0;
+    // A serial device takes the door's output in pieces, so that an XOFF from
+    // the caller is obeyed between them; a socket or a pipe takes all that is
+    // gathered in one write.
+    virtual bool sends_in_pieces() const { return false; }
     // Stops using the line; the connection stays up for the BBS.
     virtual void close() = 0;
     virtual int wait_descriptor() const { return -1; }
