@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "door/door_output.h"
-#include "door/platform/platform.h"
+#include "door/ansi_interpreter.h"
+#include "door/platform/text_screen.h"
 
 // The text cursor of RIPterm 1.54, the RIPscrip terminal of the callers, as it
 // behaves with a door's bytes:
@@ -204,22 +204,12 @@ class RipPicture {
 };
 
 // The caller's 80 by 25 ANSI screen after `bytes`, as the door's own ANSI
-// interpreter draws them on a fresh screen whose window is the whole screen.
-// The door's local screen and its console state are put back afterwards.
+// interpreter draws them on a screen of its own (the whole screen its window).
 class AnsiCallerScreen {
   public:
     explicit AnsiCallerScreen(const std::string& bytes) {
-        TextScreen local = platform.screen;
-        LocalConsoleState console = local_console;
-        std::string* transcript = platform.local_transcript;
-        platform.local_transcript = nullptr;
-        platform.screen.reset();
-        reset_local_console();
-        local_write(bytes);
-        screen_ = platform.screen;
-        platform.screen = local;
-        local_console = console;
-        platform.local_transcript = transcript;
+        AnsiInterpreter terminal(screen_);
+        terminal.write(bytes);
     }
 
     // Columns `from` to `to` of a row, as text.
