@@ -74,7 +74,7 @@ TEST_F(DoorOutput, PlainTextCallsSendNoSequences) {
     EXPECT_EQ(cursor_column(), 1);
     door_writeln("Hi");
     door_clear_screen();
-    EXPECT_TRUE(bytes_equal("Hi\r\n\f", sent()));
+    EXPECT_TRUE(bytes_equal("Hi\r\n\r\f", sent()));
 }
 
 TEST_F(DoorOutput, LocalCallSendsNothingToTheLine) {

@@ -55,7 +55,7 @@ TEST(DosShell, TheCallerIsToldAndTheScreenComesBack) {
     std::string local(shell.local_text_at_start.begin(), shell.local_text_at_start.end());
     EXPECT_EQ(local, "Type EXIT to return to the door....." + std::string(44, ' '));
     EXPECT_TRUE(bytes_equal(
-        told + kGrey + kGrey + "\x1b[2J" + welcome_repaint_ansi() + kGrey + " \b\x1b[3;5H",
+        told + kGrey + kGrey + "\x1b[2J\x1b[H" + welcome_repaint_ansi() + kGrey + " \b\x1b[3;5H",
         call.sent()));
 
     EXPECT_EQ(shell.programs_run, std::vector<std::string>{"/bin/command"});
@@ -96,7 +96,7 @@ TEST(DosShell, AShellThatCannotStartStillRestoresTheScreen) {
     EXPECT_EQ(door_get_key(), 'Z');
     EXPECT_TRUE(call.fake.shell.programs_run.empty());
     std::string sent = call.sent();
-    const std::string back = "\x1b[2J" + welcome_repaint_ansi() + kGrey + " \b\x1b[3;5H";
+    const std::string back = "\x1b[2J\x1b[H" + welcome_repaint_ansi() + kGrey + " \b\x1b[3;5H";
     ASSERT_GT(sent.size(), back.size());
     EXPECT_TRUE(bytes_equal(back, sent.substr(sent.size() - back.size())));
     EXPECT_EQ(call.row(1), "Welcome");

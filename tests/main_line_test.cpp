@@ -172,16 +172,16 @@ TEST(MainLine, AVisitWhileAnotherNodeIsInTheGameIsTurnedAway) {
     const std::string sent = visit_busy_world("TW01.ANS", "MENU", "\x1b[6n", "\x1b[12;1R");
     size_t busy = sent.find("\x1b[2J");
     ASSERT_NE(busy, std::string::npos);
-    EXPECT_TRUE(
-        bytes_equal(std::string("\x1b[2J\x1b[8;1H\x1b[0;1;33;40mAnother player is in the world of "
-                                "Tharnwold right now.") +
-                        "\x1b[0;37;40m\r\n\x1b[0;1;33;40m\x1b[10;1H\x1b[0;37;40mOnly one player at "
-                        "a time can take a turn; please try again in a few minutes." +
-                        kEnd +
-                        "\x1b[20;1H\x1b[0;33;40mPress\x1b[0;1;33;40m[SPC]\x1b[0;33;40m to "
-                        "continue\x1b[0;37;40m\r\n\x1b[0;33;40m" +
-                        "MENU",
-                    sent.substr(busy, sent.find("MENU", busy) + 4 - busy)));
+    EXPECT_TRUE(bytes_equal(
+        std::string("\x1b[2J\x1b[H\x1b[8;1H\x1b[0;1;33;40mAnother player is in the world of "
+                    "Tharnwold right now.") +
+            "\x1b[0;37;40m\r\n\x1b[0;1;33;40m\x1b[10;1H\x1b[0;37;40mOnly one player at "
+            "a time can take a turn; please try again in a few minutes." +
+            kEnd +
+            "\x1b[20;1H\x1b[0;33;40mPress\x1b[0;1;33;40m[SPC]\x1b[0;33;40m to "
+            "continue\x1b[0;37;40m\r\n\x1b[0;33;40m" +
+            "MENU",
+        sent.substr(busy, sent.find("MENU", busy) + 4 - busy)));
 }
 
 // Another node holds the lock while there is no world on disk (a sysop's

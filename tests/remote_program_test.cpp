@@ -101,6 +101,12 @@ class RemoteProgram : public ::testing::TestWithParam<LineKind> {
         return wire;
     }
 
+    // What the door sends on opening the line: on telnet, its offers of ECHO
+    // and SUPPRESS-GO-AHEAD.
+    std::string line_opening() const {
+        return GetParam() == LineKind::kTelnet ? "\xff\xfb\x01\xff\xfb\x03" : "";
+    }
+
     // The terminal answers the ANSI query and the main menu comes up.
     void answer_ansi_and_reach_the_menu() {
         ASSERT_TRUE(caller->expect(kAnsiQuery));
@@ -127,9 +133,9 @@ TEST_P(RemoteProgram, AnAnsiTerminalGetsExactlyTheGamesBytes) {
     caller->send("L");
     ASSERT_TRUE(caller->expect("\x1b[0;37;40m"));  // the door's last colour reset
     expect_exit_code_zero();
-    EXPECT_TRUE(bytes_equal(
-        kBanner + kRipQuery + kAnsiQuery + on_the_wire(door_line(kAnsiMenu)) + "\x1b[0;37;40m",
-        caller->received));
+    EXPECT_TRUE(bytes_equal(line_opening() + kBanner + kRipQuery + kAnsiQuery +
+                                on_the_wire(door_line(kAnsiMenu)) + "\x1b[0;37;40m",
+                            caller->received));
     EXPECT_EQ(dir.read("GAMEDAT.MAP"), kSaveFile);
 }
 
@@ -230,12 +236,12 @@ TEST_P(RemoteTelnetProgram, NegotiationInTheRipAnswerIsAnsweredAndNotAKey) {
     start_call();
     ASSERT_TRUE(caller->expect(kRipQuery + kAnsiQuery));
     caller->send(
-        "\xff\xfd\x01"              // DO ECHO
+        "\xff\xfd\x01"              // DO ECHO: the answer to the door's offer
         "\xff\xfb\x03"              // WILL SUPPRESS-GO-AHEAD
         "\xff\xfd\x18"              // DO TERMINAL-TYPE
         "\xff\xfa\x18\x01\xff\xf0"  // a subnegotiation
         "RIP\xff\xf1SCRIP015400");  // a NOP inside the answer
-    ASSERT_TRUE(caller->expect("\xff\xfb\x01\xff\xfd\x03\xff\xfc\x18"));
+    ASSERT_TRUE(caller->expect("\xff\xfd\x03\xff\xfc\x18"));
     caller->send(kAnsiAnswer);
     ASSERT_TRUE(caller->expect(door_line(kRipMenu)));
     caller->send("\xff\xfd\x01L");  // already agreed: not answered again

@@ -59,9 +59,9 @@ TEST(Instructions, ShortPageInAnsiThenQuit) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     caller.keys("q");
     show_instructions();
-    EXPECT_TRUE(
-        bytes_equal("\x1b[2J" + ansi_legend() + ansi_show({"Welcome to Tharnwold", "", "Rule one"}),
-                    caller.take_sent()));
+    EXPECT_TRUE(bytes_equal(
+        "\x1b[2J\x1b[H" + ansi_legend() + ansi_show({"Welcome to Tharnwold", "", "Rule one"}),
+        caller.take_sent()));
 }
 
 TEST(Instructions, RipFormOverTheBackgroundScreen) {
@@ -104,7 +104,7 @@ TEST(Instructions, SpacesWalkDownAThirtyLinePageAndStopAtTheLastOffset) {
     caller.keys(" ");
     caller.keys("q");
     show_instructions();
-    std::string expected = "\x1b[2J" + ansi_legend() + ansi_show(numbered("Line", 1, 20)) +
+    std::string expected = "\x1b[2J\x1b[H" + ansi_legend() + ansi_show(numbered("Line", 1, 20)) +
                            ansi_show(numbered("Line", 21, 30));
     for (int i = 0; i < 4; ++i) expected += ansi_show({});  // offsets 40, 60, 80 and 80 again
     EXPECT_TRUE(bytes_equal(expected, caller.take_sent()));
@@ -118,7 +118,7 @@ TEST(Instructions, OnlyTheFirstHundredLinesOfEightyCharacters) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     caller.keys("     q");
     show_instructions();
-    std::string expected = "\x1b[2J" + ansi_legend();
+    std::string expected = "\x1b[2J\x1b[H" + ansi_legend();
     std::vector<std::string> first = numbered("Line", 1, 20);
     first[0] = long_line.substr(0, 80);
     expected += ansi_show(first);
@@ -136,7 +136,7 @@ TEST(Instructions, LineFeedAndCarriageReturnEndings) {
     caller.keys("Q");
     show_instructions();
     EXPECT_TRUE(bytes_equal(
-        "\x1b[2J" + ansi_legend() + ansi_show({"one", "two", "three", "four", "", "six"}),
+        "\x1b[2J\x1b[H" + ansi_legend() + ansi_show({"one", "two", "three", "four", "", "six"}),
         caller.take_sent()));
 }
 
@@ -146,7 +146,7 @@ TEST(Instructions, WithOnlyTheFirstPageNextAndPreviousChangeNothing) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     caller.keys(" nPq");
     show_instructions();
-    std::string expected = "\x1b[2J" + ansi_legend() + ansi_show(numbered("Line", 1, 20)) +
+    std::string expected = "\x1b[2J\x1b[H" + ansi_legend() + ansi_show(numbered("Line", 1, 20)) +
                            ansi_show(numbered("Line", 21, 30)) +
                            ansi_show(numbered("Line", 21, 30)) +  // N: no next page
                            ansi_show(numbered("Line", 1, 20));    // P: the first page again
@@ -165,7 +165,7 @@ TEST(Instructions, PagesForwardAndBack) {
     caller.keys("q");
     show_instructions();
     std::string expected =
-        "\x1b[2J" + ansi_legend() + ansi_show(numbered("Intro", 1, 3)) +
+        "\x1b[2J\x1b[H" + ansi_legend() + ansi_show(numbered("Intro", 1, 3)) +
         ansi_show(numbered("Moves", 1, 20)) + ansi_show(numbered("Moves", 21, 25)) +
         ansi_show(numbered("Combat", 1, 2)) + ansi_show(numbered("Combat", 1, 2)) +
         ansi_show(numbered("Moves", 1, 20)) + ansi_show(numbered("Intro", 1, 3));

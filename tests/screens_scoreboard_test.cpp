@@ -27,11 +27,12 @@ std::string rip_prompt() {
 }
 
 std::string ansi_headings() {
-    return "\x1b[2J" + sgr(14, 0) + at(1, 1) + ansi_line("Tharnwold / Current Scenario", 14, 0) +
-           kBrown + at(3, 3) + ansi_line("Army", 6, 0) + at(10, 3) + ansi_line("Player", 6, 0) +
-           at(30, 3) + ansi_line("Cities", 6, 0) + at(37, 3) + ansi_line("Armies", 6, 0) +
-           at(44, 3) + ansi_line("Social", 6, 0) + at(56, 3) + ansi_line("Military", 6, 0) +
-           at(68, 3) + ansi_line("Arkyn", 6, 0);
+    return "\x1b[2J\x1b[H" + sgr(14, 0) + at(1, 1) +
+           ansi_line("Tharnwold / Current Scenario", 14, 0) + kBrown + at(3, 3) +
+           ansi_line("Army", 6, 0) + at(10, 3) + ansi_line("Player", 6, 0) + at(30, 3) +
+           ansi_line("Cities", 6, 0) + at(37, 3) + ansi_line("Armies", 6, 0) + at(44, 3) +
+           ansi_line("Social", 6, 0) + at(56, 3) + ansi_line("Military", 6, 0) + at(68, 3) +
+           ansi_line("Arkyn", 6, 0);
 }
 
 // The slot's letter in white on cyan, then the line's colour.

@@ -19,7 +19,7 @@ namespace {
 
 const std::string kF10 = "\0\x44"s;
 const std::string kAltD = "\0\x20"s;
-const std::string kDivider = "\f\x1b[11;1H\x1b[0;1;33;40m" + std::string(80, '\xcd') +
+const std::string kDivider = "\x1b[2J\x1b[H\x1b[11;1H\x1b[0;1;33;40m" + std::string(80, '\xcd') +
                              "\x1b[11;33H[\x1b[0;1;32;40m Chat Mode \x1b[0;1;33;40m]"
                              "\x1b[1;1H\x1b[0;1;37;40m";
 const std::string kSysopSide = "\x1b[0;1;37;40m";
@@ -27,7 +27,7 @@ const std::string kCallerSide = "\x1b[0;1;36;40m";
 const std::string kLineEnd = "\x1b[0;37;40m\r\n";
 // The end of a chat on the game screen of RemoteCall (the cursor was at 5,3 in grey).
 const std::string kBackToTheGame =
-    "\x1b[0;37;40m\x1b[2J" + welcome_repaint_ansi() + "\x1b[0;37;40m \b\x1b[3;5H";
+    "\x1b[0;37;40m\x1b[2J\x1b[H" + welcome_repaint_ansi() + "\x1b[0;37;40m \b\x1b[3;5H";
 
 // Runs the door's key wait with the scripted keys until it returns a key.
 int key_after_chat(RemoteCall& call) {
@@ -175,7 +175,7 @@ TEST(SplitChat, AltDInsideAChatRunsTheShellAndReturnsToTheChat) {
     std::string typed = sysop_typing(call);
     std::string to_dos = "a\x1b[0;1;33;40m" + kLineEnd + "\x1b[0;1;33;40m" +
                          "Your sysop has dropped to DOS....." + kLineEnd + "\x1b[0;1;33;40m" +
-                         kSysopSide + kSysopSide + "\x1b[2J";
+                         kSysopSide + kSysopSide + "\x1b[2J\x1b[H";
     EXPECT_EQ(typed.rfind(to_dos, 0), 0u) << visible(typed.substr(0, 200));
     // The chat's screen comes back, and typing goes on where it was.
     const std::string tail = kSysopSide + " \b\x1b[1;2Hc";
@@ -214,7 +214,7 @@ TEST(SplitChat, APlainTextCallerWithAnAnsiTerminalGetsTheSplitScreen) {
     EXPECT_NE(sent.find(kDivider + kSysopSide + "\x1b[1;1HHi"), std::string::npos)
         << visible(sent.substr(0, 200));
     // The call goes on in plain text: the end clears with a form feed, no colours.
-    std::string end = "\f" + ("Welcome" + std::string(73 + 21 * 80 + 78, ' ')) + " \b";
+    std::string end = "\r\f" + ("Welcome" + std::string(73 + 21 * 80 + 78, ' ')) + " \b";
     EXPECT_TRUE(bytes_equal(end, sent.substr(sent.size() - end.size())));
     EXPECT_FALSE(call_info.ansi_mode);
 }
@@ -224,7 +224,7 @@ TEST(SplitChat, APlainTextCallerWithAnAnsiTerminalGetsTheSplitScreen) {
 namespace {
 const std::string kQuery = "\x1b[6n\b \b\b \b\b \b\b \b";
 const std::string kPlainBackToTheGame =
-    "\f" + ("Welcome" + std::string(73 + 21 * 80 + 78, ' ')) + " \b";
+    "\r\f" + ("Welcome" + std::string(73 + 21 * 80 + 78, ' ')) + " \b";
 }  // namespace
 
 TEST(LineChat, APlainTextCallerGetsTheLineChat) {

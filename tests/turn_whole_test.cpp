@@ -76,8 +76,8 @@ TEST(WholeTurn, NewcomerJoinsSkipsTheSettlersAndEndsTheTurn) {
     std::string end_menu = at(45, 2) + sgr(14, 0) + ansi_line("Post-Move Phase", 14, 0) +
                            hotkey(45, 3, "SPC", "End Turn") + hotkey(45, 5, "C", "hange Builds") +
                            hotkey(45, 7, "M", "rkyn Spells");
-    std::string expected = "\x1b[2J" + window + rank + ansi_clear() + cell_info + frame + orders +
-                           ansi_clear() + end_menu + "MENU";
+    std::string expected = "\x1b[2J\x1b[H" + window + rank + ansi_clear() + cell_info + frame +
+                           orders + ansi_clear() + end_menu + "MENU";
     EXPECT_TRUE(bytes_equal(expected, between(sent, "\x1b[2J", "MENU")));
 
     GameState state = visit.saved();

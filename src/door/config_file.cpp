@@ -7,8 +7,8 @@
 #include "door/platform/files.h"
 #include "door/platform/platform.h"
 #include "door/program_end.h"
+#include "door/text_convert.h"
 #include "door/text_file.h"
-#include "state/dice.h"
 
 std::string config_free_line_3;
 std::string config_free_line_4;
@@ -16,8 +16,6 @@ std::string config_free_line_4;
 namespace {
 
 constexpr size_t kNameLimit = 255;
-// Five lines and a few setting lines: no configuration file comes near 64 KiB.
-constexpr size_t kConfigFileLimit = 65536;
 
 // Reads a line typed at the local keyboard, echoing it on the local screen;
 // backspace takes back the last character.

@@ -1,7 +1,11 @@
 #pragma once
 // The configuration file named on the command line, and the local logon.
 
+#include <cstddef>
 #include <string>
+
+// Five lines and a few setting lines: no configuration file comes near 64 KiB.
+constexpr size_t kConfigFileLimit = 65536;
 
 enum class BbsType { kGap, kPcb, kSf, kRbbs, kWc, kTribbs, kWwiv, kDoor32, kUnknown };
 

@@ -100,9 +100,16 @@ void door_gotoxy(int column, int row) {
     door_write("\033[" + std::to_string(row) + ";" + std::to_string(column) + "H");
 }
 
+// The clear screen of ANSI mode, with the cursor sent home: ANSI.SYS and
+// SyncTERM home it on ESC [2J, but xterm, PuTTY and most telnet clients leave
+// it where it was.
+const char* const kAnsiClearScreen = "\033[2J\033[H";
+
 void door_clear_screen() {
-    door_write(call_info.ansi_mode ? "\033[2J" : "\f");
-    draw_status_line(false);
+    // Without ANSI a form feed is all there is, and many terminals take it as
+    // a line feed: the carriage return first puts what follows at column 1.
+    door_write(call_info.ansi_mode ? kAnsiClearScreen : "\r\f");
+    draw_status_line(StatusLineDraw::kUpdate);
 }
 
 int current_foreground() {

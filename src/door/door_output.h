@@ -20,7 +20,9 @@ void door_write(const std::string& text);
 void door_writeln(const std::string& text);
 void door_set_color(int foreground, int background);
 void door_gotoxy(int column, int row);
+// Clears both screens, cursor at the top left, and redraws the status line.
 void door_clear_screen();
+extern const char* const kAnsiClearScreen;  // "\033[2J\033[H"
 
 int current_foreground();
 int current_background();

@@ -7,7 +7,6 @@
 #include "door/platform/platform.h"
 #include "door/program_end.h"
 #include "door/serial_port.h"
-#include "state/dice.h"
 
 DoorCommandLine door_command_line;
 DropFileLine drop_file_line;
@@ -90,6 +89,16 @@ DoorCommandLine parse_command_line(const std::vector<std::string>& words) {
             parsed.device = words[++i];
         } else if (word.rfind("--device=", 0) == 0) {
             parsed.device = word.substr(9);
+        } else if (word == "--bulletins") {
+            parsed.bulletins = i + 1 < words.size() ? words[++i] : "";
+        } else if (word.rfind("--bulletins=", 0) == 0) {
+            parsed.bulletins = word.substr(12);
+        } else if (word == "--new-game") {
+            parsed.new_game = true;
+        } else if (word == "--seed") {
+            parsed.seed = i + 1 < words.size() ? words[++i] : "";
+        } else if (word.rfind("--seed=", 0) == 0) {
+            parsed.seed = word.substr(7);
         } else {
             parsed.unknown_options.push_back(word);
         }
@@ -131,7 +140,7 @@ void door_startup() {
     platform.screen.set_window(1, 1, 80, 25);
     platform.screen.clear_window(7);
     platform.screen.set_window(1, 1, 80, 23);
-    draw_status_line(true);
+    draw_status_line(StatusLineDraw::kClearFirst);
 }
 
 void door_shutdown() {

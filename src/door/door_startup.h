@@ -1,6 +1,7 @@
 #pragma once
 // Door start-up and shutdown, and the frame that runs a game between them.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ struct DoorCommandLine {
     std::string device;   // --device PATH: the serial device for the COM port
     bool telnet = false;  // --telnet: the socket speaks telnet (the default for sockets)
     bool raw = false;     // --raw: the socket carries plain bytes
+    // The sysop's commands, run without a caller (see main/sysop_commands.h).
+    std::optional<std::string> bulletins;  // --bulletins DIR: write the bulletins into DIR
+    bool new_game = false;                 // --new-game: end this game and start a new one
+    std::optional<std::string> seed;       // --seed N: the new world's seed
     std::vector<std::string> unknown_options;
 };
 

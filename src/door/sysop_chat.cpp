@@ -129,7 +129,8 @@ bool handle_split_key(ChatHalf& half, CurrentSide& current, int c) {
 }
 
 void split_chat() {
-    door_write("\f");
+    // The split screen is drawn in ANSI; a form feed would not clear an xterm.
+    door_write(kAnsiClearScreen);
     draw_divider();
     door_gotoxy(1, 1);
     door_set_color(15, 0);
@@ -176,7 +177,7 @@ void line_chat(int32_t mark) {
         int32_t now = platform.clock->seconds_since_midnight();
         int32_t elapsed = now - mark + (now < mark ? kSecondsPerDay : 0);
         if (elapsed > 60) {
-            draw_status_line(false);
+            draw_status_line(StatusLineDraw::kUpdate);
             mark = now;
         }
         bool typed = false;

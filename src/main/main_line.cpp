@@ -137,9 +137,9 @@ void main_menu() {
     bool quit = false;
     while (!quit) {
         if (rip_mode) {
-            door_show_file("TW01.RIP", false);
+            door_show_file("TW01.RIP", FilePaging::kNonstop);
         } else if (call_info.ansi_mode) {
-            door_show_file("TW01.ANS", false);
+            door_show_file("TW01.ANS", FilePaging::kNonstop);
         }
         switch (wait_for_key_in("IGLV")) {
             case 'I':

@@ -3,12 +3,12 @@
 #include <array>
 
 #include "door/door_output.h"
+#include "door/platform/cp437.h"
 
 namespace {
 
 constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int kMeganumLimit = 10;
-constexpr char kEsc = 27;
 
 // Two-digit meganum: coordinates, colours, sizes and keys.
 std::string m2(int32_t value) {
@@ -91,7 +91,7 @@ std::string circle_command(int x, int y, int radius) {
 
 void rip_sound(int sound) {
     if (sound < 1 || sound > 6) return;
-    send_line(std::string("|1") + kEsc + "0000$" + kSounds[sound - 1] + "$|#");
+    send_line(std::string("|1") + static_cast<char>(kEsc) + "0000$" + kSounds[sound - 1] + "$|#");
 }
 
 void rip_reset_windows() {
@@ -130,23 +130,44 @@ void ansi_hotkey_label(int column, int row, const std::string& key_text, const s
     door_writeln(label);
 }
 
-void rip_icon(int x, int y, const std::string& icon) {
+std::string icon_command(int x, int y, const std::string& icon) {
     // Mode "00" copies, clipboard "0" leaves it alone, reserved "10".
-    send_line("|1I" + m2(x) + m2(y) + "00" + "0" + "10" + icon + ".ICN");
+    return "|1I" + m2(x) + m2(y) + "00" + "0" + "10" + icon + ".ICN";
+}
+
+std::string color_command(int color) {
+    return "|c" + m2(color);
+}
+
+std::string text_xy_command(int x, int y, const std::string& text) {
+    return "|@" + m2(x) + m2(y) + text + "|#";
+}
+
+std::string font_style_command(int font, int size) {
+    // Direction "00" horizontal; reserved "00".
+    return "|Y" + m2(font) + "00" + m2(size) + "00";
+}
+
+std::string text_window_command(int x0, int y0, int x1, int y1, bool wrap, int size) {
+    return "|w" + m2(x0) + m2(y0) + m2(x1) + m2(y1) + (wrap ? "1" : "0") +
+           static_cast<char>('0' + (size >= 0 && size <= 4 ? size : 0));
+}
+
+void rip_icon(int x, int y, const std::string& icon) {
+    send_line(icon_command(x, y, icon));
 }
 
 void rip_color(int color) {
     if (color < 0 || color > 15) return;
-    send_line("|c" + m2(color));
+    send_line(color_command(color));
 }
 
 void rip_text_xy(int x, int y, const std::string& text) {
-    send_line("|@" + m2(x) + m2(y) + text + "|#");
+    send_line(text_xy_command(x, y, text));
 }
 
 void rip_font_style(int font, int size) {
-    // Direction "00" horizontal; reserved "00".
-    send_line("|Y" + m2(font) + "00" + m2(size) + "00");
+    send_line(font_style_command(font, size));
 }
 
 void rip_line_style() {

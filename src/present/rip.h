@@ -47,8 +47,15 @@ void rip_rectangle(int x0, int y0, int x1, int y1);
 void rip_line_start();
 
 // Command texts, without the leading "!" of a line.
-std::string line_style_command();                               // "|=00000001"
-std::string fill_style_command(int color);                      // "|S01" solid fill, colour
-std::string bar_command(int x0, int y0, int x1, int y1);        // "|B" filled rectangle
-std::string rectangle_command(int x0, int y0, int x1, int y1);  // "|R" outline
-std::string circle_command(int x, int y, int radius);           // "|C"
+std::string line_style_command();                                 // "|=00000001"
+std::string fill_style_command(int color);                        // "|S01" solid fill, colour
+std::string bar_command(int x0, int y0, int x1, int y1);          // "|B" filled rectangle
+std::string rectangle_command(int x0, int y0, int x1, int y1);    // "|R" outline
+std::string circle_command(int x, int y, int radius);             // "|C"
+std::string icon_command(int x, int y, const std::string& icon);  // "|1I" NAME.ICN, copied
+std::string color_command(int color);                             // "|c": the caller checks 0..15
+std::string text_xy_command(int x, int y, const std::string& text);  // "|@" text "|#"
+std::string font_style_command(int font, int size);                  // "|Y", horizontal
+// "|w": the text window in text columns and rows (0-based), wrapping or not,
+// with the font size 0..4 of its text.
+std::string text_window_command(int x0, int y0, int x1, int y1, bool wrap, int size);

@@ -27,87 +27,23 @@ constexpr std::array<const char*, 9> kArkynTitles = {
     "Adept",      "Maje",    "High Maje", "Lord Maje",
 };
 
-struct Holdings {
-    int cities = 0;  // squares with a settlement
-    int armies = 0;  // squares with a unit (a ship with its cargo is one)
-};
-
-// Counted fresh over the whole map; squares of nobody (or of an owner that
-// is no slot) count for no one.
-std::array<Holdings, kPlayerSlots> count_holdings() {
-    std::array<Holdings, kPlayerSlots> holdings{};
-    for (int x = 1; x <= kMapSize; ++x)
-        for (int y = 1; y <= kMapSize; ++y) {
-            const MapCell& cell = cell_at(x, y);
-            if (cell.owner < 1 || cell.owner > kPlayerSlots) continue;
-            Holdings& h = holdings[cell.owner - 1];
-            if (cell.population > 0) ++h.cities;
-            if (cell.unit != '-') ++h.armies;
-        }
-    return holdings;
-}
-
-enum class Line { kNotActive, kDefeated, kFull };
-
-Line line_kind(const PlayerSlot& slot, const Holdings& h) {
-    if (slot.name == "none") return Line::kNotActive;
-    // Only the counts decide, not the slot's status.
-    if (h.cities == 0 && h.armies == 0) return Line::kDefeated;
-    return Line::kFull;
-}
-
-std::string flag_icon(int slot) {
-    return slot == 10 ? "TWFL10" : "TWFL0" + int_to_string(slot);
-}
-
 void text_at(int column, int row, const std::string& text) {
     door_gotoxy(column, row);
     door_writeln(text);
 }
 
-void draw_rip(const std::array<Holdings, kPlayerSlots>& holdings) {
-    door_writeln("!|*");
-    rip_font_style(1, 2);
-    rip_color(15);
-    rip_color(6);
-    rip_font_style(0, 1);
-    rip_text_xy(10, 30, "Army");
-    rip_text_xy(50, 30, "Player");
-    rip_text_xy(190, 30, "Cities");
-    rip_text_xy(260, 30, "Armies");
-    rip_text_xy(350, 30, "Social");
-    rip_text_xy(430, 30, "Military");
-    rip_text_xy(510, 30, "Arkyn");
-    for (int n = 1; n <= kPlayerSlots; ++n) {
-        const PlayerSlot& slot = player_slot(n);
-        const Holdings& h = holdings[n - 1];
-        int y = 20 * n + 40;
-        rip_icon(10, y, flag_icon(n));
-        switch (line_kind(slot, h)) {
-            case Line::kNotActive:
-                rip_text_xy(50, y, "NOT ACTIVE");  // in the colour left from before
-                break;
-            case Line::kDefeated:
-                rip_color(6);
-                rip_text_xy(50, y, rip_name_text(slot.name));
-                rip_text_xy(190, y, "DEFEATED!");
-                break;
-            case Line::kFull:
-                rip_color(6);
-                rip_text_xy(50, y, rip_name_text(slot.name));
-                rip_text_xy(190, y, int_to_string(h.cities));
-                rip_text_xy(260, y, int_to_string(h.armies));
-                rip_text_xy(350, y, kSocialTitles[science_band(slot.social)]);
-                rip_text_xy(430, y, kMilitaryTitles[science_band(slot.military)]);
-                rip_text_xy(510, y, kArkynTitles[science_band(slot.arcane)]);
-                break;
-        }
-    }
+void send_lines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) door_writeln(line);
+}
+
+void draw_rip(const std::array<ScoreLine, kPlayerSlots>& lines) {
+    send_lines(scoreboard_rip_opening());
+    send_lines(scoreboard_rip_table(lines));
     rip_button_style(1);
     rip_button(240, 275, "Click to Continue", ' ', ' ');
 }
 
-void draw_ansi(const std::array<Holdings, kPlayerSlots>& holdings) {
+void draw_ansi(const std::array<ScoreLine, kPlayerSlots>& lines) {
     door_clear_screen();
     door_set_color(14, 0);
     text_at(1, 1, "Tharnwold / Current Scenario");
@@ -119,30 +55,28 @@ void draw_ansi(const std::array<Holdings, kPlayerSlots>& holdings) {
     text_at(44, 3, "Social");
     text_at(56, 3, "Military");
     text_at(68, 3, "Arkyn");
-    for (int n = 1; n <= kPlayerSlots; ++n) {
-        const PlayerSlot& slot = player_slot(n);
-        const Holdings& h = holdings[n - 1];
-        int row = n + 4;
+    for (const ScoreLine& line : lines) {
+        int row = line.slot + 4;
         door_set_color(15, 3);
-        text_at(3, row, std::string(1, static_cast<char>('A' + n - 1)));
+        text_at(3, row, std::string(1, static_cast<char>('A' + line.slot - 1)));
         door_set_color(6, 0);
-        switch (line_kind(slot, h)) {
-            case Line::kNotActive:
+        switch (line.kind) {
+            case ScoreLine::Kind::kNotActive:
                 text_at(10, row, "NOT ACTIVE");
                 break;
-            case Line::kDefeated:
-                text_at(10, row, name_text(slot.name));
+            case ScoreLine::Kind::kDefeated:
+                text_at(10, row, name_text(line.name));
                 text_at(30, row, "DEFEATED!");
                 break;
-            case Line::kFull:
-                text_at(10, row, name_text(slot.name));
-                text_at(30, row, int_to_string(h.cities));
-                text_at(37, row, int_to_string(h.armies));
-                text_at(44, row, kSocialTitles[science_band(slot.social)]);
+            case ScoreLine::Kind::kFull:
+                text_at(10, row, name_text(line.name));
+                text_at(30, row, int_to_string(line.cities));
+                text_at(37, row, int_to_string(line.armies));
+                text_at(44, row, line.social_title);
                 door_set_color(6, 0);
-                text_at(56, row, kMilitaryTitles[science_band(slot.military)]);
+                text_at(56, row, line.military_title);
                 door_set_color(6, 0);
-                text_at(68, row, kArkynTitles[science_band(slot.arcane)]);
+                text_at(68, row, line.arkyn_title);
                 break;
         }
     }
@@ -157,12 +91,90 @@ void draw_ansi(const std::array<Holdings, kPlayerSlots>& holdings) {
 
 }  // namespace
 
+std::array<ScoreLine, kPlayerSlots> score_lines(const GameState& state) {
+    std::array<ScoreLine, kPlayerSlots> lines{};
+    // Counted fresh over the whole map; squares of nobody (or of an owner
+    // that is no slot) count for no one.
+    for (const auto& column : state.map)
+        for (const MapCell& cell : column) {
+            if (cell.owner < 1 || cell.owner > kPlayerSlots) continue;
+            ScoreLine& line = lines[cell.owner - 1];
+            if (cell.population > 0) ++line.cities;
+            if (cell.unit != '-') ++line.armies;
+        }
+    for (int n = 1; n <= kPlayerSlots; ++n) {
+        const PlayerSlot& slot = state.players[n - 1];
+        ScoreLine& line = lines[n - 1];
+        line.slot = n;
+        line.name = slot.name;
+        line.social_title = kSocialTitles[science_band(slot.social)];
+        line.military_title = kMilitaryTitles[science_band(slot.military)];
+        line.arkyn_title = kArkynTitles[science_band(slot.arcane)];
+        // Only the counts decide defeat, not the slot's status.
+        if (slot.name == "none") {
+            line.kind = ScoreLine::Kind::kNotActive;
+        } else if (line.cities == 0 && line.armies == 0) {
+            line.kind = ScoreLine::Kind::kDefeated;
+        } else {
+            line.kind = ScoreLine::Kind::kFull;
+        }
+    }
+    return lines;
+}
+
+std::string flag_icon(int slot) {
+    return slot == 10 ? "TWFL10" : "TWFL0" + int_to_string(slot);
+}
+
+std::vector<std::string> scoreboard_rip_opening() {
+    return {"!|*", "!" + font_style_command(1, 2), "!" + color_command(15)};
+}
+
+std::vector<std::string> scoreboard_rip_table(const std::array<ScoreLine, kPlayerSlots>& lines) {
+    std::vector<std::string> out = {
+        "!" + color_command(6),
+        "!" + font_style_command(0, 1),
+        "!" + text_xy_command(10, 30, "Army"),
+        "!" + text_xy_command(50, 30, "Player"),
+        "!" + text_xy_command(190, 30, "Cities"),
+        "!" + text_xy_command(260, 30, "Armies"),
+        "!" + text_xy_command(350, 30, "Social"),
+        "!" + text_xy_command(430, 30, "Military"),
+        "!" + text_xy_command(510, 30, "Arkyn"),
+    };
+    for (const ScoreLine& line : lines) {
+        int y = 20 * line.slot + 40;
+        out.push_back("!" + icon_command(10, y, flag_icon(line.slot)));
+        switch (line.kind) {
+            case ScoreLine::Kind::kNotActive:
+                // In the colour left from before.
+                out.push_back("!" + text_xy_command(50, y, "NOT ACTIVE"));
+                break;
+            case ScoreLine::Kind::kDefeated:
+                out.push_back("!" + color_command(6));
+                out.push_back("!" + text_xy_command(50, y, rip_name_text(line.name)));
+                out.push_back("!" + text_xy_command(190, y, "DEFEATED!"));
+                break;
+            case ScoreLine::Kind::kFull:
+                out.push_back("!" + color_command(6));
+                out.push_back("!" + text_xy_command(50, y, rip_name_text(line.name)));
+                out.push_back("!" + text_xy_command(190, y, int_to_string(line.cities)));
+                out.push_back("!" + text_xy_command(260, y, int_to_string(line.armies)));
+                out.push_back("!" + text_xy_command(350, y, line.social_title));
+                out.push_back("!" + text_xy_command(430, y, line.military_title));
+                out.push_back("!" + text_xy_command(510, y, line.arkyn_title));
+                break;
+        }
+    }
+    return out;
+}
+
 void show_scoreboard() {
-    const auto holdings = count_holdings();
+    const auto lines = score_lines(game);
     if (rip_mode) {
-        draw_rip(holdings);
+        draw_rip(lines);
     } else if (call_info.ansi_mode) {
-        draw_ansi(holdings);
+        draw_ansi(lines);
     }
     wait_for_any_key();  // any key, or the button, goes back to the main menu
 }

@@ -3,10 +3,6 @@
 #include "door/platform/files.h"
 #include "door/program_end.h"
 
-namespace {
-constexpr const char* kEventLogName = "EVENTS.DAT";
-}
-
 // The line goes out whole with its CR LF in one append, so a line is complete
 // on disk as soon as this returns, and lines from several nodes never mix. A
 // missing file is created; an existing one is never truncated or rewritten.

@@ -3,4 +3,7 @@
 
 #include <string>
 
+// The news log, always in the game's working directory.
+constexpr const char* kEventLogName = "EVENTS.DAT";
+
 void event_log(const std::string& text);

@@ -2,8 +2,8 @@
 
 #include "door/platform/files.h"
 
-FileLock::Result lock_game(FileLock& lock, std::string& error) {
-    FileLock::Result result = lock.try_lock(kGameLockName, error);
+FileLock::Result lock_game(FileLock& lock, std::string& error, int wait_ms) {
+    FileLock::Result result = lock.lock_within(kGameLockName, wait_ms, error);
     // With the lock held no other node can be in the middle of a save, so
     // every temporary file of the save is a leftover.
     if (result == FileLock::Result::kLocked) remove_stale_temporaries(kSaveFileName);

@@ -12,8 +12,9 @@
 inline constexpr const char* kSaveFileName = "GAMEDAT.MAP";
 inline constexpr const char* kGameLockName = "GAMEDAT.LCK";
 
-// Takes the game's lock without waiting: kBusy while another node holds it,
+// Takes the game's lock, trying for up to `wait_ms` (0: once, without
+// waiting): kBusy while another node holds it,
 // kFailed (with `error` naming the file and the cause) when the lock file
 // cannot be made or locked, or is a symbolic link. Once the lock is held,
 // whatever a save killed half-way left beside GAMEDAT.MAP is removed.
-FileLock::Result lock_game(FileLock& lock, std::string& error);
+FileLock::Result lock_game(FileLock& lock, std::string& error, int wait_ms = 0);

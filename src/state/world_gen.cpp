@@ -100,3 +100,8 @@ void generate_world() {
 
     for (PlayerSlot& slot : game.players) slot = PlayerSlot{};
 }
+
+void generate_world_from_seed(uint32_t seed) {
+    set_random_seed(seed);
+    generate_world();
+}

@@ -338,3 +338,52 @@ bool append_whole_line(const std::string& path, const std::string& bytes, std::s
     }
     return ok;
 }
+
+KeepResult keep_file_as(const std::string& path, const std::string& kept_path, std::string& error) {
+    if (::link(path.c_str(), kept_path.c_str()) == 0) return KeepResult::kKept;
+    if (errno == EEXIST) return KeepResult::kNameTaken;
+    if (errno != EPERM && errno != EXDEV && errno != EMLINK && errno != ENOTSUP &&
+        errno != ENOSYS) {
+        error = failure("cannot keep " + path + " as", kept_path, errno);
+        return KeepResult::kFailed;
+    }
+    // No links here (a FAT or network file system): a copy of its bytes.
+    int from = open_regular_file(path, O_RDONLY, 0, Links::kRefuse, error);
+    if (from < 0) return KeepResult::kFailed;
+    int to = ::open(kept_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (to < 0) {
+        int cause = errno;
+        ::close(from);
+        if (cause == EEXIST) return KeepResult::kNameTaken;
+        error = failure("cannot create", kept_path, cause);
+        return KeepResult::kFailed;
+    }
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = failure("cannot read", path, errno);
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        if (!write_all(to, buffer, static_cast<size_t>(n))) {
+            error = failure("cannot write", kept_path, errno);
+            ok = false;
+            break;
+        }
+    }
+    if (ok && ::fsync(to) != 0) {
+        error = failure("cannot flush", kept_path, errno);
+        ok = false;
+    }
+    if (::close(to) != 0 && ok) {
+        error = failure("cannot close", kept_path, errno);
+        ok = false;
+    }
+    ::close(from);
+    if (!ok) ::unlink(kept_path.c_str());
+    return ok ? KeepResult::kKept : KeepResult::kFailed;
+}

@@ -73,3 +73,10 @@ void remove_stale_temporaries(const std::string& path);
 // is appended to; the open never waits.
 bool append_whole_line(const std::string& path, const std::string& bytes, std::string& error,
                        Links links = Links::kFollow);
+
+// Keeps the file at `path` also under the new name `kept_path`, in the same
+// directory: a second link to the same file where the file system has links,
+// else a copy flushed to the disk. It never replaces a file: kNameTaken when
+// `kept_path` exists already; `path` is left as it is in every case.
+enum class KeepResult { kKept, kNameTaken, kFailed };
+KeepResult keep_file_as(const std::string& path, const std::string& kept_path, std::string& error);

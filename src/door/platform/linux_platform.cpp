@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "door/door_startup.h"
 #include "door/platform/cp437.h"
 #include "door/platform/linux_clock.h"
 #include "door/platform/linux_io.h"
@@ -230,12 +229,12 @@ CallerLine* open_line(const LineChoice& choice, std::string& error) {
 
 }  // namespace
 
-void install_linux_platform(const DoorCommandLine& command_line) {
+void install_linux_platform(StandardStreams standard_streams) {
     install_signal_handlers();
     platform.clock = &linux_clock;
     platform.waiter = &linux_waiter;
     platform.open_line = open_line;
-    if (command_line.stdio) return;
+    if (standard_streams == StandardStreams::kCaller) return;
     // In a terminal the door shows its screen there and reads the sysop's keys
     // from it; the command shell exists only there. Otherwise standard input
     // is a script of keys and nothing is shown.

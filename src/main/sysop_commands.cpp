@@ -1,0 +1,294 @@
+#include "main/sysop_commands.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "door/config_file.h"
+#include "door/platform/file_lock.h"
+#include "door/platform/files.h"
+#include "screens/bulletins.h"
+#include "screens/scoreboard.h"
+#include "screens/web_pages.h"
+#include "state/event_log.h"
+#include "state/game_lock.h"
+#include "state/game_state.h"
+#include "state/world_gen.h"
+
+namespace {
+
+// A command that could not do its work: the exit code and the message.
+struct Failure {
+    SysopExit code;
+    std::string message;
+};
+
+using Outcome = std::optional<Failure>;
+
+Outcome fail(SysopExit code, const std::string& message) {
+    return Failure{code, "\376 ERROR: " + message};
+}
+
+std::string game_directory() {
+    std::error_code ignored;
+    std::string path = std::filesystem::current_path(ignored).string();
+    return path.empty() ? "." : path;
+}
+
+bool file_is_there(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+}
+
+// Nothing when the game's lock is held; else why it is not: `busy` says
+// what a player in the game kept from happening.
+Outcome lock_outcome(FileLock::Result result, const std::string& error, const std::string& busy) {
+    switch (result) {
+        case FileLock::Result::kLocked:
+            break;
+        case FileLock::Result::kBusy:
+            return fail(SysopExit::kGameInUse, busy);
+        case FileLock::Result::kFailed:
+            return fail(SysopExit::kLockFailed, "The game cannot be locked: " + error + "!");
+    }
+    return std::nullopt;
+}
+
+// The configuration file must be there and readable, as for the door; its
+// settings are the door's, and the commands need none of them.
+Outcome check_config(const DoorCommandLine& command_line) {
+    if (!command_line.unknown_options.empty())
+        return Failure{SysopExit::kCommandLine, "\376 ERROR: Unknown option '" +
+                                                    command_line.unknown_options.front() + "'!"};
+    if (command_line.arguments.empty())
+        return Failure{SysopExit::kCommandLine,
+                       "\376 ERROR: Config file name not specified on command line!"};
+    const std::string& name = command_line.arguments[0];
+    std::string bytes, error;
+    switch (read_regular_file(name, kConfigFileLimit, Links::kFollow, bytes, error)) {
+        case ReadResult::kRead:
+            return std::nullopt;
+        case ReadResult::kCannotOpen:
+            return Failure{SysopExit::kCommandLine,
+                           "\376 ERROR: Unable to open file '" + name + "'!"};
+        case ReadResult::kNotRegular:
+        case ReadResult::kTooLarge:
+        case ReadResult::kFailed:
+            break;
+    }
+    return Failure{SysopExit::kCommandLine, "\376 Error in configuration file '" + name + "'!"};
+}
+
+// A seed is a decimal number from 0 to 4294967295.
+std::optional<uint32_t> parse_seed(const std::string& text) {
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (value > UINT32_MAX) return std::nullopt;
+    return static_cast<uint32_t>(value);
+}
+
+// What the bulletins are made from, read under the shared lock.
+struct GameOnDisk {
+    GameState state;
+    std::string news;        // the end of EVENTS.DAT (empty when there is none yet)
+    bool whole_news = true;  // `news` starts at the file's start
+};
+
+Outcome read_game(GameOnDisk& game_on_disk) {
+    // The game's own files are never read through a symbolic link.
+    std::string bytes, error;
+    if (!file_is_there(kSaveFileName))
+        return fail(SysopExit::kGameUnreadable, std::string(kSaveFileName) + " not found in " +
+                                                    game_directory() +
+                                                    ": run this in the game directory!");
+    if (read_file_part(kSaveFileName, 0, kGameStateBytes, Links::kRefuse, bytes, error) !=
+        ReadResult::kRead)
+        return fail(SysopExit::kGameUnreadable, "Unable to read the game: " + error + "!");
+    if (!deserialise_game(bytes, game_on_disk.state))
+        return fail(SysopExit::kGameUnreadable, std::string(kSaveFileName) +
+                                                    " is damaged: it holds " +
+                                                    std::to_string(bytes.size()) + " of " +
+                                                    std::to_string(kGameStateBytes) + " bytes!");
+
+    if (!file_is_there(kEventLogName)) {
+        // A new world has no news until its first turn; a world with
+        // players has lost its news log.
+        for (const PlayerSlot& slot : game_on_disk.state.players)
+            if (slot.name != "none")
+                return fail(SysopExit::kNewsFailed, std::string(kEventLogName) + " not found in " +
+                                                        game_directory() +
+                                                        ", although the game has players!");
+        return std::nullopt;
+    }
+    // Only the end of the log is read: it is never trimmed and may be large.
+    std::error_code ignored;
+    uintmax_t size = std::filesystem::file_size(kEventLogName, ignored);
+    uint64_t from = size == static_cast<uintmax_t>(-1) || size <= kNewsTailBytes
+                        ? 0
+                        : static_cast<uint64_t>(size - kNewsTailBytes);
+    if (read_file_part(kEventLogName, from, kNewsTailBytes, Links::kRefuse, game_on_disk.news,
+                       error) != ReadResult::kRead)
+        return fail(SysopExit::kNewsFailed, "Unable to read the news: " + error + "!");
+    game_on_disk.whole_news = from == 0;
+    return std::nullopt;
+}
+
+Outcome write_bulletins(const std::string& directory, const CalendarDate& today) {
+    if (directory.empty())
+        return fail(SysopExit::kCommandLine, "--bulletins needs the directory to write them to!");
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(directory, ignored))
+        return fail(SysopExit::kBulletinsFailed,
+                    "Bulletin directory '" + directory + "' not found!");
+
+    auto game_on_disk = std::make_unique<GameOnDisk>();
+    {
+        // Held only while the two files are read: a player choosing G
+        // meanwhile would be told that the game is busy.
+        FileLock lock;
+        std::string error;
+        FileLock::Result result =
+            lock.lock_within(kGameLockName, kBulletinLockWaitMs, error, FileLock::Mode::kShared);
+        if (Outcome failure = lock_outcome(result, error,
+                                           "A player has been in the game for over a minute; the "
+                                           "bulletins were not written. Try again later!"))
+            return failure;
+        if (Outcome failure = read_game(*game_on_disk)) return failure;
+    }
+
+    const auto lines = score_lines(game_on_disk->state);
+    const auto news = latest_news(game_on_disk->news, game_on_disk->whole_news, kLatestNewsEntries);
+    const std::vector<std::pair<const char*, std::string>> files = {
+        {"SCORES.ANS", scores_ansi(lines, today)}, {"SCORES.ASC", scores_text(lines, today)},
+        {"SCORES.RIP", scores_rip(lines, today)},  {"scores.html", scores_html(lines, today)},
+        {"news.html", news_html(news, today)},     {"NEWS.ASC", news_text(news, today)},
+    };
+    for (const auto& [name, bytes] : files) {
+        std::string error;
+        if (!replace_file_whole((std::filesystem::path(directory) / name).string(), bytes, error))
+            return fail(SysopExit::kBulletinsFailed,
+                        "Unable to write the bulletins: " + error + "!");
+    }
+    return std::nullopt;
+}
+
+// Takes back kept names after a failure; the files keep their first names.
+void remove_files(std::vector<std::string>& names) {
+    std::error_code ignored;
+    for (const std::string& name : names) std::filesystem::remove(name, ignored);
+    names.clear();
+}
+
+// The kept game's names for `today`: "GAMEDAT-2024-05-14.MAP" and
+// "EVENTS-2024-05-14.DAT", then "-2", "-3" ... for more games that day.
+std::pair<std::string, std::string> kept_names(const CalendarDate& today, int number) {
+    std::string suffix = iso_date_text(today);
+    if (number > 1) suffix += "-" + std::to_string(number);
+    return {"GAMEDAT-" + suffix + ".MAP", "EVENTS-" + suffix + ".DAT"};
+}
+
+constexpr int kKeptNamesPerDay = 999;
+
+// Keeps what there is of the old game under the first pair of free dated
+// names; `kept` gets the names used.
+Outcome keep_old_game(const CalendarDate& today, std::vector<std::string>& kept) {
+    bool have_map = file_is_there(kSaveFileName);
+    bool have_news = file_is_there(kEventLogName);
+    if (!have_map && !have_news) return std::nullopt;
+    for (int number = 1; number <= kKeptNamesPerDay; ++number) {
+        auto [map_name, news_name] = kept_names(today, number);
+        // A pair is used together, so neither of its names may be taken.
+        if (file_is_there(map_name) || file_is_there(news_name)) continue;
+        kept.clear();
+        bool name_taken = false;
+        for (auto [from, to] : {std::pair{kSaveFileName, map_name}, {kEventLogName, news_name}}) {
+            if (!file_is_there(from)) continue;
+            std::string error;
+            KeepResult result = keep_file_as(from, to, error);
+            if (result == KeepResult::kKept) {
+                kept.push_back(to);
+                continue;
+            }
+            remove_files(kept);
+            if (result == KeepResult::kFailed)
+                return fail(SysopExit::kSaveFailed,
+                            "Unable to keep the old game: " + error + "; nothing was changed!");
+            name_taken = true;  // made a moment ago by someone else: the next pair
+            break;
+        }
+        if (!name_taken) return std::nullopt;
+    }
+    return fail(SysopExit::kSaveFailed,
+                "Unable to keep the old game: " + std::to_string(kKeptNamesPerDay) +
+                    " games were kept today already!");
+}
+
+Outcome start_new_game(const std::optional<std::string>& seed_text, const CalendarDate& today,
+                       std::string& report) {
+    uint32_t seed = 0;
+    if (seed_text) {
+        std::optional<uint32_t> parsed = parse_seed(*seed_text);
+        if (!parsed)
+            return fail(SysopExit::kCommandLine,
+                        "Invalid seed '" + *seed_text + "': give a number from 0 to 4294967295!");
+        seed = *parsed;
+    }
+
+    FileLock lock;
+    std::string error;
+    FileLock::Result result = lock_game(lock, error, kNewGameLockWaitMs);
+    if (Outcome failure = lock_outcome(result, error,
+                                       "A player is in the game right now; no new game was "
+                                       "started. Try again when nobody is playing!"))
+        return failure;
+
+    std::vector<std::string> kept;
+    if (Outcome failure = keep_old_game(today, kept)) return failure;
+
+    generate_world_from_seed(seed);
+    if (!replace_file_whole(kSaveFileName, serialise_game(game), error)) {
+        remove_files(kept);
+        return fail(SysopExit::kSaveFailed,
+                    "Unable to write the new world: " + error + "; the old game goes on!");
+    }
+    report = "\376 A new game has begun, on the world of seed " + std::to_string(seed) + ".";
+    if (!kept.empty()) {
+        report += " The old game is kept as " + kept[0];
+        if (kept.size() > 1) report += " and " + kept[1];
+        report += ".";
+    }
+    // The new game's news starts empty; the old news went with the old game.
+    if (!replace_file_whole(kEventLogName, "", error))
+        return Failure{SysopExit::kNewsFailed,
+                       report + "\n\376 ERROR: Unable to empty the news: " + error + "!"};
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool is_sysop_command(const DoorCommandLine& command_line) {
+    return command_line.bulletins.has_value() || command_line.new_game ||
+           command_line.seed.has_value();
+}
+
+int run_sysop_command(const DoorCommandLine& command_line, const CalendarDate& today,
+                      SysopMessages& messages) {
+    Outcome failure = check_config(command_line);
+    if (!failure && command_line.seed && !command_line.new_game)
+        failure = fail(SysopExit::kCommandLine, "--seed goes with --new-game!");
+    if (!failure && command_line.new_game) {
+        std::string report;
+        failure = start_new_game(command_line.seed, today, report);
+        if (!failure) messages.out += report + "\n";
+    }
+    if (!failure && command_line.bulletins)
+        failure = write_bulletins(*command_line.bulletins, today);
+    if (!failure) return static_cast<int>(SysopExit::kDone);
+    messages.err += failure->message + "\n";
+    return static_cast<int>(failure->code);
+}

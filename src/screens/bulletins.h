@@ -1,0 +1,40 @@
+#pragma once
+// The sysop's bulletins: the scoreboard as a BBS shows it on its bulletin menu
+// (SCORES.ANS in ANSI colour, SCORES.ASC in plain text, SCORES.RIP in
+// RIPscrip) and the latest news (NEWS.ASC), each headed with the date. They
+// are built whole in memory from a world and the news log, without a caller;
+// a name or news line shows under the same rules as on a caller's line.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "door/platform/platform.h"
+#include "screens/scoreboard.h"
+
+// One turn's news: the turn's line first, then the indented lines of that
+// turn's events and spells, as the news log holds them.
+struct NewsEntry {
+    std::vector<std::string> lines;
+};
+
+// How many entries the news bulletin and page show.
+constexpr size_t kLatestNewsEntries = 50;
+
+// The latest `limit` entries of the news log, newest first. `log` is the end
+// of EVENTS.DAT; `whole_log` says whether it starts at the file's start (when
+// it does not, its first line may be cut and is dropped, with any event lines
+// whose turn line lies before the cut). A line ends at CR LF, CR or LF and
+// keeps at most 255 characters.
+std::vector<NewsEntry> latest_news(const std::string& log, bool whole_log, size_t limit);
+
+// "Tuesday, 14 May 2024"; numbers out of range show as numbers.
+std::string date_text(const CalendarDate& date);
+// "2024-05-14".
+std::string iso_date_text(const CalendarDate& date);
+
+std::string scores_ansi(const std::array<ScoreLine, kPlayerSlots>& lines, const CalendarDate& date);
+std::string scores_text(const std::array<ScoreLine, kPlayerSlots>& lines, const CalendarDate& date);
+std::string scores_rip(const std::array<ScoreLine, kPlayerSlots>& lines, const CalendarDate& date);
+std::string news_text(const std::vector<NewsEntry>& news, const CalendarDate& date);

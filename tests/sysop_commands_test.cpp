@@ -1,0 +1,331 @@
+// The sysop's commands as real processes on a temporary game directory: the
+// bulletins written whole from the game on disk, nothing written from a game
+// that is missing or damaged, a new game with the old one kept, and the lock
+// that a player's visit holds.
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "door/platform/linux_clock.h"
+#include "screens/bulletins.h"
+#include "screens/web_pages.h"
+#include "state/world_gen.h"
+#include "sysop_test_support.h"
+#include "test_support.h"
+
+namespace {
+
+// The program run in a directory, its standard output and error kept.
+class Program {
+  public:
+    Program(const std::string& dir, const std::vector<std::string>& words) {
+        if (pipe(out_) != 0 || pipe(err_) != 0) std::abort();
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out_[1], 1);
+            dup2(err_[1], 2);
+            for (int fd = 3; fd < 256; ++fd) close(fd);
+            if (chdir(dir.c_str()) != 0) _exit(120);
+            std::vector<char*> argv = {const_cast<char*>(THARNWOLD_PROGRAM)};
+            for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+            argv.push_back(nullptr);
+            execv(THARNWOLD_PROGRAM, argv.data());
+            _exit(121);
+        }
+        close(out_[1]);
+        close(err_[1]);
+    }
+    ~Program() {
+        if (!reaped_) wait();
+    }
+    // The exit code; the messages are small enough to wait in the pipes.
+    int wait() {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        reaped_ = true;
+        out = drain(out_[0]);
+        err = drain(err_[0]);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::string out, err;
+
+  private:
+    static std::string drain(int fd) {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<size_t>(n));
+        close(fd);
+        return text;
+    }
+    pid_t pid_ = -1;
+    int out_[2], err_[2];
+    bool reaped_ = false;
+};
+
+// Another process holding GAMEDAT.LCK (as a player's visit does, or a reader)
+// until it is let go.
+class LockHolder {
+  public:
+    LockHolder(const std::string& path, int operation) {
+        int ready[2];
+        if (pipe(ready) != 0 || pipe(release_) != 0) std::abort();
+        pid_ = fork();
+        if (pid_ == 0) {
+            int fd = open(path.c_str(), O_RDWR | O_CREAT, 0664);
+            if (fd < 0 || flock(fd, operation) != 0) _exit(1);
+            char byte = 1;
+            if (write(ready[1], &byte, 1) != 1) _exit(1);
+            close(release_[1]);
+            while (read(release_[0], &byte, 1) > 0) {
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release_[0]);
+        char byte = 0;
+        if (read(ready[0], &byte, 1) != 1) std::abort();
+        close(ready[0]);
+    }
+    ~LockHolder() { let_go(); }
+    void let_go() {
+        if (pid_ < 0) return;
+        close(release_[1]);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int release_[2];
+};
+
+const std::vector<std::string> kBulletinFiles = {"SCORES.ANS",  "SCORES.ASC", "SCORES.RIP",
+                                                 "scores.html", "news.html",  "NEWS.ASC"};
+
+std::vector<std::string> files_in(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A game directory with the three players' world, its news and door.cfg,
+// and an empty directory "web" for the bulletins.
+void prepare_game(TempDir& dir) {
+    dir.write("door.cfg", "GAP\n" + dir.path() + "\n\n\n0\n");
+    dir.write("GAMEDAT.MAP", serialise_game(three_player_world()));
+    dir.write("EVENTS.DAT", kNewsLog);
+    std::filesystem::create_directory(dir.path() + "/web");
+}
+
+std::string world_of_seed(uint32_t seed) {
+    generate_world_from_seed(seed);
+    return serialise_game(game);
+}
+
+// The bulletins of the three players' world as written on `date`.
+std::map<std::string, std::string> expected_bulletins(const CalendarDate& date) {
+    const auto lines = score_lines(three_player_world());
+    const auto news = latest_news(kNewsLog, true, kLatestNewsEntries);
+    return {{"SCORES.ANS", scores_ansi(lines, date)}, {"SCORES.ASC", scores_text(lines, date)},
+            {"SCORES.RIP", scores_rip(lines, date)},  {"scores.html", scores_html(lines, date)},
+            {"news.html", news_html(news, date)},     {"NEWS.ASC", news_text(news, date)}};
+}
+
+}  // namespace
+
+// Another reader holding the lock meanwhile does not hold the bulletins up.
+TEST(SysopCommands, BulletinsAreWrittenWholeFromTheGameOnDisk) {
+    TempDir dir;
+    prepare_game(dir);
+    LinuxClock clock;
+    CalendarDate before = clock.today();
+    LockHolder reader(dir.path() + "/GAMEDAT.LCK", LOCK_SH);
+    Program run(dir.path(), {"door.cfg", "--bulletins", "web"});
+    ASSERT_EQ(run.wait(), 0) << run.err;
+    CalendarDate after = clock.today();
+    EXPECT_EQ(run.out + run.err, "");
+
+    std::vector<std::string> sorted = kBulletinFiles;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(files_in(dir.path() + "/web"), sorted);  // and no temporary file beside them
+    auto expected = expected_bulletins(before);
+    if (dir.read("web/NEWS.ASC") != expected["NEWS.ASC"]) expected = expected_bulletins(after);
+    for (const std::string& name : kBulletinFiles)
+        EXPECT_TRUE(bytes_equal(expected[name], dir.read("web/" + name))) << name;
+}
+
+TEST(SysopCommands, BulletinsWaitForAPlayersVisitToEnd) {
+    TempDir dir;
+    prepare_game(dir);
+    LockHolder player(dir.path() + "/GAMEDAT.LCK", LOCK_EX);
+    Program run(dir.path(), {"door.cfg", "--bulletins=web"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(files_in(dir.path() + "/web"), std::vector<std::string>{});
+    player.let_go();
+    EXPECT_EQ(run.wait(), 0) << run.err;
+    EXPECT_EQ(files_in(dir.path() + "/web").size(), kBulletinFiles.size());
+}
+
+TEST(SysopCommands, NothingIsWrittenFromAMissingOrDamagedGame) {
+    struct Case {
+        const char* what;
+        std::function<void(TempDir&)> spoil;
+        std::vector<std::string> words;
+        int code;
+        std::string message;
+    };
+    const std::vector<std::string> bulletins = {"door.cfg", "--bulletins", "web"};
+    const std::vector<Case> cases = {
+        {"no game", [](TempDir& d) { std::filesystem::remove(d.path() + "/GAMEDAT.MAP"); },
+         bulletins, 11, "\xE2\x96\xA0 ERROR: GAMEDAT.MAP not found in "},
+        {"a short game", [](TempDir& d) { d.write("GAMEDAT.MAP", std::string(25499, '.')); },
+         bulletins, 11, "ERROR: GAMEDAT.MAP is damaged: it holds 25499 of 25500 bytes!"},
+        {"players but no news",
+         [](TempDir& d) { std::filesystem::remove(d.path() + "/EVENTS.DAT"); }, bulletins, 12,
+         "ERROR: EVENTS.DAT not found in "},
+        {"news that is no file",
+         [](TempDir& d) {
+             std::filesystem::remove(d.path() + "/EVENTS.DAT");
+             std::filesystem::create_directory(d.path() + "/EVENTS.DAT");
+         },
+         bulletins, 12, "ERROR: Unable to read the news: EVENTS.DAT is not a regular file!"},
+        {"a game that is a link to elsewhere",
+         [](TempDir& d) {
+             std::filesystem::rename(d.path() + "/GAMEDAT.MAP", d.path() + "/elsewhere.MAP");
+             std::filesystem::create_symlink(d.path() + "/elsewhere.MAP",
+                                             d.path() + "/GAMEDAT.MAP");
+         },
+         bulletins, 11, "ERROR: Unable to read the game: GAMEDAT.MAP is a symbolic link"},
+        {"no configuration", [](TempDir& d) { std::filesystem::remove(d.path() + "/door.cfg"); },
+         bulletins, 2, "ERROR: Unable to open file 'door.cfg'!"},
+        {"no directory named",
+         [](TempDir&) {},
+         {"door.cfg", "--bulletins"},
+         2,
+         "ERROR: --bulletins needs the directory to write them to!"},
+        {"no such directory",
+         [](TempDir&) {},
+         {"door.cfg", "--bulletins", "nowhere"},
+         17,
+         "ERROR: Bulletin directory 'nowhere' not found!"},
+        {"an unknown option",
+         [](TempDir&) {},
+         {"door.cfg", "--bulletins", "web", "--colour"},
+         2,
+         "ERROR: Unknown option '--colour'!"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        prepare_game(dir);
+        c.spoil(dir);
+        Program run(dir.path(), c.words);
+        EXPECT_EQ(run.wait(), c.code) << c.what << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_EQ(files_in(dir.path() + "/web"), std::vector<std::string>{}) << c.what;
+    }
+}
+
+// A world nobody has played yet has no news: its pages say so.
+TEST(SysopCommands, ANewWorldWithoutNewsHasBulletins) {
+    TempDir dir;
+    prepare_game(dir);
+    dir.write("GAMEDAT.MAP", world_of_seed(0));
+    std::filesystem::remove(dir.path() + "/EVENTS.DAT");
+    Program run(dir.path(), {"door.cfg", "--bulletins", "web"});
+    ASSERT_EQ(run.wait(), 0) << run.err;
+    EXPECT_NE(dir.read("web/NEWS.ASC").find("No news yet."), std::string::npos);
+}
+
+// The news log is never trimmed: only its end is read, and the bulletins show
+// its latest turns.
+TEST(SysopCommands, ALongNewsLogGivesItsLatestTurns) {
+    TempDir dir;
+    prepare_game(dir);
+    std::string log;
+    for (int turn = 1; turn <= 4000; ++turn)
+        log += "PLAYER " + std::to_string(turn) + " is taking his turn.\r\n  An Ogre Rebels!\r\n";
+    dir.write("EVENTS.DAT", log);
+    Program run(dir.path(), {"door.cfg", "--bulletins", "web"});
+    ASSERT_EQ(run.wait(), 0) << run.err;
+    std::string news = dir.read("web/NEWS.ASC");
+    size_t first = news.find("PLAYER ");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(news.substr(first, 36), "PLAYER 4000 is taking his turn.\r\n  A");
+    EXPECT_NE(news.find("PLAYER 3951 is"), std::string::npos);
+    EXPECT_EQ(news.find("PLAYER 3950 is"), std::string::npos);
+}
+
+TEST(SysopCommands, NewGameKeepsTheOldOneUnderDatedNames) {
+    TempDir dir;
+    prepare_game(dir);
+    const std::string old_game = dir.read("GAMEDAT.MAP");
+    std::string date = iso_date_text(LinuxClock().today());
+
+    Program first(dir.path(), {"door.cfg", "--new-game"});
+    ASSERT_EQ(first.wait(), 0) << first.err;
+    EXPECT_EQ(first.out,
+              "\xE2\x96\xA0 A new game has begun, on the world of seed 0. The old game "
+              "is kept as GAMEDAT-" +
+                  date + ".MAP and EVENTS-" + date + ".DAT.\n");
+    EXPECT_EQ(dir.read("GAMEDAT.MAP"), world_of_seed(0));  // the world of a fresh installation
+    EXPECT_EQ(dir.read("EVENTS.DAT"), "");
+    EXPECT_EQ(dir.read("GAMEDAT-" + date + ".MAP"), old_game);
+    EXPECT_EQ(dir.read("EVENTS-" + date + ".DAT"), kNewsLog);
+
+    // A second new game on the same day keeps the first under the next names.
+    Program second(dir.path(), {"door.cfg", "--new-game", "--seed", "7", "--bulletins", "web"});
+    ASSERT_EQ(second.wait(), 0) << second.err;
+    EXPECT_NE(second.out.find("seed 7. The old game is kept as GAMEDAT-" + date +
+                              "-2.MAP and EVENTS-" + date + "-2.DAT."),
+              std::string::npos)
+        << second.out;
+    EXPECT_EQ(dir.read("GAMEDAT-" + date + ".MAP"), old_game);
+    EXPECT_EQ(dir.read("GAMEDAT-" + date + "-2.MAP"), world_of_seed(0));
+    EXPECT_EQ(dir.read("EVENTS-" + date + "-2.DAT"), "");
+    EXPECT_EQ(dir.read("GAMEDAT.MAP"), world_of_seed(7));
+    EXPECT_NE(world_of_seed(7), world_of_seed(0));
+    EXPECT_NE(dir.read("web/SCORES.ASC").find("J      NOT ACTIVE"), std::string::npos);
+}
+
+TEST(SysopCommands, NewGameIsRefusedWhileAPlayerIsInTheGame) {
+    TempDir dir;
+    prepare_game(dir);
+    dir.write("GAMEDAT.LCK", "");
+    const std::vector<std::string> before = files_in(dir.path());
+    {
+        LockHolder player(dir.path() + "/GAMEDAT.LCK", LOCK_EX);
+        Program run(dir.path(), {"door.cfg", "--new-game"});
+        EXPECT_EQ(run.wait(), 18);
+        EXPECT_EQ(run.err,
+                  "\xE2\x96\xA0 ERROR: A player is in the game right now; no new game was "
+                  "started. Try again when nobody is playing!\n");
+    }
+    struct Case {
+        std::vector<std::string> words;
+        std::string message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"door.cfg", "--new-game", "--seed", "-1"},
+              "ERROR: Invalid seed '-1': give a number from 0 to 4294967295!"},
+             {{"door.cfg", "--new-game", "--seed=4294967296"}, "ERROR: Invalid seed '4294967296'"},
+             {{"door.cfg", "--seed", "5"}, "ERROR: --seed goes with --new-game!"},
+         }) {
+        Program run(dir.path(), c.words);
+        EXPECT_EQ(run.wait(), 2);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(files_in(dir.path()), before);
+    EXPECT_EQ(dir.read("GAMEDAT.MAP"), serialise_game(three_player_world()));
+    EXPECT_EQ(dir.read("EVENTS.DAT"), kNewsLog);
+}
