@@ -87,18 +87,18 @@ void door_delay(int milliseconds) {
     }
 }
 
-void end_call_with_message(const char* message, bool pause) {
+void end_call_with_message(const char* message, bool pause, CallEnd reason) {
     door_gotoxy(1, 23);
     door_set_color(14, 0);
     door_writeln("");
     door_writeln(message);
     if (pause) door_delay(1000);
-    end_program(0);
+    end_program(0, reason);
 }
 
 void end_call_if_line_lost() {
     if (platform.waiter->stop_requested() != 0 || (remote_mode() && !carrier_present()))
-        end_call_with_message(kCarrierMessage, false);
+        end_call_with_message(kCarrierMessage, false, line_lost_reason());
 }
 
 bool door_key_waiting() {
@@ -110,21 +110,23 @@ int door_get_key() {
         int32_t mark = now_seconds();
         draw_status_line(false);
         int idle_periods = 0;
-        if (remote_mode() && !carrier_present()) end_call_with_message(kCarrierMessage, false);
+        if (remote_mode() && !carrier_present())
+            end_call_with_message(kCarrierMessage, false, line_lost_reason());
         while (!local_key_waiting() && !(remote_mode() && serial_data_waiting())) {
             // A hang-up or a stop signal from the BBS ends the call at once,
             // not only at the next attempt.
             if (platform.waiter->stop_requested() != 0 || (remote_mode() && !carrier_present()))
-                end_call_with_message(kCarrierMessage, false);
+                end_call_with_message(kCarrierMessage, false, line_lost_reason());
             int32_t now = now_seconds();
             int32_t elapsed = now - mark + (now < mark ? kSecondsPerDay : 0);
             if (elapsed > 60) {
                 draw_status_line(false);
                 mark = now;
                 if (++idle_periods >= 3)
-                    end_call_with_message("Keyboard input time has expired!", true);
+                    end_call_with_message("Keyboard input time has expired!", true, CallEnd::kIdle);
             }
-            if (time_left() < 1) end_call_with_message("Sorry, your time has expired!", true);
+            if (time_left() < 1)
+                end_call_with_message("Sorry, your time has expired!", true, CallEnd::kTimeExpired);
             door_flush_output();
             platform.waiter->wait_for_input(kWaitSliceMs);
         }
@@ -155,7 +157,7 @@ int read_local_key() {
             draw_status_line(false);
             break;
         case 0x43:  // F9
-            end_program(0);
+            end_program(0, CallEnd::kSysopQuit);
         case 0x44:  // F10
             if (!door_settings.in_chat) sysop_chat();
             break;

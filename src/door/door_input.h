@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "door/call_log.h"
+
 struct InputState {
     int32_t start_seconds = 0;             // seconds since midnight at door start-up
     int32_t remembered_cursor_shape = -1;  // -1 until first hidden
@@ -42,7 +44,7 @@ void door_delay(int milliseconds);
 void door_flush_output();
 
 // Ends the call with a message on both sides (carrier, time, inactivity).
-[[noreturn]] void end_call_with_message(const char* message, bool pause);
+[[noreturn]] void end_call_with_message(const char* message, bool pause, CallEnd reason);
 // Ends the call with the carrier message when the caller has hung up or a stop
 // signal has come, as a key wait does; returns otherwise.
 void end_call_if_line_lost();
