@@ -15,7 +15,7 @@
 #include "door/drop_files.h"
 #include "door/platform/fake_platform.h"
 #include "door/program_end.h"
-#include "state/dice.h"
+#include "door/text_convert.h"
 #include "test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "door/telnet_filter.h"
+#include "door/platform/telnet_filter.h"
 #include "test_support.h"
 
 namespace {

@@ -13,12 +13,20 @@
 
 namespace {
 
-// What clear_prompt_area sends in ANSI: rows 1 to 11 erased from column 45.
-std::string ansi_clear() {
+// Rows erased from column 45 in ANSI.
+std::string ansi_rows_cleared(int first, int last) {
     std::string out = sgr(7, 0);
-    for (int row = 1; row <= 11; ++row) out += at(45, row) + ansi_line("\x1b[K", 7, 0);
+    for (int row = first; row <= last; ++row) out += at(45, row) + ansi_line("\x1b[K", 7, 0);
     return out;
 }
+
+// What clear_prompt_area sends in ANSI: rows 1 to 11 erased from column 45.
+std::string ansi_clear() {
+    return ansi_rows_cleared(1, 11);
+}
+
+// After the key, the battle screen's rows below the prompt area.
+const std::string kBattleRowsCleared = ansi_rows_cleared(13, 21);
 
 const std::string kRipClear = rip_line("!|=00000001|S0100") + rip_line("!|B8200I29A");
 
@@ -50,7 +58,7 @@ TEST(Screens, BattleScreenInAnsi) {
         at(45, 13) + ansi_line("DEFENDER", 15, 0) + ansi_die(50, 14, "O  ", "   ", "  O") +
         ansi_die(55, 14, "   ", " O ", "   ") + at(45, 20) + sgr(4, 0) +
         ansi_line("VICTORY!", 4, 0) + sgr(15, 0) + at(45, 21) +
-        ansi_line("Press any key...", 15, 0);
+        ansi_line("Press any key...", 15, 0) + kBattleRowsCleared;
     EXPECT_TRUE(bytes_equal(expected, call.take_sent()));
 }
 
@@ -138,7 +146,7 @@ TEST(Screens, DefeatInBothForms) {
         EXPECT_FALSE(resolve_battle('i', 'S'));
         std::string sent = call.take_sent();
         std::string tail = at(45, 20) + sgr(4, 0) + ansi_line("DEFEAT!", 4, 0) + sgr(15, 0) +
-                           at(45, 21) + ansi_line("Press any key...", 15, 0);
+                           at(45, 21) + ansi_line("Press any key...", 15, 0) + kBattleRowsCleared;
         ASSERT_GE(sent.size(), tail.size());
         EXPECT_TRUE(bytes_equal(tail, sent.substr(sent.size() - tail.size())));
     }
@@ -196,10 +204,14 @@ TEST(Screens, CancelledShotInRip) {
         "!|1U964600001E00<>2<>2|#",
         "!|1UA04600001F00<>3<>3|#",
     });
+    // Erasing the cursor cuts into the top row of the square below it, which
+    // is drawn again: (10, 11) at (150, 120), then (11, 10) at (180, 100).
     std::string expected = kRipClear + "\r" + rip_lines({"!|=00000001", "!|c0F", "!|R412Q4V3C"}) +
                            menu + "\r" + rip_lines({"!|=00000001", "!|c00", "!|R412Q4V3C"}) +
+                           rip_lines({"!|1I463C00010TW01.ICN", "!|1I4Q3C00010TWFL12.ICN"}) +
                            kRipClear + "\r" + rip_lines({"!|=00000001", "!|c0F", "!|R4V265P2S"}) +
                            menu + "\r" + rip_lines({"!|=00000001", "!|c00", "!|R4V265P2S"}) +
+                           rip_lines({"!|1I502S00010TW01.ICN", "!|1I5K2S00010TWFL12.ICN"}) +
                            kRipClear +
                            rip_lines({"!|Y04000200", "!|c06", "!|@8D01Ranged Attack|#", "!|c0E",
                                       "!|@8C00Ranged Attack|#", "!|c06", "!|@8D0VCancelled!|#",
@@ -221,9 +233,16 @@ TEST(Screens, SpellResultAndAbortInAnsi) {
     };
     std::string title = at(45, 2) + sgr(14, 0) + ansi_line("Cast Which Spell?", 14, 0);
     std::string ack = at(45, 10) + sgr(14, 0) + ansi_line("Press a key", 14, 0);
+    // The pool falls from 100 to 0: its old digits are blanked, then the panel is drawn.
+    std::string rank =
+        sgr(7, 0) + at(19, 21) + "   " + sgr(14, 0) + at(8, 2) + ansi_line("PLAYER", 14, 0);
+    const char* labels[] = {"Military:", "Social:", "Arkyn:", "Arkyn Pool:"};
+    const char* values[] = {"Pacifist   ", "Tyrant     ", "Student    ", "0"};
+    for (int i = 0; i < 4; ++i)
+        rank += at(8, 18 + i) + sgr(14, 0) + labels[i] + sgr(6, 0) + ansi_line(values[i], 6, 0);
     std::string expected = ansi_clear() + title + item(3, "P", "Placate") +
                            item(4, "G", "Guardian") + item(11, "C", "Cancel") + ansi_clear() +
-                           at(45, 1) + sgr(14, 0) + ansi_line("Guardian Spell Cast", 14, 0) +
+                           rank + at(45, 1) + sgr(14, 0) + ansi_line("Guardian Spell Cast", 14, 0) +
                            at(45, 3) + sgr(9, 0) + ansi_line("1 Units Created!", 9, 0) + ack +
                            ansi_clear() + title + item(11, "C", "Cancel") + ansi_clear() +
                            at(45, 1) + sgr(14, 0) + ansi_line("Spell Casting Aborted", 14, 0) + ack;
@@ -247,6 +266,11 @@ TEST(Screens, SpellResultAndAbortInRip) {
         rip_lines({"!|1U8C0U00002800<>Placate<>P|#", "!|1U8C1O00001Z00<>Guardian<>G|#",
                    "!|1U8C7I00001V00<>Cancel<>C|#"}) +
         kRipClear +
+        // The pool's old value is covered in black, then the panel is drawn.
+        rip_lines({"!|S0100|B3C783Z7H", "!|Y04000200", "!|c06", "!|@0K00PLAYER|#", "!|Y00000100",
+                   "!|@0K5KMilitary:|#", "!|@3C5KPacifist   |#", "!|@0K64Social:|#",
+                   "!|@3C64Tyrant     |#", "!|@0K6OArkyn:|#", "!|@3C6OStudent    |#",
+                   "!|@0K78Arkyn Pool:|#", "!|@3C780|#"}) +
         rip_lines(
             {"!|Y04000200", "!|c0E", "!|@8C00Guardian Spell Cast|#", "!|@8C0U1 Units Created!|#"}) +
         ack + kRipClear + menu_head + rip_line("!|1U8C7I00001V00<>Cancel<>C|#") + kRipClear +

@@ -7,8 +7,8 @@
 #include "door/platform/files.h"
 #include "door/platform/platform.h"
 #include "door/program_end.h"
+#include "door/text_convert.h"
 #include "door/text_file.h"
-#include "state/dice.h"
 
 std::string config_free_line_3;
 std::string config_free_line_4;

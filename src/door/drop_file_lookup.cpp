@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "door/call_info.h"
-#include "state/dice.h"
+#include "door/text_convert.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "door/drop_file_pcboard.h"
 #include "door/platform/files.h"
 #include "door/program_end.h"
+#include "door/text_convert.h"
 #include "door/text_file.h"
-#include "state/dice.h"
 
 namespace {
 

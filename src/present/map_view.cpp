@@ -207,6 +207,18 @@ int settlement_class(int population) {
 void draw_map_window(int cx, int cy) {
     for (int y = cy - 3; y <= cy + 3; ++y)
         for (int x = cx - 3; x <= cx + 3; ++x) draw_map_square(x, y, cx, cy);
+    window_cache.centre_x = cx;
+    window_cache.centre_y = cy;
+}
+
+void redraw_map_window() {
+    if (window_cache.centre_x != 0) draw_map_window(window_cache.centre_x, window_cache.centre_y);
+}
+
+void forget_window_square(int dx, int dy) {
+    if (dx < -3 || dx > 3 || dy < -3 || dy > 3) return;
+    window_cache.icon[dx + 3][dy + 3] = kIconReset;
+    window_cache.flag[dx + 3][dy + 3] = kFlagReset;
 }
 
 void draw_map_square(int x, int y, int cx, int cy) {
@@ -240,10 +252,15 @@ void clear_prompt_area() {
         door_writeln("!" + line_style_command() + fill_style_command(0));
         door_writeln("!" + bar_command(290, 0, 650, 334));
     } else if (call_info.ansi_mode) {
-        door_set_color(7, 0);
-        for (int row = 1; row <= 11; ++row) {
-            door_gotoxy(45, row);
-            door_writeln("\033[K");
-        }
+        clear_ansi_rows(1, 11);
+    }
+}
+
+void clear_ansi_rows(int first_row, int last_row) {
+    if (rip_mode || !call_info.ansi_mode) return;
+    door_set_color(7, 0);
+    for (int row = first_row; row <= last_row; ++row) {
+        door_gotoxy(45, row);
+        door_writeln("\033[K");
     }
 }

@@ -114,6 +114,34 @@ constexpr std::array<DieFace, 6> kFaces = {{
 }};
 constexpr DieFace kBlankFace = {{}, 0, {"   ", "   ", "   "}};
 
+// The rank panel's rows: the label, and the value right of it.
+const std::array<std::string, 4> kRankLabels = {"Military:", "Social:", "Arkyn:", "Arkyn Pool:"};
+constexpr int kRankValueX = 120, kRankTopY = 200, kRankRowHeight = 20;  // RIP pixels
+constexpr int kRankColumn = 8, kRankTopRow = 18;                        // ANSI
+// Font 0 at size 1 as RIPterm draws it: 8 pixels a character, and rows 2 to 8
+// below the text's y; the erasing bar takes 10 rows to be sure.
+constexpr int kRipCharWidth = 8, kRipTextRows = 10;
+
+std::array<std::string, 4> rank_values(const PlayerSlot& slot) {
+    return {military_title(slot.military), social_title(slot.social), arkyn_title(slot.arcane),
+            int_to_string(slot.arcane_pool)};
+}
+
+// Erases the value `old` of rank row i where `now` will not simply cover it:
+// in RIP always, in ANSI only a longer old value.
+void erase_rank_value(int i, const std::string& old, const std::string& now) {
+    if (rip_mode) {
+        int x = kRankValueX, y = kRankTopY + kRankRowHeight * i;
+        int width = kRipCharWidth * static_cast<int>(old.size());
+        door_writeln("!" + fill_style_command(0) +
+                     bar_command(x, y, x + width - 1, y + kRipTextRows - 1));
+    } else if (call_info.ansi_mode && now.size() < old.size()) {
+        door_set_color(7, 0);
+        door_gotoxy(kRankColumn + static_cast<int>(kRankLabels[i].size()), kRankTopRow + i);
+        door_write(std::string(old.size(), ' '));
+    }
+}
+
 }  // namespace
 
 int science_band(int level) {
@@ -164,30 +192,37 @@ std::string terrain_name(char terrain, int population) {
 void draw_rank_panel(int player) {
     if (player < 1 || player > kPlayerSlots) return;
     const PlayerSlot& slot = player_slot(player);
-    const std::string labels[4] = {"Military:", "Social:", "Arkyn:", "Arkyn Pool:"};
-    const std::string values[4] = {military_title(slot.military), social_title(slot.social),
-                                   arkyn_title(slot.arcane), int_to_string(slot.arcane_pool)};
+    const std::array<std::string, 4> values = rank_values(slot);
     if (rip_mode) {
         rip_font_style(4, 2);
         rip_color(6);
         rip_text_xy(20, 0, rip_name_text(slot.name));
         rip_font_style(0, 1);
         for (int i = 0; i < 4; ++i) {
-            rip_text_xy(20, 200 + 20 * i, labels[i]);
-            rip_text_xy(120, 200 + 20 * i, values[i]);
+            rip_text_xy(20, kRankTopY + kRankRowHeight * i, kRankLabels[i]);
+            rip_text_xy(kRankValueX, kRankTopY + kRankRowHeight * i, values[i]);
         }
     } else if (call_info.ansi_mode) {
         door_set_color(14, 0);
-        door_gotoxy(8, 2);
+        door_gotoxy(kRankColumn, 2);
         door_writeln(name_text(slot.name));
         for (int i = 0; i < 4; ++i) {
-            door_gotoxy(8, 18 + i);
+            door_gotoxy(kRankColumn, kRankTopRow + i);
             door_set_color(14, 0);
-            door_write(labels[i]);
+            door_write(kRankLabels[i]);
             door_set_color(6, 0);
             door_writeln(values[i]);
         }
     }
+}
+
+void redraw_rank_panel(int player, const PlayerSlot& shown) {
+    if (player < 1 || player > kPlayerSlots) return;
+    const std::array<std::string, 4> old_values = rank_values(shown);
+    const std::array<std::string, 4> values = rank_values(player_slot(player));
+    for (int i = 0; i < 4; ++i)
+        if (values[i] != old_values[i]) erase_rank_value(i, old_values[i], values[i]);
+    draw_rank_panel(player);
 }
 
 void draw_cell_info(int player, char unit, int x, int y) {
@@ -224,6 +259,10 @@ void draw_cell_info(int player, char unit, int x, int y) {
         door_gotoxy(45, 18);
         if (!ground.empty()) door_writeln(ground);
     }
+}
+
+void clear_cell_info() {
+    clear_ansi_rows(14, 18);
 }
 
 void draw_dice(int x, int y, int face) {

@@ -170,6 +170,10 @@ bool resolve_battle(char attacker, char defender) {
     draw_outcome(attacker_wins);
     draw_battle_acknowledge();
     wait_for_any_key();
+    // In ANSI the battle reaches below the prompt area, which the next prompt
+    // clears: the defender, its dice over the square panel, the outcome and
+    // the prompt go now. RIP's prompt-area clearing covers them all.
+    clear_ansi_rows(13, 21);
     return attacker_wins;
 }
 

@@ -40,6 +40,15 @@ void draw_cursor(int dx, int dy, CursorPen pen) {
     }
 }
 
+// The cursor's bottom edge runs along the top pixel row of the picture and the
+// flag below the aimed square, so erasing it in black cuts into them: that
+// window position is drawn again, since its cache no longer matches the screen.
+void mend_square_below(int x, int y, int cx, int cy) {
+    if (!rip_mode) return;
+    forget_window_square(cx - x, cy - y + 1);
+    draw_map_square(cx, cy + 1, x, y);
+}
+
 // The keys of the aim prompt, in the order they are offered: cancel, target
 // when an enemy unit is under the cursor, then the steps that keep the
 // cursor on the map and within range.
@@ -112,7 +121,7 @@ int firing_range(char unit) {
     }
 }
 
-void ranged_attack(char unit, int16_t player, int x, int y) {
+bool ranged_attack(char unit, int16_t player, int x, int y) {
     int range = firing_range(unit);
     int cx = x;
     int cy = y;
@@ -121,15 +130,16 @@ void ranged_attack(char unit, int16_t player, int x, int y) {
         draw_cursor(cx - x, cy - y, CursorPen::kDraw);
         char key = menu_bar(14, aim_keys(player, x, y, range, cx, cy));
         draw_cursor(cx - x, cy - y, CursorPen::kErase);
+        mend_square_below(x, y, cx, cy);
         if (const Direction* d = direction_for_key(key)) {
             cx += d->dx;
             cy += d->dy;
         } else if (key == 'T') {
             fire_at(unit, cx, cy);
-            return;
+            return true;
         } else {
             show_cancelled();
-            return;
+            return false;
         }
     }
 }

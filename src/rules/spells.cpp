@@ -8,6 +8,7 @@
 #include "present/map_view.h"
 #include "present/menu_bar.h"
 #include "present/rip.h"
+#include "present/status_panels.h"
 #include "rules/melee.h"
 #include "state/dice.h"
 #include "state/event_log.h"
@@ -256,8 +257,13 @@ void cast_spell(int16_t player) {
         acknowledge();
         return;
     }
+    const PlayerSlot shown = caster;
     caster.arcane_pool = static_cast<int16_t>(caster.arcane_pool - spell->cost);
     int count = cast_effect(key, player);
+    // The turn screen shows what the spell changed: the pool (and Placate's
+    // Social title) in the rank panel, and the squares of the map window.
+    redraw_rank_panel(player, shown);
+    redraw_map_window();
     if (spell->count_text != nullptr) {
         std::string count_line = int_to_string(count) + spell->count_text;
         show_result(spell->title, count_line.c_str());

@@ -36,6 +36,14 @@ void redraw_after_action(int16_t player, int x, int y) {
     draw_rank_panel(player);
 }
 
+// The unit on the centre square is gone (used up by a build, or disbanded):
+// the centre square, the only one that changed, shows what is there now, and
+// the square panel, which described the unit, goes.
+void show_unit_gone(int x, int y) {
+    draw_map_square(x, y, x, y);
+    clear_cell_info();
+}
+
 std::string order_keys(int16_t player, char unit, int x, int y) {
     std::string allowed;
     if (can_fire(unit)) allowed += 'F';
@@ -48,20 +56,23 @@ std::string order_keys(int16_t player, char unit, int x, int y) {
 }
 
 // One step onto the neighbouring square: into it when it is the player's or
-// empty, else a battle with the unit standing there.
-void step(int16_t player, int16_t& x, int16_t& y, const Direction& d, char unit) {
+// empty, else a battle with the unit standing there. True when a battle was
+// fought.
+bool step(int16_t player, int16_t& x, int16_t& y, const Direction& d, char unit) {
     clear_prompt_area();
     int tx = x + d.dx;
     int ty = y + d.dy;
     MapCell& target = cell_at(tx, ty);
     uint8_t target_owner = target.owner;
     take_one_move(cell_at(x, y));
-    if (target_owner == player || target.unit == '-') {
-        move_unit(player, x, y, d.dx, d.dy, unit);
-    } else {
+    bool battle = !(target_owner == player || target.unit == '-');
+    if (battle) {
         attack_square(x, y, tx, ty);
+    } else {
+        move_unit(player, x, y, d.dx, d.dy, unit);
     }
     redraw_after_action(player, x, y);
+    return battle;
 }
 
 // Returns true when the Settlers were used up; Cancel spends nothing.
@@ -97,6 +108,7 @@ void disband(int x, int y) {
     cell.production = 0;
     cell.cargo = '-';
     cell.moves = 0;
+    show_unit_gone(x, y);
 }
 
 // What Settlers leave behind when they build a keep or a mill.
@@ -109,6 +121,7 @@ void build_structure(int16_t player, int x, int y, char terrain) {
     cell.production = 0;
     cell.cargo = '-';
     cell.moves = 0;
+    show_unit_gone(x, y);
 }
 
 }  // namespace
@@ -122,9 +135,12 @@ void unit_orders(int16_t player, int16_t& x, int16_t& y) {
         draw_cell_info(player, unit, x, y);
         draw_map_frame();
         char key = menu_bar(2, order_keys(player, unit, x, y));
+        // The square panel still shows the moves the unit had before this
+        // order; a battle screen takes the panel away itself.
+        bool panel_shows_old_moves = false;
         switch (key) {
             case 'F':
-                ranged_attack(unit, player, x, y);
+                panel_shows_old_moves = !ranged_attack(unit, player, x, y);
                 take_one_move(cell_at(x, y));
                 redraw_after_action(player, x, y);
                 break;
@@ -134,6 +150,7 @@ void unit_orders(int16_t player, int16_t& x, int16_t& y) {
                 } else {
                     unload_ship(player, x, y);
                 }
+                panel_shows_old_moves = true;
                 break;
             case 'B':
                 done = settlers_build(player, x, y);
@@ -146,10 +163,17 @@ void unit_orders(int16_t player, int16_t& x, int16_t& y) {
                 done = true;
                 break;
             default:
-                if (const Direction* d = direction_for_key(key)) step(player, x, y, *d, unit);
+                if (const Direction* d = direction_for_key(key))
+                    panel_shows_old_moves = !step(player, x, y, *d, unit);
                 break;
         }
-        if (cell_at(x, y).moves < 1) done = true;
+        if (cell_at(x, y).moves < 1) {
+            done = true;
+            // With the last move spent no pass draws the panel again; left
+            // alone (ANSI keeps it below the prompt area) it would tell of a
+            // move the unit no longer has.
+            if (panel_shows_old_moves) clear_cell_info();
+        }
     }
 }
 
@@ -162,6 +186,7 @@ void found_settlement(int16_t player, int x, int y) {
     cell.production = 0;
     cell.cargo = '-';
     cell.moves = 0;
+    show_unit_gone(x, y);
     // A new settlement on empty grassland chooses what it builds at once;
     // Settlers joining a settlement only add their people.
     if (cell.population == 50) develop_square(player, x, y);

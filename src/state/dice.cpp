@@ -63,14 +63,3 @@ int16_t roll_dice(const std::string& expression) {
 void add_to(int16_t& value, int16_t amount) {
     value = static_cast<int16_t>(static_cast<int>(value) + amount);
 }
-
-std::string upper_string(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
-std::string int_to_string(int value) {
-    return std::to_string(value);
-}

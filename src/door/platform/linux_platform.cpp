@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "door/door_startup.h"
 #include "door/platform/cp437.h"
 #include "door/platform/linux_clock.h"
 #include "door/platform/linux_io.h"
@@ -253,22 +252,22 @@ void log_line(const std::string& text) {
 }
 
 bool same_file(int a, int b) {
-    struct stat first {
-    }, second{};
+    struct stat first {};
+    struct stat second {};
     if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 }  // namespace
 
-void install_linux_platform(const DoorCommandLine& command_line) {
+void install_linux_platform(StandardStreams standard_streams) {
     install_signal_handlers();
     platform.clock = &linux_clock;
     platform.waiter = &linux_waiter;
     platform.open_line = open_line;
     platform.log_line = log_line;
-    standard_error_is_the_callers = command_line.stdio && same_file(1, 2);
-    if (command_line.stdio) return;
+    standard_error_is_the_callers = standard_streams == StandardStreams::kCaller && same_file(1, 2);
+    if (standard_streams == StandardStreams::kCaller) return;
     // In a terminal the door shows its screen there and reads the sysop's keys
     // from it; the command shell exists only there. Otherwise standard input
     // is a script of keys and nothing is shown.

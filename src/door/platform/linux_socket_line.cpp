@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "door/platform/linux_io.h"
-#include "door/telnet_filter.h"
+#include "door/platform/telnet_filter.h"
 
 namespace {
 

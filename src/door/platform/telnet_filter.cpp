@@ -1,4 +1,4 @@
-#include "door/telnet_filter.h"
+#include "door/platform/telnet_filter.h"
 
 namespace {
 
