@@ -156,7 +156,7 @@ TEST_F(DoorInput, StatusLineFields) {
     call_info.user_name = "Ann Smith";
     call_info.program_title = "Tharnwold";
     call_info.security_level = 25;
-    draw_status_line(true);
+    draw_status_line(StatusLineDraw::kClearFirst);
     EXPECT_EQ(status_row(1).substr(0, 11), " Ann Smith ");
     EXPECT_EQ(status_row(1).substr(35, 9), "Tharnwold");  // column 40 - 9 div 2
     EXPECT_EQ(status_row(1).substr(65, 14), "Time On  :   0");
@@ -167,7 +167,7 @@ TEST_F(DoorInput, StatusLineFields) {
     EXPECT_EQ(platform.screen.cell(2, 24).attribute, 0x70);
 
     go_remote(2400);
-    draw_status_line(true);
+    draw_status_line(StatusLineDraw::kClearFirst);
     EXPECT_EQ(status_row(2).substr(51, 6), "(2400)");  // starts in column 52
 
     fake.keyboard.type(std::string("\0\x47", 2) + "z");  // Home shows the sysop keys
@@ -183,7 +183,7 @@ TEST_F(DoorInput, StatusLineNeverDisturbsTheDoorWindow) {
     call_info.user_name = std::string(200, 'N');  // longer than the row: clipped
     door_gotoxy(10, 5);
     door_set_color(14, 1);
-    draw_status_line(true);
+    draw_status_line(StatusLineDraw::kClearFirst);
     EXPECT_EQ(platform.screen.cursor_column(), 10);
     EXPECT_EQ(platform.screen.cursor_row(), 5);
     EXPECT_EQ(local_console.attribute(), 0x1E);
@@ -196,7 +196,7 @@ TEST_F(DoorInput, MinutesOnAcrossMidnight) {
     door_input.start_seconds = platform.clock->seconds_since_midnight();
     fake.clock.now_ms = 5 * 60 * 1000;  // 00:03
     EXPECT_EQ(minutes_on(), 5);
-    draw_status_line(false);
+    draw_status_line(StatusLineDraw::kUpdate);
     EXPECT_EQ(status_row(1).substr(65, 14), "Time On  :   5");
 }
 

@@ -1,8 +1,9 @@
 #include "door/ansi_interpreter.h"
 
+#include "door/platform/cp437.h"
+
 namespace {
 
-constexpr uint8_t kEsc = 27;
 // Parameters above this are clamped; no console move or colour needs more.
 constexpr int kNumberLimit = 9999;
 

@@ -65,6 +65,7 @@ void wait_for_any_key() {
 }
 
 void door_flush_output() {
+    door_send_held_back();
     serial_flush();
     if (platform.display != nullptr) platform.display->refresh(platform.screen);
 }
@@ -87,18 +88,18 @@ void door_delay(int milliseconds) {
     }
 }
 
-void end_call_with_message(const char* message, bool pause) {
+void end_call_with_message(const char* message, EndPause pause) {
     door_gotoxy(1, 23);
     door_set_color(14, 0);
     door_writeln("");
     door_writeln(message);
-    if (pause) door_delay(1000);
+    if (pause == EndPause::kOneSecond) door_delay(1000);
     end_program(0);
 }
 
 void end_call_if_line_lost() {
     if (platform.waiter->stop_requested() != 0 || (remote_mode() && !carrier_present()))
-        end_call_with_message(kCarrierMessage, false);
+        end_call_with_message(kCarrierMessage, EndPause::kNone);
 }
 
 bool door_key_waiting() {
@@ -108,23 +109,25 @@ bool door_key_waiting() {
 int door_get_key() {
     for (;;) {
         int32_t mark = now_seconds();
-        draw_status_line(false);
+        draw_status_line(StatusLineDraw::kUpdate);
         int idle_periods = 0;
-        if (remote_mode() && !carrier_present()) end_call_with_message(kCarrierMessage, false);
+        if (remote_mode() && !carrier_present())
+            end_call_with_message(kCarrierMessage, EndPause::kNone);
         while (!local_key_waiting() && !(remote_mode() && serial_data_waiting())) {
             // A hang-up or a stop signal from the BBS ends the call at once,
             // not only at the next attempt.
             if (platform.waiter->stop_requested() != 0 || (remote_mode() && !carrier_present()))
-                end_call_with_message(kCarrierMessage, false);
+                end_call_with_message(kCarrierMessage, EndPause::kNone);
             int32_t now = now_seconds();
             int32_t elapsed = now - mark + (now < mark ? kSecondsPerDay : 0);
             if (elapsed > 60) {
-                draw_status_line(false);
+                draw_status_line(StatusLineDraw::kUpdate);
                 mark = now;
                 if (++idle_periods >= 3)
-                    end_call_with_message("Keyboard input time has expired!", true);
+                    end_call_with_message("Keyboard input time has expired!", EndPause::kOneSecond);
             }
-            if (time_left() < 1) end_call_with_message("Sorry, your time has expired!", true);
+            if (time_left() < 1)
+                end_call_with_message("Sorry, your time has expired!", EndPause::kOneSecond);
             door_flush_output();
             platform.waiter->wait_for_input(kWaitSliceMs);
         }
@@ -143,25 +146,25 @@ int read_local_key() {
     if (c != 0) return c;
     int scan = platform.keyboard->read_key();
     switch (scan) {
-        case 0x20:  // Alt+D
+        case kScanAltD:
             dos_shell();
             break;
-        case 0x40:  // F6
+        case kScanF6:
             call_info.time_limit = static_cast<int16_t>(call_info.time_limit - 5);
-            draw_status_line(false);
+            draw_status_line(StatusLineDraw::kUpdate);
             break;
-        case 0x41:  // F7
+        case kScanF7:
             call_info.time_limit = static_cast<int16_t>(call_info.time_limit + 5);
-            draw_status_line(false);
+            draw_status_line(StatusLineDraw::kUpdate);
             break;
-        case 0x43:  // F9
+        case kScanF9:
             end_program(0);
-        case 0x44:  // F10
+        case kScanF10:
             if (!door_settings.in_chat) sysop_chat();
             break;
-        case 0x47:  // Home
+        case kScanHome:
             door_settings.status_help_shown = !door_settings.status_help_shown;
-            draw_status_line(true);
+            draw_status_line(StatusLineDraw::kClearFirst);
             break;
         default:
             break;
@@ -179,7 +182,7 @@ int time_left() {
     return call_info.time_limit - minutes_on();
 }
 
-void draw_status_line(bool clear) {
+void draw_status_line(StatusLineDraw how) {
     if (!door_settings.status_line_enabled) return;
     TextScreen& screen = platform.screen;
     hide_cursor();
@@ -188,7 +191,7 @@ void draw_status_line(bool clear) {
     uint8_t attribute = local_console.attribute();
     screen.set_window(1, 24, 80, 25);
     local_console.set_attribute(0x70);
-    if (clear) screen.clear_window(0x70);
+    if (how == StatusLineDraw::kClearFirst) screen.clear_window(0x70);
     if (!door_settings.status_help_shown) {
         const std::string& title = call_info.program_title;
         status_text(2, 1, call_info.user_name + " ");

@@ -140,13 +140,14 @@ void door_startup() {
     platform.screen.set_window(1, 1, 80, 25);
     platform.screen.clear_window(7);
     platform.screen.set_window(1, 1, 80, 23);
-    draw_status_line(true);
+    draw_status_line(StatusLineDraw::kClearFirst);
 }
 
 void door_shutdown() {
     if (shutdown_done) return;
     shutdown_done = true;
     door_set_color(7, 0);
+    door_finish_caller_screen();
     serial_close();
     local_console.set_attribute(7);
     platform.screen.set_window(1, 24, 80, 25);

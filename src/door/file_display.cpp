@@ -33,7 +33,7 @@ int upper(int c) {
 }
 }  // namespace
 
-void door_show_file(const std::string& name, bool pause) {
+void door_show_file(const std::string& name, FilePaging paging) {
     std::string bytes, error;
     switch (read_regular_file(name, kScreenFileLimit, Links::kFollow, bytes, error)) {
         case ReadResult::kRead:
@@ -51,7 +51,7 @@ void door_show_file(const std::string& name, bool pause) {
     do {
         door_writeln(reader.read_line());
         ++count;
-        if (pause && count >= 24 && !nonstop) {
+        if (paging == FilePaging::kPaged && count >= 24 && !nonstop) {
             count = 0;
             int foreground = current_foreground();
             int background = current_background();

@@ -4,7 +4,9 @@
 
 #include <string>
 
-void door_show_file(const std::string& name, bool pause);
+// Whether a file stops every 24 lines with the "more" prompt, or runs through.
+enum class FilePaging { kNonstop, kPaged };
+void door_show_file(const std::string& name, FilePaging paging);
 // The ANSI test alone (the sysop chat of a plain-text call): true when the
 // terminal answers the cursor-position query; always true in a local call.
 bool detect_ansi();

@@ -177,7 +177,7 @@ void line_chat(int32_t mark) {
         int32_t now = platform.clock->seconds_since_midnight();
         int32_t elapsed = now - mark + (now < mark ? kSecondsPerDay : 0);
         if (elapsed > 60) {
-            draw_status_line(false);
+            draw_status_line(StatusLineDraw::kUpdate);
             mark = now;
         }
         bool typed = false;

@@ -137,9 +137,9 @@ void main_menu() {
     bool quit = false;
     while (!quit) {
         if (rip_mode) {
-            door_show_file("TW01.RIP", false);
+            door_show_file("TW01.RIP", FilePaging::kNonstop);
         } else if (call_info.ansi_mode) {
-            door_show_file("TW01.ANS", false);
+            door_show_file("TW01.ANS", FilePaging::kNonstop);
         }
         switch (wait_for_key_in("IGLV")) {
             case 'I':
@@ -171,6 +171,7 @@ void tharnwold_main_line() {
     // The ANSI query leaves the line without a line end, and a RIPscrip
     // terminal takes "!|" as a command only at the start of a line: a carriage
     // return puts the first screen there without moving the text cursor down.
+    door_set_ripscrip_terminal(rip_mode);
     if (rip_mode) door_write("\r");
     if (rip_mode || call_info.ansi_mode) {
         if (world_on_disk()) {

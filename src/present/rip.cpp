@@ -3,12 +3,12 @@
 #include <array>
 
 #include "door/door_output.h"
+#include "door/platform/cp437.h"
 
 namespace {
 
 constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int kMeganumLimit = 10;
-constexpr char kEsc = 27;
 
 // Two-digit meganum: coordinates, colours, sizes and keys.
 std::string m2(int32_t value) {
@@ -91,7 +91,7 @@ std::string circle_command(int x, int y, int radius) {
 
 void rip_sound(int sound) {
     if (sound < 1 || sound > 6) return;
-    send_line(std::string("|1") + kEsc + "0000$" + kSounds[sound - 1] + "$|#");
+    send_line(std::string("|1") + static_cast<char>(kEsc) + "0000$" + kSounds[sound - 1] + "$|#");
 }
 
 void rip_reset_windows() {

@@ -48,8 +48,7 @@ class LocalDisplay {
 };
 
 // The sysop's keyboard. Ordinary keys are their character codes 1..255; a
-// special key is a 0 followed, on the next read, by its BIOS scan code
-// (F6 0x40, F7 0x41, F9 0x43, F10 0x44, Home 0x47, Alt+D 0x20).
+// special key is a 0 followed, on the next read, by its BIOS scan code.
 class LocalKeyboard {
   public:
     virtual ~LocalKeyboard() = default;
@@ -59,6 +58,14 @@ class LocalKeyboard {
     virtual bool closed() { return false; }
     virtual int wait_descriptor() const { return -1; }
 };
+
+// The BIOS scan codes of the sysop's special keys.
+constexpr uint8_t kScanAltD = 0x20;  // the command shell
+constexpr uint8_t kScanF6 = 0x40;    // five minutes less
+constexpr uint8_t kScanF7 = 0x41;    // five minutes more
+constexpr uint8_t kScanF9 = 0x43;    // end the call
+constexpr uint8_t kScanF10 = 0x44;   // chat with the caller
+constexpr uint8_t kScanHome = 0x47;  // the status line's help
 
 // The raw byte path to the remote caller: a pseudo-terminal or pipes on
 // standard input and output, a serial device, or a socket. The door's serial

@@ -1,0 +1,324 @@
+// The compact line (COMPACT YES): whole visits played twice on the same world
+// with the same keys, once on the full line and once compact. After every key
+// the caller's screen must be the same: for ANSI, both byte streams through
+// the door's own ANSI interpreter give the same cells and cursor; for
+// RIPscrip, the same commands in the same order, each at the start of a line,
+// and the same text in the same colours. The sysop's local screen is the same
+// in both. A few literal cases show what is left out.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "door/ansi_interpreter.h"
+#include "door/compact_line.h"
+#include "rules_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the compact line sends for each piece of the full line, when the door
+// then waits.
+std::vector<std::string> compacted(const std::vector<std::string>& pieces, bool rip = false) {
+    CompactLine line;
+    line.set_rip_terminal(rip);
+    std::vector<std::string> sent;
+    for (const std::string& piece : pieces) {
+        std::string out;
+        line.take(piece, out);
+        line.bring_up_to_date(out);
+        sent.push_back(out);
+    }
+    return sent;
+}
+
+TEST(CompactLine, LeavesOutWhatTheCallersScreenAlreadyShows) {
+    const std::string blue_yellow = "\x1b[0;1;33;44m";
+    std::vector<std::string> sent = compacted({
+        blue_yellow + "\x1b[2J\x1b[3;5HAB" + blue_yellow + "\x1b[3;7HC",
+        "\x1b[3;5HABC",        // the same again: nothing
+        "\x1b[3;5H   ",        // blanks over it: back three and write them
+        "\x1b[K",              // cells already blank: nothing
+        "\x1b[0;37;40m\r\nx",  // a line end is a move: the shortest one
+        "\x1b[0;1;37;44my",    // bright was on before: only the foreground changes
+        "\x1b[?7h",            // not modelled: exactly as it came
+    });
+    const std::vector<std::string> expected = {
+        blue_yellow + "\x1b[2J\x1b[3;5HABC",
+        "",
+        "\x1b[3D   ",
+        "",
+        "\r\n\x1b[0;37;40mx",
+        "\x1b[1;44my",
+        "\x1b[?7h",
+    };
+    ASSERT_EQ(sent.size(), expected.size());
+    for (size_t i = 0; i < sent.size(); ++i) EXPECT_TRUE(bytes_equal(expected[i], sent[i])) << i;
+}
+
+TEST(CompactLine, RipscripLinesGoWithoutTheirColourFraming) {
+    const std::string grey = "\x1b[0;37;40m";
+    std::vector<std::string> sent =
+        compacted({"\r!|c0F" + grey + "\r\n" + grey + "!|1K" + grey + "\r\n\x1b[0;1;33;40m",
+                   "Hi" + grey + "\r\n" + grey, "!x" + grey + "\r\n"},
+                  true);
+    EXPECT_TRUE(bytes_equal("\r!|c0F\r\n!|1K\r\n", sent[0]));
+    // Text keeps its colour, and so does a line feed after it (it may scroll);
+    // a line that only begins with "!" is text.
+    EXPECT_TRUE(bytes_equal("\x1b[0;1;33;40mHi\r\x1b[0;37;40m\n", sent[1]));
+    EXPECT_TRUE(bytes_equal("!x\r\n", sent[2]));
+}
+
+// One visit as the caller's line saw it.
+struct Visit {
+    std::string sent;
+    std::vector<size_t> at_keys;  // bytes sent when each key was pressed
+    std::string local;            // every byte the sysop's screen was given
+};
+
+// The player of the visits: slot 1, three turns left today, with a
+// settlement of 30 at (40, 40) that keeps the player alive.
+void wynn() {
+    put(40, 40, '.', '-', 1, 30);
+    PlayerSlot& slot = active_player(1, "WYNN ASHFORD");
+    slot.turns_left = 3;
+    slot.last_played = {2026, 12, 18, 5};
+}
+
+Visit play(bool compact, Screen form, const std::function<void()>& world,
+           const std::vector<std::string>& keys) {
+    DoorSession session(FakePlatform::Options{false, false, true});
+    std::vector<std::string> words = stdio_caller(session, "Wynn Ashford");
+    std::string config = session.dir.read("door.cfg");
+    if (compact) session.dir.write("door.cfg", config + "COMPACT YES\n");
+    for (const auto& entry : fs::directory_iterator(shipped_data("game")))
+        fs::copy_file(entry.path(), fs::path(session.dir.path()) / entry.path().filename());
+    if (form == Screen::kRip) session.fake.line.answer_after("\x1b[!", "RIPSCRIP015410");
+    session.fake.line.answer_after("\x1b[6n", "\x1b[24;1R");
+    reset_game_state();
+    wynn();
+    world();
+    session.dir.write("GAMEDAT.MAP", serialise_game(game));
+    for (const std::string& k : keys) session.fake.line.key_at_wait(k);
+    EXPECT_EQ(session.run(words), 0);
+    EXPECT_EQ(session.fake.line.sent_at_key_waits.size(), keys.size()) << "every key was read";
+    return {session.fake.line.sent, session.fake.line.sent_at_key_waits,
+            session.fake.keyboard.transcript};
+}
+
+// The caller's screen as the door's ANSI interpreter shows it, on a terminal
+// of `rows` rows that showed something else before the call.
+struct CallerScreen {
+    explicit CallerScreen(int rows) : ansi(screen) {
+        for (int row = 1; row <= kScreenRows; ++row)
+            for (int column = 1; column <= kScreenColumns; ++column)
+                screen.set_cell(column, row, ScreenCell{'#', 0x4E});
+        screen.set_window(1, 1, kScreenColumns, rows);
+        screen.move_cursor(7, 3);
+    }
+    TextScreen screen;
+    AnsiInterpreter ansi;
+};
+
+::testing::AssertionResult same_screens(const CallerScreen& full, const CallerScreen& compact) {
+    for (int row = 1; row <= kScreenRows; ++row)
+        for (int column = 1; column <= kScreenColumns; ++column) {
+            ScreenCell a = full.screen.cell(column, row);
+            ScreenCell b = compact.screen.cell(column, row);
+            if (a.character != b.character || a.attribute != b.attribute)
+                return ::testing::AssertionFailure()
+                       << "cell " << column << "," << row << ": full '" << a.character << "' "
+                       << int(a.attribute) << ", compact '" << b.character << "' "
+                       << int(b.attribute);
+        }
+    if (full.screen.cursor_column() != compact.screen.cursor_column() ||
+        full.screen.cursor_row() != compact.screen.cursor_row())
+        return ::testing::AssertionFailure()
+               << "cursor: full " << full.screen.cursor_column() << "," << full.screen.cursor_row()
+               << ", compact " << compact.screen.cursor_column() << ","
+               << compact.screen.cursor_row();
+    return ::testing::AssertionSuccess();
+}
+
+// After every key (and at the end), on terminals of 24 and 25 rows.
+void expect_same_ansi_screens(const Visit& full, const Visit& compact) {
+    ASSERT_EQ(full.at_keys.size(), compact.at_keys.size());
+    for (int rows : {24, 25}) {
+        CallerScreen a(rows), b(rows);
+        size_t from_a = 0, from_b = 0;
+        for (size_t key = 0; key <= full.at_keys.size(); ++key) {
+            size_t to_a = key < full.at_keys.size() ? full.at_keys[key] : full.sent.size();
+            size_t to_b = key < compact.at_keys.size() ? compact.at_keys[key] : compact.sent.size();
+            a.ansi.write(full.sent.substr(from_a, to_a - from_a));
+            b.ansi.write(compact.sent.substr(from_b, to_b - from_b));
+            from_a = to_a;
+            from_b = to_b;
+            ASSERT_TRUE(same_screens(a, b)) << "before key " << key << " on " << rows << " rows";
+        }
+    }
+}
+
+// What a RIPscrip terminal takes from a stream: each command line, and each
+// character of text with its colour. A command counts only at the start of a
+// line; `misplaced` counts "!|" that are not.
+struct RipView {
+    std::vector<std::string> items;
+    int misplaced = 0;
+};
+
+RipView rip_view(const std::string& bytes) {
+    RipView view;
+    TextScreen scratch;
+    AnsiInterpreter colours(scratch);
+    AnsiParser parser;
+    bool line_start = true;
+    std::string command;
+    bool in_command = false;
+    // A command is every byte up to its line end, less the colour sequences
+    // that frame it at its end.
+    auto end_command = [&]() {
+        for (size_t end; (end = command.rfind("\x1b[")) != std::string::npos &&
+                         command.back() == 'm' &&
+                         command.find_first_not_of("0123456789;", end + 2) == command.size() - 1;)
+            command.erase(end);
+        view.items.push_back(command);
+        in_command = false;
+    };
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        uint8_t c = static_cast<uint8_t>(bytes[i]);
+        AnsiEvent e = parser.take(c);
+        if (e.kind == AnsiEvent::Kind::kSequence && e.byte == 'm') colours.apply(e);
+        if (in_command) {
+            if (e.kind == AnsiEvent::Kind::kText && (c == '\r' || c == '\n')) {
+                end_command();
+                line_start = true;
+            } else {
+                command += static_cast<char>(c);
+            }
+            continue;
+        }
+        if (e.kind != AnsiEvent::Kind::kText) {
+            if (e.kind != AnsiEvent::Kind::kNone &&
+                !(e.byte == 'm' && e.kind == AnsiEvent::Kind::kSequence))
+                line_start = false;
+            continue;
+        }
+        if (c == '!' && i + 1 < bytes.size() && bytes[i + 1] == '|') {
+            if (line_start) {
+                in_command = true;
+                command = "RIP ";
+                continue;
+            }
+            ++view.misplaced;
+        }
+        if (c == '\r' || c == '\n') {
+            line_start = true;
+            continue;
+        }
+        line_start = false;
+        view.items.push_back(std::string("text ") + static_cast<char>(c) + " " +
+                             std::to_string(colours.attribute()));
+    }
+    if (in_command) end_command();
+    return view;
+}
+
+void expect_same_rip_screens(const Visit& full, const Visit& compact) {
+    ASSERT_EQ(full.at_keys.size(), compact.at_keys.size());
+    size_t from_a = 0, from_b = 0;
+    for (size_t key = 0; key <= full.at_keys.size(); ++key) {
+        size_t to_a = key < full.at_keys.size() ? full.at_keys[key] : full.sent.size();
+        size_t to_b = key < compact.at_keys.size() ? compact.at_keys[key] : compact.sent.size();
+        RipView a = rip_view(full.sent.substr(from_a, to_a - from_a));
+        RipView b = rip_view(compact.sent.substr(from_b, to_b - from_b));
+        ASSERT_EQ(a.items, b.items) << "before key " << key;
+        EXPECT_EQ(b.misplaced, a.misplaced) << "before key " << key;
+        from_a = to_a;
+        from_b = to_b;
+    }
+}
+
+struct Script {
+    const char* name;
+    std::function<void()> world;
+    std::vector<std::string> keys;
+};
+
+// Twenty Knights, each two steps south, then the end of the turn.
+std::vector<std::string> long_turn_keys() {
+    std::vector<std::string> keys = {"G"};
+    for (int i = 0; i < 40; ++i) keys.push_back("2");
+    keys.push_back(" ");
+    keys.push_back("L");
+    return keys;
+}
+
+// Visits that between them show every kind of screen: the main menu, the
+// scoreboard, the instructions, and turns with every kind of order.
+std::vector<Script> scripts() {
+    return {
+        {"menus", [] {}, {"V", " ", "I", "N", "N", "P", " ", " ", "Q", "x", "L"}},
+        {"moves and a battle",
+         [] {
+             put(20, 20, '.', 'D', 1, 0, 4);
+             put(21, 19, '.', 'i', 2);
+             for (int x = 15; x < 30; ++x) put(x, 23, '~');
+             put(22, 18, 'M');
+             put(24, 24, '.', 'k', 1, 0, 2);
+         },
+         {"G", "6", "8", "x", "2", "4", "1", "3", "S", " ", "L"}},
+        {"settlers, a shot and a ship",
+         [] {
+             put(20, 20, '.', 'S', 1);
+             put(10, 10, '.', 'a', 1);
+             for (int x = 11; x <= 14; ++x)
+                 for (int y = 9; y <= 12; ++y) put(x, y, '~');
+             put(12, 10, '~', 'T', 2);
+             put(13, 12, '~', 'T', 1);
+             put(14, 13, '.', 'i', 1);
+         },
+         {"G", "F", "6", "6", "T", "x", "L", "3", "B", "S", "U", "I", " ", "L"}},
+        {"a long turn of moves",
+         [] {
+             for (int x = 10; x <= 28; x += 2) {
+                 put(x, 30, '.', 'k', 1, 0, 2);
+                 put(x, 34, '.', 'k', 1, 0, 2);
+             }
+         },
+         long_turn_keys()},
+        {"spells and builds",
+         [] {
+             PlayerSlot& me = player_slot(1);
+             me.arcane = 1;
+             me.arcane_pool = 60;
+             put(20, 20, '.', '-', 1, 30).build = 's';
+         },
+         {"G", "M", "P", " ", "C", "Y", "S", "A", "Q", " ", "L"}},
+    };
+}
+
+TEST(CompactLine, EveryAnsiScreenEndsTheSameAfterEveryKey) {
+    for (const Script& script : scripts()) {
+        SCOPED_TRACE(script.name);
+        Visit full = play(false, Screen::kAnsi, script.world, script.keys);
+        Visit compact = play(true, Screen::kAnsi, script.world, script.keys);
+        expect_same_ansi_screens(full, compact);
+        EXPECT_EQ(full.local, compact.local) << "the sysop's screen";
+        EXPECT_LT(compact.sent.size(), full.sent.size());
+    }
+}
+
+TEST(CompactLine, EveryRipscripScreenSendsTheSameCommandsAfterEveryKey) {
+    for (const Script& script : scripts()) {
+        SCOPED_TRACE(script.name);
+        Visit full = play(false, Screen::kRip, script.world, script.keys);
+        Visit compact = play(true, Screen::kRip, script.world, script.keys);
+        expect_same_rip_screens(full, compact);
+        EXPECT_EQ(full.local, compact.local) << "the sysop's screen";
+        EXPECT_LT(compact.sent.size(), full.sent.size());
+    }
+}
+
+}  // namespace
