@@ -294,6 +294,11 @@ TEST(ShippedScreens, RipLinesAreCommandsAndButtonsSendTheKeysAScreenTakes) {
         for (const std::string& line : lines) {
             if (line.rfind("!|", 0) != 0) faults.push_back("not a RIPscrip line: " + line);
             if (line.size() > 255) faults.push_back("longer than 255 bytes: " + line);
+            // The door ends each line with a colour sequence in ANSI mode; RIPterm
+            // drops a polygon whose points are followed by anything but "|".
+            bool polygon = line.rfind("!|p", 0) == 0 || line.rfind("!|P", 0) == 0;
+            if (polygon && line.substr(line.size() - 2) != "|#")
+                faults.push_back("a polygon not closed with |#: " + line);
         }
         std::set<char> sent;
         for (const RipButton& button : rip_buttons(bytes)) {
@@ -395,7 +400,7 @@ TEST(ScreenSource, RipCommandsMakeTheirRipscripLines) {
         {"line_style 0 0 1", "!|=00000001"},
         {"bar 290 0 650 334", "!|B8200I29A"},
         {"rect 145 98 175 120", "!|R412Q4V3C"},
-        {"filled_poly 0 0 10 0 10 10", "!|p0300000A000A0A"},
+        {"filled_poly 0 0 10 0 10 10", "!|p0300000A000A0A|#"},
         {"text_window 0 4 79 26 0 0", "!|w0004270Q00"},
         {"reset", "!|*"},
         {"kill_mouse", "!|1K"},
