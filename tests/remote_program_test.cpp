@@ -137,6 +137,12 @@ TEST_P(RemoteProgram, AnAnsiTerminalGetsExactlyTheGamesBytes) {
                                 on_the_wire(door_line(kAnsiMenu)) + "\x1b[0;37;40m",
                             caller->received));
     EXPECT_EQ(dir.read("GAMEDAT.MAP"), kSaveFile);
+    // The call log on standard error, where the BBS keeps it.
+    EXPECT_NE(door.standard_error().find(": start: \""), std::string::npos)
+        << door.standard_error();
+    EXPECT_NE(door.standard_error().find(": end: the caller left, 0 minutes, no turn played\n"),
+              std::string::npos)
+        << door.standard_error();
 }
 
 TEST_P(RemoteProgram, ARipTerminalIsDetectedByItsCapitalR) {

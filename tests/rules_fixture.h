@@ -1,8 +1,8 @@
 #pragma once
 // Shared by the rules, turn and sign-in tests: a caller on a fake line (keys
 // scripted on the line, every byte sent collected), small fixture maps on an
-// otherwise empty world, and the search for a random seed that rolls the dice
-// a case needs.
+// otherwise empty world, and the dice a case needs put in through the dice's
+// chosen values.
 
 #include <cstdint>
 #include <string>
@@ -89,25 +89,22 @@ inline PlayerSlot& active_player(int n, const std::string& name = "PLAYER") {
     return slot;
 }
 
-// Puts the generator at a seed from which the next `count` "1d6" rolls pass
-// `wanted`; fails the test if no seed below 2^24 does.
-template <typename Wanted>
-void roll_next_where(size_t count, Wanted wanted) {
-    std::vector<int> faces(count);
-    for (uint32_t seed = 0; seed < (1u << 24); ++seed) {
-        set_random_seed(seed);
-        for (int& face : faces) face = roll_dice("1d6");
-        if (wanted(faces)) {
-            set_random_seed(seed);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no seed rolls the wanted dice";
+// The next draws of the dice return `values`, one after another (a draw of
+// n returns its value modulo n); the generator steps on as it would.
+inline void choose_draws(const std::vector<uint16_t>& values) {
+    Dice& dice = process_dice();
+    dice.chosen = values;
+    dice.next_chosen = 0;
 }
 
 // The next "1d6" rolls come out as `faces`, one after another.
 inline void roll_next(const std::vector<int>& faces) {
-    roll_next_where(faces.size(), [&](const std::vector<int>& rolled) { return rolled == faces; });
+    std::vector<uint16_t> values;
+    for (int face : faces) {
+        EXPECT_TRUE(face >= 1 && face <= 6) << "a six-sided die cannot show " << face;
+        values.push_back(static_cast<uint16_t>(face - 1));
+    }
+    choose_draws(values);
 }
 
 // The text with ANSI escape sequences taken out: what the caller reads.

@@ -104,21 +104,8 @@ TEST(SignIn, TheStartingSquareMustBeFreeLand) {
     put(2, 1, '.', '-', 0, 0, 0).production = 12;
     cell_at(2, 1).cargo = 'k';
     cell_at(2, 1).moves = 4;
-    // Find a seed whose tries reach (2, 1) within fifty pairs.
-    for (uint32_t seed = 0;; ++seed) {
-        set_random_seed(seed);
-        bool reached = false;
-        for (int i = 0; i < 50 && !reached; ++i) {
-            int x = random_below(50) + 1;
-            int y = random_below(50) + 1;
-            reached = x == 2 && y == 1;
-        }
-        if (reached) {
-            set_random_seed(seed);
-            break;
-        }
-        ASSERT_LT(seed, 1000000u);
-    }
+    // Two tries land on water, the third on (2, 1).
+    choose_draws({0, 0, 9, 9, 1, 0});
     EXPECT_EQ(join_game(), 10);
     EXPECT_EQ(cell_at(2, 1), (MapCell{'.', 'S', 10, 50, 12, 'k', 4, 's'}));
 }

@@ -207,6 +207,17 @@ TEST(ProgramInATerminal, SysopsKeysReachTheDoor) {
     int status = wait_reading(pty, pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(pty.seen.substr(pty.seen.size() - kGiveBack.size()), kGiveBack);
+    // The call log's lines on standard error wait until the terminal is back.
+    size_t back = pty.seen.rfind(kGiveBack);
+    ASSERT_NE(back, std::string::npos);
+    std::string log = pty.seen.substr(back + kGiveBack.size());
+    EXPECT_NE(log.find(" tharnwold node 1: start: \"Sysop Sam\", line local"), std::string::npos)
+        << visible(log);
+    EXPECT_NE(log.find(" tharnwold node 1: end: the sysop quit the door (F9), 0 minutes, "
+                       "no turn played\r\n"),
+              std::string::npos)
+        << visible(log);
+    EXPECT_EQ(pty.seen.find("tharnwold node"), back + kGiveBack.size() + 20)
+        << "nothing of the log before the terminal is given back";
     EXPECT_TRUE(same_settings(before, settings_of(pty.slave)));
 }

@@ -88,18 +88,18 @@ void door_delay(int milliseconds) {
     }
 }
 
-void end_call_with_message(const char* message, EndPause pause) {
+void end_call_with_message(const char* message, EndPause pause, CallEnd reason) {
     door_gotoxy(1, 23);
     door_set_color(14, 0);
     door_writeln("");
     door_writeln(message);
     if (pause == EndPause::kOneSecond) door_delay(1000);
-    end_program(0);
+    end_program(0, reason);
 }
 
 void end_call_if_line_lost() {
     if (platform.waiter->stop_requested() != 0 || (remote_mode() && !carrier_present()))
-        end_call_with_message(kCarrierMessage, EndPause::kNone);
+        end_call_with_message(kCarrierMessage, EndPause::kNone, line_lost_reason());
 }
 
 bool door_key_waiting() {
@@ -112,22 +112,24 @@ int door_get_key() {
         draw_status_line(StatusLineDraw::kUpdate);
         int idle_periods = 0;
         if (remote_mode() && !carrier_present())
-            end_call_with_message(kCarrierMessage, EndPause::kNone);
+            end_call_with_message(kCarrierMessage, EndPause::kNone, line_lost_reason());
         while (!local_key_waiting() && !(remote_mode() && serial_data_waiting())) {
             // A hang-up or a stop signal from the BBS ends the call at once,
             // not only at the next attempt.
             if (platform.waiter->stop_requested() != 0 || (remote_mode() && !carrier_present()))
-                end_call_with_message(kCarrierMessage, EndPause::kNone);
+                end_call_with_message(kCarrierMessage, EndPause::kNone, line_lost_reason());
             int32_t now = now_seconds();
             int32_t elapsed = now - mark + (now < mark ? kSecondsPerDay : 0);
             if (elapsed > 60) {
                 draw_status_line(StatusLineDraw::kUpdate);
                 mark = now;
                 if (++idle_periods >= 3)
-                    end_call_with_message("Keyboard input time has expired!", EndPause::kOneSecond);
+                    end_call_with_message("Keyboard input time has expired!", EndPause::kOneSecond,
+                                          CallEnd::kIdle);
             }
             if (time_left() < 1)
-                end_call_with_message("Sorry, your time has expired!", EndPause::kOneSecond);
+                end_call_with_message("Sorry, your time has expired!", EndPause::kOneSecond,
+                                      CallEnd::kTimeExpired);
             door_flush_output();
             platform.waiter->wait_for_input(kWaitSliceMs);
         }
@@ -158,7 +160,7 @@ int read_local_key() {
             draw_status_line(StatusLineDraw::kUpdate);
             break;
         case kScanF9:
-            end_program(0);
+            end_program(0, CallEnd::kSysopQuit);
         case kScanF10:
             if (!door_settings.in_chat) sysop_chat();
             break;

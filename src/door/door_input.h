@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "door/call_log.h"
+
 struct InputState {
     int32_t start_seconds = 0;             // seconds since midnight at door start-up
     int32_t remembered_cursor_shape = -1;  // -1 until first hidden
@@ -48,7 +50,7 @@ void door_flush_output();
 // screen (time over, inactivity) or the call ends at once (carrier lost).
 enum class EndPause { kNone, kOneSecond };
 // Ends the call with a message on both sides (carrier, time, inactivity).
-[[noreturn]] void end_call_with_message(const char* message, EndPause pause);
+[[noreturn]] void end_call_with_message(const char* message, EndPause pause, CallEnd reason);
 // Ends the call with the carrier message when the caller has hung up or a stop
 // signal has come, as a key wait does; returns otherwise.
 void end_call_if_line_lost();

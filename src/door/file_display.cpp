@@ -79,7 +79,8 @@ void read_answers(TerminalAnswerReader& reader) {
     int64_t start = platform.clock->milliseconds();
     for (;;) {
         // A hang-up ends the call at once, without a message.
-        if (!carrier_present() || platform.waiter->stop_requested() != 0) end_program(0);
+        if (!carrier_present() || platform.waiter->stop_requested() != 0)
+            end_program(0, line_lost_reason());
         int64_t elapsed = platform.clock->milliseconds() - start;
         while (!reader.done(elapsed) && serial_data_waiting())
             reader.take(static_cast<uint8_t>(serial_read_byte()), elapsed);

@@ -98,6 +98,10 @@ void visit_game() {
     load_game(kSaveFileName);
     enter_game();
     save_game(kSaveFileName);
+    if (call_info.turn_in_progress) {
+        call_info.turn_in_progress = false;
+        ++call_info.turns_played;
+    }
 }
 
 // Makes sure there is a world on disk. A first start makes it while holding

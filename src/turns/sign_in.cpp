@@ -1,6 +1,7 @@
 #include "turns/sign_in.h"
 
 #include "door/call_info.h"
+#include "door/call_log.h"
 #include "door/door_input.h"
 #include "door/file_display.h"
 #include "door/platform/platform.h"
@@ -44,9 +45,11 @@ bool usable_start(const MapCell& cell) {
 
 void enter_game() {
     const std::string& name = call_info.user_name;
+    bool joined = false;
     if (player_known(name)) {
         current_player = find_player(name);
     } else {
+        joined = true;
         current_player = join_game();
         if (current_player == 0) {
             // The game is full: only the space bar leads back to the main menu.
@@ -59,6 +62,13 @@ void enter_game() {
     if (current_player <= 0) return;
 
     PlayerSlot& slot = player_slot(current_player);
+    // Two callers whose names share the first 20 characters share a realm:
+    // the sysop's log shows when a name was cut to find the slot.
+    if (name.size() > static_cast<size_t>(kPlayerNameWidth))
+        call_log_note("long name: " + call_log_quoted(name) +
+                      (joined ? " joins as player " : " is player ") +
+                      std::to_string(current_player) + ", " + call_log_quoted(slot.name) +
+                      " (names are matched on their first 20 characters)");
     if (!player_alive(current_player)) {
         slot.status = "LOSER";
         show_screen("TW03");
@@ -67,6 +77,7 @@ void enter_game() {
         show_screen("TW04");
         wait_for_any_key();
     } else if (turn_available(current_player)) {
+        call_info.turn_in_progress = true;  // until the main line has saved it
         take_turn(current_player);
         // Counted only now: a turn cut off by a lost carrier never gets here.
         slot.turns_left = static_cast<int16_t>(slot.turns_left - 1);

@@ -185,6 +185,7 @@ FakePlatform::~FakePlatform() {
         platform.waiter = nullptr;
         platform.local_transcript = nullptr;
         platform.open_line = nullptr;
+        platform.log_line = nullptr;
     }
 }
 
@@ -208,4 +209,5 @@ void FakePlatform::install() {
         waiter.connect(options.keyboard ? &keyboard : nullptr, &line);
         return &line;
     };
+    platform.log_line = [this](const std::string& text) { standard_error += text + "\n"; };
 }

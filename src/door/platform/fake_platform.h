@@ -211,4 +211,5 @@ class FakePlatform {
     // the options cannot be opened.
     LineChoice line_opened;
     int lines_opened = 0;
+    std::string standard_error;  // the call log's lines, one a line
 };

@@ -153,6 +153,11 @@ struct Platform {
     // Opens the caller's line; returns null and sets `error` (a text naming
     // the device) when it cannot be opened.
     std::function<CallerLine*(const LineChoice&, std::string& error)> open_line;
+    // Writes one line of the call log (UTF-8 text, no line end) to standard
+    // error, where BBS packages log a door's messages. While standard error is
+    // the terminal that shows the door's screen, the line waits until the
+    // terminal is given back. Not set: the line goes nowhere.
+    std::function<void(const std::string& line)> log_line;
 };
 
 extern Platform platform;
