@@ -4,9 +4,9 @@
 
 #include "door/call_info.h"
 #include "door/door_output.h"
+#include "door/text_convert.h"
 #include "present/map_view.h"
 #include "present/rip.h"
-#include "state/dice.h"
 #include "state/game_state.h"
 
 namespace {

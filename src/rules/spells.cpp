@@ -5,6 +5,7 @@
 #include "door/call_info.h"
 #include "door/door_input.h"
 #include "door/door_output.h"
+#include "door/text_convert.h"
 #include "present/map_view.h"
 #include "present/menu_bar.h"
 #include "present/rip.h"

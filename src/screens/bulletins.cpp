@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "door/door_output.h"
+#include "door/text_convert.h"
 #include "present/rip.h"
-#include "state/dice.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "door/call_info.h"
 #include "door/door_input.h"
 #include "door/door_output.h"
+#include "door/text_convert.h"
 #include "present/rip.h"
 #include "present/status_panels.h"
-#include "state/dice.h"
 #include "state/game_state.h"
 
 namespace {
