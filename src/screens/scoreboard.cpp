@@ -39,7 +39,7 @@ void send_lines(const std::vector<std::string>& lines) {
 void draw_rip(const std::array<ScoreLine, kPlayerSlots>& lines) {
     send_lines(scoreboard_rip_opening());
     send_lines(scoreboard_rip_table(lines));
-    rip_button_style(1);
+    rip_button_style(ButtonStyle::kTextItems);
     rip_button(240, 275, "Click to Continue", ' ', ' ');
 }
 
