@@ -111,6 +111,10 @@ void AnsiInterpreter::reset() {
     saved_column_ = 1;
 }
 
+void AnsiInterpreter::put(uint8_t c) {
+    apply(parser_.take(c));
+}
+
 void AnsiInterpreter::write(const std::string& bytes) {
     for (char c : bytes) put(static_cast<uint8_t>(c));
 }

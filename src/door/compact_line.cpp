@@ -623,20 +623,21 @@ void CompactLine::Models::release_bang() {
     if (!held_bang) return;
     held_bang = false;
     if (target.colour_known) set_colour(target.ansi.attribute());
-    emit("!");
+    out->push_back('!');
     line_start = false;
 }
 
 void CompactLine::Models::rip_event(const AnsiEvent& e) {
     if (e.kind == AnsiEvent::Kind::kText) {
+        // Only colours are modelled for a RIPscrip terminal: text goes out
+        // as it is, past the models.
         uint8_t c = e.byte;
-        target.ansi.apply(e);
         bool line_end_of_command = rip_line_cr && c == kLf;
         rip_line_cr = false;
         if (in_rip_line || line_end_of_command) {
             // A RIPscrip command line needs no colour, nor does its line end,
             // which the terminal takes as part of the command.
-            emit(std::string(1, static_cast<char>(c)));
+            out->push_back(static_cast<char>(c));
             if (c == kCr || c == kLf) {
                 if (!rip_backslash) {
                     in_rip_line = false;
@@ -650,7 +651,7 @@ void CompactLine::Models::rip_event(const AnsiEvent& e) {
         }
         if (held_bang && c == '|') {
             held_bang = false;
-            emit("!|");
+            *out += "!|";
             in_rip_line = true;
             rip_backslash = false;
             line_start = false;
@@ -663,7 +664,7 @@ void CompactLine::Models::rip_event(const AnsiEvent& e) {
         }
         // Text, and line ends that may scroll, in the colour they would have had.
         if (c != kCr && target.colour_known) set_colour(target.ansi.attribute());
-        emit(std::string(1, static_cast<char>(c)));
+        out->push_back(static_cast<char>(c));
         line_start = c == kCr || c == kLf;
         return;
     }
@@ -683,8 +684,6 @@ void CompactLine::Models::rip_event(const AnsiEvent& e) {
         // Inside a command line an ESC is the command's own (the query
         // command is "1" and ESC): it goes as it came, and needs no colour.
         *out += raw;
-        caller.ansi.write(raw);
-        target.ansi.apply(e);
         return;
     }
     release_bang();

@@ -4,27 +4,22 @@
 
 #include "door/call_info.h"
 #include "door/door_output.h"
+#include "door/text_convert.h"
 #include "present/map_view.h"
 #include "present/rip.h"
-#include "state/dice.h"
+#include "present/titles.h"
 #include "state/game_state.h"
 
 namespace {
 
-// Titles by science band; padded to 11 so that a shorter title overwrites a
+// The rank panel's titles are this wide, so that a shorter title overwrites a
 // longer one in place.
-constexpr std::array<const char*, 9> kMilitaryTitles = {
-    "Pacifist   ", "Peasant    ", "Soldier    ", "Squire     ", "Knight     ",
-    "Lord       ", "Warlord    ", "High Lord  ", "Emperor    ",
-};
-constexpr std::array<const char*, 9> kSocialTitles = {
-    "Tyrant     ", "Follower   ", "Missionary ", "Clergyman  ", "Priest     ",
-    "Bishop     ", "ArchBishop ", "Papal      ", "Avatar     ",
-};
-constexpr std::array<const char*, 9> kArkynTitles = {
-    "Arkyn-Blind", "Dabbler    ", "Student    ", "Acolyte    ", "Scholar    ",
-    "Adept      ", "Maje       ", "High Maje  ", "Lord Maje  ",
-};
+constexpr size_t kTitleWidth = 11;
+
+std::string padded(std::string text, size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
 
 // What the square information panel says about a unit: its 14-character
 // name (and the loaded name of a ship) and its 9-character dice texts.
@@ -144,29 +139,16 @@ void erase_rank_value(int i, const std::string& old, const std::string& now) {
 
 }  // namespace
 
-int science_band(int level) {
-    if (level < 0) return 8;
-    if (level == 0) return 0;
-    if (level < 20) return 1;
-    if (level < 50) return 2;
-    if (level < 100) return 3;
-    if (level < 250) return 4;
-    if (level < 500) return 5;
-    if (level < 1000) return 6;
-    if (level < 2500) return 7;
-    return 8;
-}
-
 std::string military_title(int level) {
-    return kMilitaryTitles[science_band(level)];
+    return padded(science_title(Science::kMilitary, level, TitleFor::kRankPanel), kTitleWidth);
 }
 
 std::string social_title(int level) {
-    return kSocialTitles[science_band(level)];
+    return padded(science_title(Science::kSocial, level, TitleFor::kRankPanel), kTitleWidth);
 }
 
 std::string arkyn_title(int level) {
-    return kArkynTitles[science_band(level)];
+    return padded(science_title(Science::kArkyn, level, TitleFor::kRankPanel), kTitleWidth);
 }
 
 std::string unit_name(char unit, char cargo) {

@@ -110,26 +110,28 @@ void develop_square(int16_t player, int x, int y) {
     if (military >= 50 && next_to_water(x, y)) allowed += 'N';
 
     MapCell& cell = cell_at(x, y);
-    switch (menu_bar(3, allowed)) {
+    switch (menu_bar(Menu::kDevelop, allowed)) {
         case 'S':
             clear_prompt_area();
-            cell.build = code_for_key(kStudies, menu_bar(4, "SMA"), cell.build);
+            cell.build = code_for_key(kStudies, menu_bar(Menu::kScience, "SMA"), cell.build);
             break;
         case 'U': {
             std::string units = offered_keys(kUnits, military);
             clear_prompt_area();
-            cell.build = code_for_key(kUnits, menu_bar(6, units), cell.build);
+            cell.build = code_for_key(kUnits, menu_bar(Menu::kLandUnits, units), cell.build);
             break;
         }
         case 'M':
             clear_prompt_area();
-            cell.build = code_for_key(kArkynUnits, menu_bar(12, offered_keys(kArkynUnits, arcane)),
-                                      cell.build);
+            cell.build = code_for_key(
+                kArkynUnits, menu_bar(Menu::kArkynUnits, offered_keys(kArkynUnits, arcane)),
+                cell.build);
             break;
         case 'N':
             clear_prompt_area();
-            cell.build = code_for_key(kNavalUnits, menu_bar(8, offered_keys(kNavalUnits, military)),
-                                      cell.build);
+            cell.build = code_for_key(
+                kNavalUnits, menu_bar(Menu::kNavalUnits, offered_keys(kNavalUnits, military)),
+                cell.build);
             break;
     }
 }
@@ -141,7 +143,7 @@ void develop_menu(int16_t player) {
         if (is_settlement_of(player, x, y)) {
             draw_map_window(x, y);
             show_developing(build_label(cell_at(x, y).build));
-            char answer = menu_bar(7, "YNQ");
+            char answer = menu_bar(Menu::kConfirmBuild, "YNQ");
             if (answer == 'Y') develop_square(player, x, y);
             if (answer == 'Q') return;
             last_x = x;

@@ -36,7 +36,7 @@ void draw_battle_heading() {
         rip_font_style(1, 2);
         rip_color(15);
         rip_text_xy(300, 0, "* WAR! *");
-        rip_button_style(1);
+        rip_button_style(ButtonStyle::kTextItems);
         rip_font_style(0, 1);
     } else if (call_info.ansi_mode) {
         door_gotoxy(45, 1);
@@ -88,7 +88,7 @@ void draw_outcome(bool attacker_wins) {
 
 void draw_battle_acknowledge() {
     if (rip_mode) {
-        rip_button_style(1);
+        rip_button_style(ButtonStyle::kTextItems);
         rip_button(300, 250, "OK", '.', '.');
     } else if (call_info.ansi_mode) {
         door_set_color(15, 0);

@@ -53,11 +53,11 @@ void take_one_move(MapCell& cell) {
     if (cell.moves > 0) --cell.moves;
 }
 
-// Mode 1 offers the squares a ship may load from, mode 2 those it may unload onto.
-std::string transfer_keys(int mode, int x, int y, int16_t player) {
+// Cancel and the directions of the squares a ship may load from or unload onto.
+std::string transfer_keys(Transfer way, int x, int y, int16_t player) {
     std::string allowed = "C";
     for (const Direction& d : kDirections)
-        if (transfer_square_ok(mode, x + d.dx, y + d.dy, player)) allowed += d.key;
+        if (transfer_square_ok(way, x + d.dx, y + d.dy, player)) allowed += d.key;
     return allowed;
 }
 
@@ -100,22 +100,21 @@ void move_unit(int16_t player, int16_t& x, int16_t& y, int dx, int dy, char unit
     to.cargo = cargo;
 }
 
-bool transfer_square_ok(int mode, int x, int y, int16_t player) {
+bool transfer_square_ok(Transfer way, int x, int y, int16_t player) {
     if (!on_map(x, y)) return false;
     const MapCell& cell = cell_at(x, y);
-    switch (mode) {
-        case 1:  // a unit of the player on open land or in a settlement
+    switch (way) {
+        case Transfer::kLoad:
             return cell.owner == player && cell.terrain == '.' && cell.unit != '-';
-        case 2:  // empty open land or an empty settlement, whoever owns it
+        case Transfer::kUnload:
             return cell.terrain == '.' && cell.unit == '-';
-        default:
-            return false;
     }
+    return false;
 }
 
 void load_ship(int16_t player, int x, int y) {
     show_transfer_prompt(x, y);
-    char key = menu_bar(10, transfer_keys(1, x, y, player));
+    char key = menu_bar(Menu::kLoadShip, transfer_keys(Transfer::kLoad, x, y, player));
     const Direction* d = direction_for_key(key);
     if (d == nullptr) return;  // cancelled
     MapCell& ship = cell_at(x, y);
@@ -129,7 +128,7 @@ void load_ship(int16_t player, int x, int y) {
 
 void unload_ship(int16_t player, int x, int y) {
     show_transfer_prompt(x, y);
-    char key = menu_bar(11, transfer_keys(2, x, y, player));
+    char key = menu_bar(Menu::kUnloadShip, transfer_keys(Transfer::kUnload, x, y, player));
     const Direction* d = direction_for_key(key);
     if (d == nullptr) return;  // cancelled
     MapCell& ship = cell_at(x, y);

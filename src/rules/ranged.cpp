@@ -128,7 +128,7 @@ bool ranged_attack(char unit, int16_t player, int x, int y) {
     for (;;) {
         clear_prompt_area();
         draw_cursor(cx - x, cy - y, CursorPen::kDraw);
-        char key = menu_bar(14, aim_keys(player, x, y, range, cx, cy));
+        char key = menu_bar(Menu::kAim, aim_keys(player, x, y, range, cx, cy));
         draw_cursor(cx - x, cy - y, CursorPen::kErase);
         mend_square_below(x, y, cx, cy);
         if (const Direction* d = direction_for_key(key)) {

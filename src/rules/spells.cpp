@@ -5,6 +5,7 @@
 #include "door/call_info.h"
 #include "door/door_input.h"
 #include "door/door_output.h"
+#include "door/text_convert.h"
 #include "present/map_view.h"
 #include "present/menu_bar.h"
 #include "present/rip.h"
@@ -248,7 +249,7 @@ void cast_spell(int16_t player) {
     for (const Spell& spell : kSpells)
         if (caster.arcane >= spell.arcane_needed && caster.arcane_pool >= spell.pool_needed)
             allowed += spell.key;
-    char key = menu_bar(13, allowed);
+    char key = menu_bar(Menu::kSpells, allowed);
     clear_prompt_area();
 
     const Spell* spell = spell_for_key(key);

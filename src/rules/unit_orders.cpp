@@ -81,7 +81,7 @@ bool settlers_build(int16_t player, int x, int y) {
     MapCell& cell = cell_at(x, y);
     std::string allowed = "SC";
     if (cell.population == 0) allowed += "KM";
-    switch (menu_bar(5, allowed)) {
+    switch (menu_bar(Menu::kSettlersBuild, allowed)) {
         case 'S':
             found_settlement(player, x, y);
             break;
@@ -101,7 +101,7 @@ bool settlers_build(int16_t player, int x, int y) {
 // The disband confirmation; either answer ends the unit's orders.
 void disband(int x, int y) {
     clear_prompt_area();
-    if (menu_bar(9, "YN") != 'Y') return;
+    if (menu_bar(Menu::kDisband, "YN") != 'Y') return;
     MapCell& cell = cell_at(x, y);
     cell.unit = '-';
     if (cell.population == 0) cell.owner = 0;
@@ -134,7 +134,7 @@ void unit_orders(int16_t player, int16_t& x, int16_t& y) {
         clear_prompt_area();
         draw_cell_info(player, unit, x, y);
         draw_map_frame();
-        char key = menu_bar(2, order_keys(player, unit, x, y));
+        char key = menu_bar(Menu::kOrders, order_keys(player, unit, x, y));
         // The square panel still shows the moves the unit had before this
         // order; a battle screen takes the panel away itself.
         bool panel_shows_old_moves = false;

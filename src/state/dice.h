@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-// upper_string and int_to_string, which the game reaches through here too.
-#include "door/text_convert.h"
-
 // The generator's state, and the values a test chose for the next draws.
 struct Dice {
     uint32_t seed = 0;

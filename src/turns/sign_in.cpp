@@ -5,6 +5,7 @@
 #include "door/door_input.h"
 #include "door/file_display.h"
 #include "door/platform/platform.h"
+#include "door/text_convert.h"
 #include "state/dice.h"
 #include "state/game_state.h"
 #include "turns/turn_driver.h"

@@ -49,7 +49,7 @@ void end_of_turn_menu(int16_t player) {
         const PlayerSlot& slot = player_slot(player);
         std::string allowed = " C";
         if (slot.arcane > 0 && slot.arcane_pool > 50) allowed += 'M';
-        switch (menu_bar(1, allowed)) {
+        switch (menu_bar(Menu::kEndOfTurn, allowed)) {
             case 'C':
                 develop_menu(player);
                 break;
