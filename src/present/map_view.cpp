@@ -193,6 +193,16 @@ void draw_map_square(int x, int y, int cx, int cy) {
     }
 }
 
+void redraw_map_square(int x, int y, int cx, int cy) {
+    if (!rip_mode || x != cx || y != cy + 1) {
+        draw_map_square(x, y, cx, cy);
+        return;
+    }
+    const std::string picture = window_cache.icon[3][4], flag = window_cache.flag[3][4];
+    draw_map_square(x, y, cx, cy);
+    if (window_cache.icon[3][4] != picture || window_cache.flag[3][4] != flag) draw_map_frame();
+}
+
 void draw_map_frame() {
     if (rip_mode) {
         rip_line_start();

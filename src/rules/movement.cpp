@@ -114,6 +114,7 @@ void load_ship(int16_t player, int x, int y) {
     ship.cargo = source.unit;
     if (source.population == 0) source.owner = 0;
     source.unit = '-';
+    redraw_map_square(x + d->dx, y + d->dy, x, y);
 }
 
 void unload_ship(int16_t player, int x, int y) {
@@ -127,4 +128,5 @@ void unload_ship(int16_t player, int x, int y) {
     target.owner = ship.owner;
     target.unit = ship.cargo;
     ship.cargo = '-';
+    redraw_map_square(x + d->dx, y + d->dy, x, y);
 }
