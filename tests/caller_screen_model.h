@@ -121,15 +121,27 @@ class RipTextCursor {
 };
 
 // The RIPscrip picture as far as the turn screen needs it: which icon stands
-// at each position and which texts were drawn there. RIPscrip text does not
+// at each position and which texts were drawn there, and the pixels of the
+// outlines ("|R", in the colour of the last "|c"). RIPscrip text does not
 // cover what is under it, so two texts at one position show as a smudge; a
-// filled bar takes away the icons and texts that start inside it, and "!|*"
-// everything.
+// filled bar takes away the icons and texts that start inside it and the
+// outline pixels under it, an icon the outline pixels it covers (the game's
+// pictures are 20 by 18 pixels, its flags 5 by 18), and "!|*" everything.
 class RipPicture {
   public:
     using Position = std::pair<int, int>;
     std::map<Position, std::string> icons;
     std::map<Position, std::vector<std::string>> texts;
+    std::map<Position, int> outline;  // pixel -> colour
+
+    // Every pixel of the outline from (x0, y0) to (x1, y1) shows `colour`.
+    bool outline_whole(int x0, int y0, int x1, int y1, int colour) const {
+        for (const Position& p : outline_pixels(x0, y0, x1, y1)) {
+            auto found = outline.find(p);
+            if (found == outline.end() || found->second != colour) return false;
+        }
+        return true;
+    }
 
     void feed(const std::string& bytes) {
         for (char c : bytes) {
@@ -152,6 +164,20 @@ class RipPicture {
     }
 
   private:
+    static std::vector<Position> outline_pixels(int x0, int y0, int x1, int y1) {
+        std::vector<Position> pixels;
+        for (int x = x0; x <= x1; ++x) pixels.insert(pixels.end(), {{x, y0}, {x, y1}});
+        for (int y = y0; y <= y1; ++y) pixels.insert(pixels.end(), {{x0, y}, {x1, y}});
+        return pixels;
+    }
+
+    void cover(int x0, int y0, int x1, int y1) {
+        std::erase_if(outline, [&](const auto& entry) {
+            const Position& p = entry.first;
+            return p.first >= x0 && p.first <= x1 && p.second >= y0 && p.second <= y1;
+        });
+    }
+
     static int number(const std::string& digits) {
         int value = 0;
         for (char d : digits) value = value * 36 + (d <= '9' ? d - '0' : d - 'A' + 10);
@@ -184,23 +210,34 @@ class RipPicture {
         if (command == "*") {
             icons.clear();
             texts.clear();
+            outline.clear();
         } else if (command.rfind("1I", 0) == 0 && command.size() > 11) {
             std::string name = command.substr(11);
             if (name.size() > 4 && name.substr(name.size() - 4) == ".ICN")
                 name.resize(name.size() - 4);
-            icons[{number(command.substr(2, 2)), number(command.substr(4, 2))}] = name;
-        } else if (command.size() == 9 && command[0] == 'B') {
+            int x = number(command.substr(2, 2)), y = number(command.substr(4, 2));
+            icons[{x, y}] = name;
+            cover(x, y, x + (name.rfind("TWFL", 0) == 0 ? 5 : 20) - 1, y + 17);
+        } else if (command.size() == 3 && command[0] == 'c') {
+            colour_ = number(command.substr(1, 2));
+        } else if (command.size() == 9 && (command[0] == 'B' || command[0] == 'R')) {
             int x0 = number(command.substr(1, 2)), y0 = number(command.substr(3, 2));
             int x1 = number(command.substr(5, 2)), y1 = number(command.substr(7, 2));
+            if (command[0] == 'R') {
+                for (const Position& p : outline_pixels(x0, y0, x1, y1)) outline[p] = colour_;
+                return;
+            }
             auto inside = [&](const Position& p) {
                 return p.first >= x0 && p.first <= x1 && p.second >= y0 && p.second <= y1;
             };
             std::erase_if(icons, [&](const auto& entry) { return inside(entry.first); });
             std::erase_if(texts, [&](const auto& entry) { return inside(entry.first); });
+            cover(x0, y0, x1, y1);
         }
     }
 
     std::string line_;
+    int colour_ = 15;
 };
 
 // The caller's 80 by 25 ANSI screen after `bytes`, as the door's own ANSI

@@ -278,3 +278,75 @@ TEST(CallerScreen, NothingOfABattleStaysOnTheAnsiScreen) {
         for (int row : {13, 19, 20, 21}) EXPECT_TRUE(screen.blank(row, 45)) << row;
     }
 }
+
+// A ship takes Infantry aboard from the shore below it and puts them ashore
+// again: from the next prompt on, and under the end-of-turn menu once the
+// ship's moves are spent, the window shows the land squares as they are now,
+// and in RIP the centre frame keeps the edge it shares with the shore square.
+TEST(CallerScreen, MapShowsWhatALoadOrUnloadMoved) {
+    struct Case {
+        const char* name;
+        char ship;  // a Trieme has one move, a Galleon three
+        std::vector<Step> script;
+        Step moment;  // when the caller looks: the n-th time it shows
+        int n;
+        int dx, dy;  // the land square, from the ship
+        const char *ansi_square, *rip_picture, *rip_flag;
+    };
+    const Step orders = {"kip Unit", "<>Skip Unit<>S|#", "S"};
+    const Step load = {"kip Unit", "<>Skip Unit<>S|#", "L"};
+    const Step from_below = {"Ship from", "Ship from", "2"};
+    const std::vector<Case> cases = {
+        {"loaded, moves left",
+         'g',
+         {load, from_below, orders, kEndTurn},
+         orders,
+         2,
+         0,
+         1,
+         "..0",
+         "TW01",
+         "TWFL12"},
+        {"loaded, the last move",
+         'T',
+         {load, from_below, kEndTurn},
+         kEndTurn,
+         1,
+         0,
+         1,
+         "..0",
+         "TW01",
+         "TWFL12"},
+        {"unloaded",
+         'g',
+         {load, from_below, load, {"Ship to", "Ship to", "3"}, orders, kEndTurn},
+         orders,
+         3,
+         1,
+         1,
+         "INA",
+         "TW02",
+         "TWFL01"},
+    };
+    for (const Case& c : cases) {
+        auto world = [&](PlayerSlot&) {
+            put(10, 10, '~', c.ship, 1);
+            put(10, 11, '.', 'i', 1);
+        };
+        for (Screen form : {Screen::kAnsi, Screen::kRip}) {
+            SCOPED_TRACE(std::string(c.name) + (form == Screen::kRip ? " in RIP" : " in ANSI"));
+            std::string sent = play_turn(form, c.script, world);
+            if (form == Screen::kAnsi) {
+                AnsiCallerScreen screen(seen_at(sent, c.moment.ansi, c.n));
+                int column = 4 * (c.dx + 5);
+                EXPECT_EQ(screen.text(2 * (c.dy + 5), column, column + 2), c.ansi_square);
+            } else {
+                RipPicture picture;
+                picture.feed(seen_at(sent, c.moment.rip, c.n));
+                EXPECT_EQ(picture.icon_at(30 * (c.dx + 5), 20 * (c.dy + 5)), c.rip_picture);
+                EXPECT_EQ(picture.icon_at(30 * (c.dx + 5) + 20, 20 * (c.dy + 5)), c.rip_flag);
+                EXPECT_TRUE(picture.outline_whole(145, 98, 175, 120, 15));
+            }
+        }
+    }
+}

@@ -111,22 +111,22 @@ TEST(Movement, AShipCarriesItsCargoAlong) {
 TEST(Movement, TransferSquareTests) {
     RulesCall call;
     put(10, 10, '.', 'k', 1);
-    EXPECT_TRUE(transfer_square_ok(1, 10, 10, 1));
-    EXPECT_FALSE(transfer_square_ok(1, 10, 10, 2));  // not the player's
-    EXPECT_FALSE(transfer_square_ok(2, 10, 10, 1));  // occupied
+    EXPECT_TRUE(transfer_square_ok(Transfer::kLoad, 10, 10, 1));
+    EXPECT_FALSE(transfer_square_ok(Transfer::kLoad, 10, 10, 2));    // not the player's
+    EXPECT_FALSE(transfer_square_ok(Transfer::kUnload, 10, 10, 1));  // occupied
     put(10, 10, '.', 'S', 1, 300);
-    EXPECT_TRUE(transfer_square_ok(1, 10, 10, 1));  // in a settlement
+    EXPECT_TRUE(transfer_square_ok(Transfer::kLoad, 10, 10, 1));  // in a settlement
     for (char terrain : {'K', 'M', '?', '~'}) {
         put(10, 10, terrain, 'k', 1);
-        EXPECT_FALSE(transfer_square_ok(1, 10, 10, 1)) << terrain;
+        EXPECT_FALSE(transfer_square_ok(Transfer::kLoad, 10, 10, 1)) << terrain;
         put(10, 10, terrain);
-        EXPECT_FALSE(transfer_square_ok(2, 10, 10, 1)) << terrain;
+        EXPECT_FALSE(transfer_square_ok(Transfer::kUnload, 10, 10, 1)) << terrain;
     }
     put(10, 10, '.', '-', 7, 90);  // someone else's empty village
-    EXPECT_TRUE(transfer_square_ok(2, 10, 10, 1));
-    EXPECT_FALSE(transfer_square_ok(2, 0, 10, 1));
-    EXPECT_FALSE(transfer_square_ok(1, 51, 10, 1));
-    EXPECT_FALSE(transfer_square_ok(3, 10, 10, 1));
+    EXPECT_TRUE(transfer_square_ok(Transfer::kUnload, 10, 10, 1));
+    EXPECT_FALSE(transfer_square_ok(Transfer::kUnload, 0, 10, 1));
+    EXPECT_FALSE(transfer_square_ok(Transfer::kLoad, 51, 10, 1));
+    EXPECT_FALSE(transfer_square_ok(static_cast<Transfer>(3), 10, 10, 1));
 }
 
 // The keys the load and unload prompts offer, read from the menu the

@@ -101,6 +101,16 @@ void call_log_start() {
     if (door_command_line.stdio && !carrier_present())
         text += "; standard input is at end of file, no caller is there";
     write_log_line(text, true);
+    // The door's screen is 80 by 25; on 24 rows the status line takes one row.
+    // A terminal smaller still cuts off part of what the caller sees.
+    if (LocalDisplay* display = platform.display) {
+        int rows = display->rows(), columns = display->columns();
+        if (rows < kScreenRows - 1 || columns < kScreenColumns)
+            write_log_line("the local screen needs 80 x 24 or more; this terminal has " +
+                               std::to_string(columns) + " x " + std::to_string(rows) +
+                               ", so part of the door's screen is not shown",
+                           true);
+    }
 }
 
 void call_log_note(const std::string& text) {

@@ -49,6 +49,42 @@ std::string right_aligned(int value, size_t width) {
     return digits;
 }
 
+// The text cut or padded with blanks to `width` characters: a field that
+// never runs into the next one and always covers what stood there before.
+std::string fitted(const std::string& text, size_t width) {
+    std::string field = text.substr(0, width);
+    field.resize(width, ' ');
+    return field;
+}
+
+// The caller's line as the status line shows it: "(LOCAL)", "(2400)", "(TELNET)".
+std::string rate_text() {
+    if (!remote_mode()) return "(LOCAL)";
+    return call_info.baud_rate != 0 ? "(" + std::to_string(call_info.baud_rate) + ")"
+                                    : "(" + platform.line->label() + ")";
+}
+
+// A terminal of 24 rows (the common default) never shows row 25: there the
+// whole status line is drawn in row 24. On 25 rows or more it takes its two
+// rows; a terminal smaller still is told of at start-up.
+int status_rows() {
+    return platform.display != nullptr && platform.display->rows() == kScreenRows - 1 ? 1 : 2;
+}
+
+// The status line in one row of 80 columns.
+void draw_status_row() {
+    if (!door_settings.status_help_shown) {
+        status_text(2, 1, fitted(call_info.user_name, 24));
+        status_text(28, 1, fitted(rate_text(), 10));
+        status_text(39, 1, fitted("Sec " + std::to_string(call_info.security_level), 9));
+        status_text(49, 1, "On " + right_aligned(minutes_on(), 3));
+        status_text(57, 1, "Left " + right_aligned(time_left(), 3));
+        status_text(69, 1, "[HOME] Help");
+    } else {
+        status_text(2, 1, "[F6] -5 Min  [F7] +5 Min  [F9] Quit  [F10] Chat  [ALT]+[D] DOS");
+    }
+}
+
 }  // namespace
 
 int wait_for_key_in(const char* allowed) {
@@ -193,18 +229,22 @@ void draw_status_line(StatusLineDraw how) {
     uint8_t attribute = local_console.attribute();
     screen.set_window(1, 24, 80, 25);
     local_console.set_attribute(0x70);
-    if (how == StatusLineDraw::kClearFirst) screen.clear_window(0x70);
-    if (!door_settings.status_help_shown) {
+    int rows = status_rows();
+    // A change of layout (the terminal was resized) leaves nothing of the other one.
+    if (how == StatusLineDraw::kClearFirst || rows != door_input.status_rows_drawn)
+        screen.clear_window(0x70);
+    door_input.status_rows_drawn = rows;
+    if (rows == 1) {
+        draw_status_row();
+    } else if (!door_settings.status_help_shown) {
         const std::string& title = call_info.program_title;
-        status_text(2, 1, call_info.user_name + " ");
+        // The name has the columns up to where a title of "Tharnwold" begins.
+        status_text(2, 1, fitted(call_info.user_name, 33));
         status_text(40 - static_cast<int>(title.size() / 2), 1, title);
         status_text(66, 1, "Time On  : " + right_aligned(minutes_on(), 3));
         status_text(2, 2, "Security Level: " + std::to_string(call_info.security_level));
         status_text(33, 2, "[HOME] For Help");
-        std::string rate = "(LOCAL)";
-        if (remote_mode())
-            rate = call_info.baud_rate != 0 ? "(" + std::to_string(call_info.baud_rate) + ")"
-                                            : "(" + platform.line->label() + ")";
+        std::string rate = rate_text();
         status_text(55 - static_cast<int>(rate.size() / 2), 2, rate);
         status_text(66, 2, "Time Left :" + right_aligned(time_left(), 3));
     } else {

@@ -59,7 +59,7 @@ void show_game_busy() {
         rip_color(15);
         rip_text_xy(20, 120, "Only one player at a time can take a turn.");
         rip_text_xy(20, 140, "Please try again in a few minutes.");
-        rip_button_style(1);
+        rip_button_style(ButtonStyle::kTextItems);
         rip_button(240, 275, "Click to Continue", ' ', ' ');
     } else if (call_info.ansi_mode) {
         door_clear_screen();

@@ -30,6 +30,11 @@ void forget_window_square(int dx, int dy);
 // A square more than three squares from the centre has no window position
 // and is not drawn.
 void draw_map_square(int x, int y, int cx, int cy);
+// One square of the window around (cx, cy) drawn again on its own, once the
+// centre frame stands: in RIP the frame's bottom edge runs along the top row
+// of the square below the centre, so the frame goes over that square again
+// when it changed.
+void redraw_map_square(int x, int y, int cx, int cy);
 void draw_map_frame();
 void clear_prompt_area();
 // ANSI form only (nothing in RIP): erases columns 45 to 80 of rows first_row

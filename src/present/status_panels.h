@@ -20,13 +20,8 @@ void clear_cell_info();
 // A face outside 1..6 draws a blank die.
 void draw_dice(int x, int y, int face);
 
-// The band of a science level, the same for all three sciences: 0 for level
-// 0, then 1..19, 20..49, 50..99, 100..249, 250..499, 500..999, 1000..2499,
-// and 8 for 2500 and more. A negative level (a 16-bit level that ran past
-// 32767) belongs to the top band.
-int science_band(int level);
-
-// The 11-character rank titles, 14-character unit names, 9-character dice
+// The 11-character rank titles (padded with blanks, so that a shorter title
+// overwrites a longer one in place), 14-character unit names, 9-character dice
 // texts and 10-character terrain names of the panels.
 std::string military_title(int level);
 std::string social_title(int level);

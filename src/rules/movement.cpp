@@ -5,6 +5,7 @@
 #include "present/map_view.h"
 #include "present/menu_bar.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 
 const Direction kDirections[8] = {
     {'7', -1, -1}, {'8', 0, -1}, {'9', 1, -1}, {'4', -1, 0},
@@ -13,30 +14,20 @@ const Direction kDirections[8] = {
 
 namespace {
 
-// Which squares a unit may step onto depends only on how it travels.
-enum class MovementClass { kFlyer, kShip, kLand };
-
-MovementClass movement_class(char unit) {
-    switch (unit) {
-        case 'D':
-        case 'G':
-            return MovementClass::kFlyer;
-        case 'T':
-        case 'h':
-        case 'g':
-            return MovementClass::kShip;
-        default:
-            return MovementClass::kLand;
-    }
+// Which squares a unit may step onto depends only on how it travels; any
+// other code travels by land.
+Travel travel_of(char unit) {
+    const UnitKind* kind = unit_kind(unit);
+    return kind != nullptr ? kind->move.travel : Travel::kLand;
 }
 
-bool terrain_allows(MovementClass travel, char terrain) {
+bool terrain_allows(Travel travel, char terrain) {
     switch (travel) {
-        case MovementClass::kFlyer:
+        case Travel::kFlyer:
             return terrain != '#';
-        case MovementClass::kShip:
+        case Travel::kShip:
             return terrain == '~';
-        case MovementClass::kLand:
+        case Travel::kLand:
             return terrain == '.' || terrain == '?' || terrain == 'K' || terrain == 'M';
     }
     return false;
@@ -53,11 +44,11 @@ void take_one_move(MapCell& cell) {
     if (cell.moves > 0) --cell.moves;
 }
 
-// Mode 1 offers the squares a ship may load from, mode 2 those it may unload onto.
-std::string transfer_keys(int mode, int x, int y, int16_t player) {
+// Cancel and the directions of the squares a ship may load from or unload onto.
+std::string transfer_keys(Transfer way, int x, int y, int16_t player) {
     std::string allowed = "C";
     for (const Direction& d : kDirections)
-        if (transfer_square_ok(mode, x + d.dx, y + d.dy, player)) allowed += d.key;
+        if (transfer_square_ok(way, x + d.dx, y + d.dy, player)) allowed += d.key;
     return allowed;
 }
 
@@ -78,7 +69,7 @@ const Direction* direction_for_key(char key) {
 bool can_enter(int x, int y, char unit, int16_t player) {
     if (!on_map(x, y)) return false;
     const MapCell& cell = cell_at(x, y);
-    if (!terrain_allows(movement_class(unit), cell.terrain)) return false;
+    if (!terrain_allows(travel_of(unit), cell.terrain)) return false;
     if (cell.owner == player && cell.unit != '-') return false;
     return true;
 }
@@ -100,22 +91,21 @@ void move_unit(int16_t player, int16_t& x, int16_t& y, int dx, int dy, char unit
     to.cargo = cargo;
 }
 
-bool transfer_square_ok(int mode, int x, int y, int16_t player) {
+bool transfer_square_ok(Transfer way, int x, int y, int16_t player) {
     if (!on_map(x, y)) return false;
     const MapCell& cell = cell_at(x, y);
-    switch (mode) {
-        case 1:  // a unit of the player on open land or in a settlement
+    switch (way) {
+        case Transfer::kLoad:
             return cell.owner == player && cell.terrain == '.' && cell.unit != '-';
-        case 2:  // empty open land or an empty settlement, whoever owns it
+        case Transfer::kUnload:
             return cell.terrain == '.' && cell.unit == '-';
-        default:
-            return false;
     }
+    return false;
 }
 
 void load_ship(int16_t player, int x, int y) {
     show_transfer_prompt(x, y);
-    char key = menu_bar(10, transfer_keys(1, x, y, player));
+    char key = menu_bar(Menu::kLoadShip, transfer_keys(Transfer::kLoad, x, y, player));
     const Direction* d = direction_for_key(key);
     if (d == nullptr) return;  // cancelled
     MapCell& ship = cell_at(x, y);
@@ -124,11 +114,12 @@ void load_ship(int16_t player, int x, int y) {
     ship.cargo = source.unit;
     if (source.population == 0) source.owner = 0;
     source.unit = '-';
+    redraw_map_square(x + d->dx, y + d->dy, x, y);
 }
 
 void unload_ship(int16_t player, int x, int y) {
     show_transfer_prompt(x, y);
-    char key = menu_bar(11, transfer_keys(2, x, y, player));
+    char key = menu_bar(Menu::kUnloadShip, transfer_keys(Transfer::kUnload, x, y, player));
     const Direction* d = direction_for_key(key);
     if (d == nullptr) return;  // cancelled
     MapCell& ship = cell_at(x, y);
@@ -137,4 +128,5 @@ void unload_ship(int16_t player, int x, int y) {
     target.owner = ship.owner;
     target.unit = ship.cargo;
     ship.cargo = '-';
+    redraw_map_square(x + d->dx, y + d->dy, x, y);
 }

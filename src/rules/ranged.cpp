@@ -11,6 +11,7 @@
 #include "rules/melee.h"
 #include "rules/movement.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 
 namespace {
 
@@ -108,17 +109,8 @@ void show_cancelled() {
 }  // namespace
 
 int firing_range(char unit) {
-    switch (unit) {
-        case 'D':
-        case 't':
-            return 2;
-        case 'a':
-        case 'b':
-        case 'f':
-            return 3;
-        default:
-            return 0;
-    }
+    const UnitKind* kind = unit_kind(unit);
+    return kind != nullptr ? kind->fight.firing_range : 0;
 }
 
 bool ranged_attack(char unit, int16_t player, int x, int y) {
@@ -128,7 +120,7 @@ bool ranged_attack(char unit, int16_t player, int x, int y) {
     for (;;) {
         clear_prompt_area();
         draw_cursor(cx - x, cy - y, CursorPen::kDraw);
-        char key = menu_bar(14, aim_keys(player, x, y, range, cx, cy));
+        char key = menu_bar(Menu::kAim, aim_keys(player, x, y, range, cx, cy));
         draw_cursor(cx - x, cy - y, CursorPen::kErase);
         mend_square_below(x, y, cx, cy);
         if (const Direction* d = direction_for_key(key)) {

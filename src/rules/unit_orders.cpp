@@ -10,21 +10,17 @@
 #include "rules/movement.h"
 #include "rules/ranged.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 
 namespace {
 
-bool one_of(char c, const char* set) {
-    for (const char* p = set; *p != '\0'; ++p)
-        if (*p == c) return true;
-    return false;
-}
-
 bool can_fire(char unit) {
-    return one_of(unit, "Dabtf");
+    return firing_range(unit) > 0;
 }
 
 bool is_ship(char unit) {
-    return one_of(unit, "Thg");
+    const UnitKind* kind = unit_kind(unit);
+    return kind != nullptr && kind->move.travel == Travel::kShip;
 }
 
 void take_one_move(MapCell& cell) {
@@ -48,7 +44,7 @@ std::string order_keys(int16_t player, char unit, int x, int y) {
     std::string allowed;
     if (can_fire(unit)) allowed += 'F';
     if (is_ship(unit)) allowed += 'L';
-    if (unit == 'S' && cell_at(x, y).terrain == '.') allowed += 'B';
+    if (unit == kSettlers && cell_at(x, y).terrain == '.') allowed += 'B';
     allowed += "DS";
     for (const Direction& d : kDirections)
         if (can_enter(x + d.dx, y + d.dy, unit, player)) allowed += d.key;
@@ -81,7 +77,7 @@ bool settlers_build(int16_t player, int x, int y) {
     MapCell& cell = cell_at(x, y);
     std::string allowed = "SC";
     if (cell.population == 0) allowed += "KM";
-    switch (menu_bar(5, allowed)) {
+    switch (menu_bar(Menu::kSettlersBuild, allowed)) {
         case 'S':
             found_settlement(player, x, y);
             break;
@@ -101,7 +97,7 @@ bool settlers_build(int16_t player, int x, int y) {
 // The disband confirmation; either answer ends the unit's orders.
 void disband(int x, int y) {
     clear_prompt_area();
-    if (menu_bar(9, "YN") != 'Y') return;
+    if (menu_bar(Menu::kDisband, "YN") != 'Y') return;
     MapCell& cell = cell_at(x, y);
     cell.unit = '-';
     if (cell.population == 0) cell.owner = 0;
@@ -134,7 +130,7 @@ void unit_orders(int16_t player, int16_t& x, int16_t& y) {
         clear_prompt_area();
         draw_cell_info(player, unit, x, y);
         draw_map_frame();
-        char key = menu_bar(2, order_keys(player, unit, x, y));
+        char key = menu_bar(Menu::kOrders, order_keys(player, unit, x, y));
         // The square panel still shows the moves the unit had before this
         // order; a battle screen takes the panel away itself.
         bool panel_shows_old_moves = false;

@@ -141,6 +141,9 @@ class FakeDisplay : public LocalDisplay {
         suspended = false;
         ++resumes;
     }
+    int rows() const override { return terminal_rows; }
+    int columns() const override { return terminal_columns; }
+    int terminal_rows = kScreenRows, terminal_columns = kScreenColumns;
     int refreshes = 0, beeps = 0, suspends = 0, resumes = 0;
     bool suspended = false;
 };

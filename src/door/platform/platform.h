@@ -45,6 +45,10 @@ class LocalDisplay {
     // and takes it over again afterwards, redrawing everything.
     virtual void suspend() = 0;
     virtual void resume() = 0;
+    // The size of the sysop's terminal in characters; the screen is shown
+    // from its top left corner, and what lies beyond the terminal is not seen.
+    virtual int rows() const { return kScreenRows; }
+    virtual int columns() const { return kScreenColumns; }
 };
 
 // The sysop's keyboard. Ordinary keys are their character codes 1..255; a
