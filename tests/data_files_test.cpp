@@ -20,6 +20,7 @@
 #include "../tools/screen_source.h"
 #include "door/config_file.h"
 #include "door/door_output.h"
+#include "door/program_end.h"
 #include "test_support.h"
 
 namespace {
@@ -555,18 +556,29 @@ TEST(Install, PutsEveryFileWhereTheProgramAndTheGuideSay) {
     EXPECT_TRUE(fs::exists(root / "share/doc/tharnwold/README.md"));
     EXPECT_TRUE(fs::exists(root / "share/man/man6/tharnwold.6"));
 
-    // One sample configuration for each BBS type, five lines each.
+    // One sample configuration for each BBS type: the five lines, then
+    // comments that tell the sysop which lines to edit; the door reads each.
     std::set<BbsType> types;
     for (const auto& entry : fs::directory_iterator(root / "share/tharnwold/samples")) {
-        std::istringstream in(read_file(entry.path()));
+        std::string bytes = read_file(entry.path());
+        std::istringstream in(bytes);
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);) lines.push_back(line);
-        ASSERT_EQ(lines.size(), 5u) << entry.path();
+        ASSERT_GT(lines.size(), 5u) << entry.path();
         BbsType type = bbs_type_from_name(lines[0]);
         EXPECT_NE(type, BbsType::kUnknown) << entry.path();
         types.insert(type);
         EXPECT_FALSE(lines[1].empty()) << entry.path();
         EXPECT_EQ(lines[4].find_first_not_of("0123456789"), std::string::npos) << entry.path();
+        for (size_t i = 5; i < lines.size(); ++i) EXPECT_EQ(lines[i][0], ';') << entry.path();
+        EXPECT_NE(bytes.find("\n; Edit line 2: "), std::string::npos) << entry.path();
+
+        DoorSession session;
+        session.dir.write("door.cfg", bytes);
+        session.fake.keyboard.type_after("name: ", "Sysop\r");
+        session.fake.keyboard.type_at(20000, std::string("\0\x43", 2));  // F9
+        EXPECT_EQ(session.run({"door.cfg", "/L"}), 0);
+        EXPECT_TRUE(deferred_error_reports.empty()) << entry.path();
     }
     EXPECT_EQ(types.size(), 8u);
 

@@ -6,6 +6,7 @@
 #include "door/door_output.h"
 #include "present/rip.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 
 namespace {
 
@@ -19,43 +20,10 @@ MapWindowCache fresh_cache() {
     return cache;
 }
 
-// How one square looks in both forms.
-struct Look {
-    const char* picture;  // RIP icon base name
-    const char* code;     // ANSI two-letter code
-    int foreground, background;
-};
-
-struct UnitLook {
-    char unit;
-    Look look;
-    Look on_water;  // the flyers over water; the others look the same there
-};
-
-// Units, by their code. The terrain under a unit is not shown, except that a
-// flyer over water has its own picture and colour.
-constexpr std::array<UnitLook, 20> kUnitLooks = {{
-    {'S', {"TW03", "SE", 15, 2}, {"TW03", "SE", 15, 2}},  // Settlers
-    {'i', {"TW02", "IN", 15, 2}, {"TW02", "IN", 15, 2}},  // Infantry
-    {'c', {"TW04", "CV", 15, 2}, {"TW04", "CV", 15, 2}},  // Calvary
-    {'k', {"TW05", "KN", 15, 2}, {"TW05", "KN", 15, 2}},  // Knights
-    {'P', {"TW05", "PL", 15, 2}, {"TW05", "PL", 15, 2}},  // Paladins
-    {'e', {"TW06", "SG", 15, 2}, {"TW06", "SG", 15, 2}},  // Siege
-    {'t', {"TW07", "CT", 15, 2}, {"TW07", "CT", 15, 2}},  // Catapault
-    {'a', {"TW08", "AR", 15, 2}, {"TW08", "AR", 15, 2}},  // Archers
-    {'b', {"TW09", "BA", 15, 2}, {"TW09", "BA", 15, 2}},  // Ballista
-    {'f', {"TW10", "GK", 15, 2}, {"TW10", "GK", 15, 2}},  // Greek Fire
-    {'T', {"TW13", "TR", 15, 1}, {"TW13", "TR", 15, 1}},  // Trieme
-    {'h', {"TW14", "SH", 15, 1}, {"TW14", "SH", 15, 1}},  // Ship
-    {'g', {"TW15", "GA", 15, 1}, {"TW15", "GA", 15, 1}},  // Galleon
-    {'w', {"TW24", "WF", 14, 2}, {"TW24", "WF", 14, 2}},  // Wolfriders
-    {'W', {"TW24", "DW", 14, 2}, {"TW24", "DW", 14, 2}},  // Dire Wolves
-    {'o', {"TW25", "OG", 14, 2}, {"TW25", "OG", 14, 2}},  // Ogres
-    {'O', {"TW26", "GT", 14, 2}, {"TW26", "GT", 14, 2}},  // Giants
-    {'G', {"TW27", "GR", 14, 2}, {"TW29", "GR", 14, 1}},  // Griff
-    {'Y', {"TW27", "WY", 14, 2}, {"TW29", "WY", 14, 1}},  // Wyvern
-    {'D', {"TW28", "DK", 14, 2}, {"TW30", "DK", 14, 1}},  // Drake
-}};
+// How one square looks in both forms. A unit's look is in its kind; the
+// terrain under a unit is not shown, except that some units over water have
+// a picture and colour of their own.
+using Look = SquareLook;
 
 // Empty land by settlement class (0 is open land).
 constexpr std::array<Look, 7> kLandLooks = {{
@@ -112,18 +80,12 @@ Look ground_look(const MapCell& cell) {
     return kOtherTerrainLook;
 }
 
-const UnitLook* unit_look(char unit) {
-    for (const UnitLook& u : kUnitLooks)
-        if (u.unit == unit) return &u;
-    return nullptr;
-}
-
 // The square's look: by its unit when one stands there, else by the ground.
 // An unknown unit keeps the ground's picture in RIP and gets "??" in ANSI.
 Look square_look(const MapCell& cell) {
     if (cell.unit == '-') return ground_look(cell);
-    const UnitLook* unit = unit_look(cell.unit);
-    if (unit != nullptr) return cell.terrain == '~' ? unit->on_water : unit->look;
+    const UnitKind* unit = unit_kind(cell.unit);
+    if (unit != nullptr) return cell.terrain == '~' ? unit->looks.on_water : unit->looks.on_land;
     Look look = ground_look(cell);
     look.code = kUnknownUnitCode;
     look.foreground = kUnknownUnitForeground;

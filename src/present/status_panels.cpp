@@ -9,6 +9,7 @@
 #include "present/rip.h"
 #include "present/titles.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 
 namespace {
 
@@ -21,44 +22,14 @@ std::string padded(std::string text, size_t width) {
     return text;
 }
 
-// What the square information panel says about a unit: its 14-character
-// name (and the loaded name of a ship) and its 9-character dice texts.
-struct UnitPanel {
-    char unit;
-    const char* name;
-    const char* loaded_name;  // ships only
-    const char* attack;
-    const char* defence;
-};
-
-constexpr std::array<UnitPanel, 20> kUnitPanels = {{
-    {'D', "Drake         ", nullptr, "2D6      ", "2D6      "},
-    {'G', "Griff         ", nullptr, "2D6      ", "2D6      "},
-    {'Y', "Wyvern        ", nullptr, "2D6      ", "2D6      "},
-    {'k', "Knights       ", nullptr, "2D6      ", "2D6      "},
-    {'a', "Archers       ", nullptr, "2D6      ", "1D6      "},
-    {'c', "Calvary       ", nullptr, "2D6      ", "1D6      "},
-    {'h', "Ship          ", "Loaded Ship   ", "2D6      ", "1D6      "},
-    {'w', "Wolfriders    ", nullptr, "2D6      ", "1D6      "},
-    {'O', "Giants        ", nullptr, "3D6      ", "3D6      "},
-    {'o', "Ogres         ", nullptr, "3D6      ", "3D6      "},
-    {'P', "Paladins      ", nullptr, "3D6      ", "2D6      "},
-    {'g', "Galleon       ", "Loaded Galleon", "3D6      ", "2D6      "},
-    {'W', "Dire Wolves   ", nullptr, "3D6      ", "1D6      "},
-    {'b', "Ballista      ", nullptr, "3D6      ", "1D6      "},
-    {'t', "Catapault     ", nullptr, "3D6      ", "1D6      "},
-    {'e', "Siege         ", nullptr, "3D6      ", "None     "},
-    {'S', "Settlers      ", nullptr, "1D6      ", "1D6      "},
-    {'T', "Trieme        ", "Loaded Trieme ", "1D6      ", "1D6      "},
-    {'i', "Infantry      ", nullptr, "1D6      ", "1D6      "},
-    {'f', "Greek Fire    ", nullptr, "4D6      ", "2D6      "},
-}};
-constexpr UnitPanel kOtherUnit = {'\0', "Not Valid     ", nullptr, "Not Valid", "Not Valid"};
+// A unit's name is 14 characters wide on the square panel and its dice
+// texts 9; a code that is no unit reads "Not Valid".
+constexpr size_t kUnitNameWidth = 14, kDiceTextWidth = 9;
+constexpr UnitPanel kOtherUnit = {"Not Valid", nullptr, "Not Valid", "Not Valid", false};
 
 const UnitPanel& unit_panel(char unit) {
-    for (const UnitPanel& u : kUnitPanels)
-        if (u.unit == unit) return u;
-    return kOtherUnit;
+    const UnitKind* kind = unit_kind(unit);
+    return kind != nullptr ? kind->panel : kOtherUnit;
 }
 
 // Land by settlement class (0 is open land), then the other named terrains.
@@ -79,13 +50,8 @@ constexpr std::array<TerrainName, 4> kTerrainNames = {{
     {'~', "Water     "},
 }};
 
-// The flyers that the panel marks; the Wyvern is not among them.
-bool shows_fly(char unit) {
-    return unit == 'D' || unit == 'G';
-}
-
 std::string movement_text(char unit, int moves) {
-    return int_to_string(moves) + (shows_fly(unit) ? "  /FLY" : "");
+    return int_to_string(moves) + (unit_panel(unit).shows_fly ? "  /FLY" : "");
 }
 
 // Pip centres of each face, as offsets from the die's top-left corner.
@@ -153,15 +119,16 @@ std::string arkyn_title(int level) {
 
 std::string unit_name(char unit, char cargo) {
     const UnitPanel& u = unit_panel(unit);
-    return (u.loaded_name != nullptr && cargo != '-') ? u.loaded_name : u.name;
+    return padded((u.loaded_name != nullptr && cargo != '-') ? u.loaded_name : u.name,
+                  kUnitNameWidth);
 }
 
 std::string attack_dice_text(char unit) {
-    return unit_panel(unit).attack;
+    return padded(unit_panel(unit).attack, kDiceTextWidth);
 }
 
 std::string defence_dice_text(char unit) {
-    return unit_panel(unit).defence;
+    return padded(unit_panel(unit).defence, kDiceTextWidth);
 }
 
 std::string terrain_name(char terrain, int population) {

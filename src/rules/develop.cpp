@@ -6,54 +6,41 @@
 #include "present/menu_bar.h"
 #include "present/rip.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 
 namespace {
 
-// One entry of a build group: the key pressed, the code stored in `build`
-// and the science level the player needs for it to be offered.
-struct BuildChoice {
+// The studies: the key pressed and the code stored in `build`.
+struct Study {
     char key;
     char code;
-    int16_t level_needed;
+    const char* label;
 };
 
-const BuildChoice kStudies[] = {
-    {'S', kBuildSocial, 0},
-    {'M', '!', 0},
-    {'A', '?', 0},
+constexpr Study kStudies[] = {
+    {'S', kBuildSocial, "Social Science"},
+    {'M', '!', "Military Science"},
+    {'A', '?', "Magic"},
 };
 
-// Offered by the player's Military level.
-const BuildChoice kUnits[] = {
-    {'S', 's', 0},   {'I', 'i', 0},   {'C', 'c', 20},   {'K', 'k', 50},   {'E', 'e', 100},
-    {'T', 't', 250}, {'A', 'a', 500}, {'B', 'b', 1000}, {'G', 'f', 2500},
-};
+char study_for_key(char key, char unchanged) {
+    for (const Study& study : kStudies)
+        if (study.key == key) return study.code;
+    return unchanged;
+}
 
-// Offered by the player's Arkyn level.
-const BuildChoice kArkynUnits[] = {
-    {'W', 'w', 1},   {'O', 'o', 20},  {'I', 'W', 50},   {'G', 'O', 100},
-    {'P', 'P', 250}, {'R', 'G', 500}, {'Y', 'Y', 1000}, {'D', 'D', 2500},
-};
-
-// Offered by the player's Military level, to settlements by the water.
-const BuildChoice kNavalUnits[] = {
-    {'T', 'T', 50},
-    {'S', 'h', 250},
-    {'G', 'g', 2500},
-};
-
-template <size_t N>
-std::string offered_keys(const BuildChoice (&group)[N], int16_t level) {
+// The keys of the group's units that the player's science level offers.
+std::string offered_keys(BuildGroup group, int16_t level) {
     std::string allowed;
-    for (const BuildChoice& choice : group)
-        if (level >= choice.level_needed) allowed += choice.key;
+    for (const UnitKind& kind : kUnitKinds)
+        if (kind.build.group == group && level >= kind.build.level_needed)
+            allowed += kind.build.key;
     return allowed;
 }
 
-template <size_t N>
-char code_for_key(const BuildChoice (&group)[N], char key, char unchanged) {
-    for (const BuildChoice& choice : group)
-        if (choice.key == key) return choice.code;
+char unit_for_key(BuildGroup group, char key, char unchanged) {
+    for (const UnitKind& kind : kUnitKinds)
+        if (kind.build.group == group && kind.build.key == key) return kind.build.code;
     return unchanged;
 }
 
@@ -113,24 +100,26 @@ void develop_square(int16_t player, int x, int y) {
     switch (menu_bar(Menu::kDevelop, allowed)) {
         case 'S':
             clear_prompt_area();
-            cell.build = code_for_key(kStudies, menu_bar(Menu::kScience, "SMA"), cell.build);
+            cell.build = study_for_key(menu_bar(Menu::kScience, "SMA"), cell.build);
             break;
         case 'U': {
-            std::string units = offered_keys(kUnits, military);
+            std::string units = offered_keys(BuildGroup::kLand, military);
             clear_prompt_area();
-            cell.build = code_for_key(kUnits, menu_bar(Menu::kLandUnits, units), cell.build);
+            cell.build =
+                unit_for_key(BuildGroup::kLand, menu_bar(Menu::kLandUnits, units), cell.build);
             break;
         }
         case 'M':
             clear_prompt_area();
-            cell.build = code_for_key(
-                kArkynUnits, menu_bar(Menu::kArkynUnits, offered_keys(kArkynUnits, arcane)),
-                cell.build);
+            cell.build = unit_for_key(
+                BuildGroup::kArkyn,
+                menu_bar(Menu::kArkynUnits, offered_keys(BuildGroup::kArkyn, arcane)), cell.build);
             break;
         case 'N':
             clear_prompt_area();
-            cell.build = code_for_key(
-                kNavalUnits, menu_bar(Menu::kNavalUnits, offered_keys(kNavalUnits, military)),
+            cell.build = unit_for_key(
+                BuildGroup::kNaval,
+                menu_bar(Menu::kNavalUnits, offered_keys(BuildGroup::kNaval, military)),
                 cell.build);
             break;
     }
@@ -157,54 +146,8 @@ void develop_menu(int16_t player) {
 }
 
 std::string build_label(char build) {
-    switch (build) {
-        case kBuildSocial:
-            return "Social Science";
-        case '!':
-            return "Military Science";
-        case '?':
-            return "Magic";
-        case 's':
-            return "Settlers";
-        case 'i':
-            return "Infantry";
-        case 'c':
-            return "Calvary";
-        case 'k':
-            return "Knights";
-        case 'e':
-            return "Sieges";
-        case 't':
-            return "Catapaults";
-        case 'a':
-            return "Archers";
-        case 'b':
-            return "Ballista";
-        case 'f':
-            return "Greek Fire";
-        case 'T':
-            return "Triemes";
-        case 'h':
-            return "Ships";
-        case 'g':
-            return "Galleons";
-        case 'w':
-            return "Wolfriders";
-        case 'o':
-            return "Ogres";
-        case 'O':
-            return "Giants";
-        case 'G':
-            return "Griffs";
-        case 'D':
-            return "Drakes";
-        case 'W':
-            return "Dire Wolves";
-        case 'P':
-            return "Paladins";
-        case 'Y':
-            return "Wyverns";
-        default:
-            return "Nothing";
-    }
+    for (const Study& study : kStudies)
+        if (study.code == build) return study.label;
+    if (const UnitKind* kind = unit_kind_built_by(build)) return kind->build.label;
+    return "Nothing";
 }

@@ -1,5 +1,7 @@
 #include "rules/melee.h"
 
+#include <array>
+
 #include "door/call_info.h"
 #include "door/door_input.h"
 #include "door/door_output.h"
@@ -8,16 +10,29 @@
 #include "present/status_panels.h"
 #include "state/dice.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 
 namespace {
+
+// The strikes of spells by their attacker codes.
+struct Strike {
+    char code;
+    int dice;
+};
+constexpr std::array<Strike, 3> kStrikes = {{{'1', 1}, {'2', 2}, {kSpellStrike, 3}}};
 
 // How the Paladins' blessing counts a die: on the battle screen a 6 stays 6,
 // in a silent contest every die counts one more.
 enum class Blessing { kCappedAtSix, kAlwaysOneMore };
 
+bool is_blessed(char unit) {
+    const UnitKind* kind = unit_kind(unit);
+    return kind != nullptr && kind->fight.blessed;
+}
+
 int counted_die(char unit, Blessing blessing) {
     int die = roll_dice("1d6");
-    if (unit != 'P') return die;
+    if (!is_blessed(unit)) return die;
     if (blessing == Blessing::kCappedAtSix && die >= 6) return die;
     return die + 1;
 }
@@ -100,48 +115,15 @@ void draw_battle_acknowledge() {
 }  // namespace
 
 int attack_dice(char unit) {
-    switch (unit) {
-        case 'O':
-        case 'P':
-        case 'W':
-        case 'b':
-        case 'e':
-        case 'g':
-        case 'o':
-        case 't':
-        case '3':
-            return 3;
-        case 'D':
-        case 'G':
-        case 'Y':
-        case 'a':
-        case 'c':
-        case 'h':
-        case 'k':
-        case 'w':
-        case '2':
-            return 2;
-        default:  // Settlers, Trieme, Greek Fire, Infantry, a strike of one die, anything else
-            return 1;
-    }
+    if (const UnitKind* kind = unit_kind(unit)) return kind->fight.attack_dice;
+    for (const Strike& strike : kStrikes)
+        if (strike.code == unit) return strike.dice;
+    return 1;
 }
 
 int defence_dice(char unit) {
-    switch (unit) {
-        case 'O':
-        case 'o':
-            return 3;
-        case 'D':
-        case 'G':
-        case 'P':
-        case 'Y':
-        case 'f':
-        case 'g':
-        case 'k':
-            return 2;
-        default:
-            return 1;
-    }
+    const UnitKind* kind = unit_kind(unit);
+    return kind != nullptr ? kind->fight.defence_dice : 1;
 }
 
 bool resolve_battle(char attacker, char defender) {
@@ -181,8 +163,8 @@ bool silent_battle(char attacker, char defender) {
     int attack_total = 0;
     for (int k = attack_dice(attacker); k > 0; --k)
         attack_total += counted_die(attacker, Blessing::kAlwaysOneMore);
-    // Without the battle screen the Paladins defend with a single die.
-    int defence_count = defender == 'P' ? 1 : defence_dice(defender);
+    // Without the battle screen the blessed Paladins defend with a single die.
+    int defence_count = is_blessed(defender) ? 1 : defence_dice(defender);
     int defence_total = 0;
     for (int k = defence_count; k > 0; --k)
         defence_total += counted_die(defender, Blessing::kAlwaysOneMore);

@@ -5,6 +5,7 @@
 #include "present/map_view.h"
 #include "present/menu_bar.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 
 const Direction kDirections[8] = {
     {'7', -1, -1}, {'8', 0, -1}, {'9', 1, -1}, {'4', -1, 0},
@@ -13,30 +14,20 @@ const Direction kDirections[8] = {
 
 namespace {
 
-// Which squares a unit may step onto depends only on how it travels.
-enum class MovementClass { kFlyer, kShip, kLand };
-
-MovementClass movement_class(char unit) {
-    switch (unit) {
-        case 'D':
-        case 'G':
-            return MovementClass::kFlyer;
-        case 'T':
-        case 'h':
-        case 'g':
-            return MovementClass::kShip;
-        default:
-            return MovementClass::kLand;
-    }
+// Which squares a unit may step onto depends only on how it travels; any
+// other code travels by land.
+Travel travel_of(char unit) {
+    const UnitKind* kind = unit_kind(unit);
+    return kind != nullptr ? kind->move.travel : Travel::kLand;
 }
 
-bool terrain_allows(MovementClass travel, char terrain) {
+bool terrain_allows(Travel travel, char terrain) {
     switch (travel) {
-        case MovementClass::kFlyer:
+        case Travel::kFlyer:
             return terrain != '#';
-        case MovementClass::kShip:
+        case Travel::kShip:
             return terrain == '~';
-        case MovementClass::kLand:
+        case Travel::kLand:
             return terrain == '.' || terrain == '?' || terrain == 'K' || terrain == 'M';
     }
     return false;
@@ -78,7 +69,7 @@ const Direction* direction_for_key(char key) {
 bool can_enter(int x, int y, char unit, int16_t player) {
     if (!on_map(x, y)) return false;
     const MapCell& cell = cell_at(x, y);
-    if (!terrain_allows(movement_class(unit), cell.terrain)) return false;
+    if (!terrain_allows(travel_of(unit), cell.terrain)) return false;
     if (cell.owner == player && cell.unit != '-') return false;
     return true;
 }

@@ -11,6 +11,7 @@
 #include "rules/melee.h"
 #include "rules/movement.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 
 namespace {
 
@@ -116,17 +117,8 @@ void show_cancelled() {
 }  // namespace
 
 int firing_range(char unit) {
-    switch (unit) {
-        case 'D':
-        case 't':
-            return 2;
-        case 'a':
-        case 'b':
-        case 'f':
-            return 3;
-        default:
-            return 0;
-    }
+    const UnitKind* kind = unit_kind(unit);
+    return kind != nullptr ? kind->fight.firing_range : 0;
 }
 
 bool ranged_attack(char unit, int16_t player, int x, int y) {

@@ -14,6 +14,7 @@
 #include "state/dice.h"
 #include "state/event_log.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 
 namespace {
 
@@ -71,9 +72,8 @@ void for_each_own_square(int16_t caster, Action act) {
 }
 
 bool is_arkyn_unit(char unit) {
-    for (const char* p = "PYWwoODG"; *p != '\0'; ++p)
-        if (*p == unit) return true;
-    return false;
+    const UnitKind* kind = unit_kind(unit);
+    return kind != nullptr && kind->build.group == BuildGroup::kArkyn;
 }
 
 // A unit struck down by a spell leaves open land and water to nobody.
@@ -99,7 +99,7 @@ int guardian(int16_t caster) {
     int created = 0;
     for_each_own_square(caster, [&](MapCell& cell) {
         if (cell.population > 0 && cell.unit == '-') {
-            cell.unit = 'i';
+            cell.unit = kInfantry;
             ++created;
         }
     });
@@ -124,7 +124,7 @@ int disrupt(int16_t caster) {
     int disrupted = 0;
     for_each_other_square(caster, [&](MapCell& cell) {
         if (!is_arkyn_unit(cell.unit)) return;
-        if (!silent_battle('3', cell.unit)) return;
+        if (!silent_battle(kSpellStrike, cell.unit)) return;
         cell.unit = '-';
         ++disrupted;
         release_if_open(cell);
@@ -161,7 +161,7 @@ void holocaust(int16_t caster) {
     raze(caster);
     for_each_other_square(caster, [](MapCell& cell) {
         if (cell.unit == '-') return;
-        if (!silent_battle('3', cell.unit)) return;
+        if (!silent_battle(kSpellStrike, cell.unit)) return;
         cell.unit = '-';
         cell.cargo = '-';
         release_if_open(cell);

@@ -10,21 +10,17 @@
 #include "rules/movement.h"
 #include "rules/ranged.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 
 namespace {
 
-bool one_of(char c, const char* set) {
-    for (const char* p = set; *p != '\0'; ++p)
-        if (*p == c) return true;
-    return false;
-}
-
 bool can_fire(char unit) {
-    return one_of(unit, "Dabtf");
+    return firing_range(unit) > 0;
 }
 
 bool is_ship(char unit) {
-    return one_of(unit, "Thg");
+    const UnitKind* kind = unit_kind(unit);
+    return kind != nullptr && kind->move.travel == Travel::kShip;
 }
 
 void take_one_move(MapCell& cell) {
@@ -48,7 +44,7 @@ std::string order_keys(int16_t player, char unit, int x, int y) {
     std::string allowed;
     if (can_fire(unit)) allowed += 'F';
     if (is_ship(unit)) allowed += 'L';
-    if (unit == 'S' && cell_at(x, y).terrain == '.') allowed += 'B';
+    if (unit == kSettlers && cell_at(x, y).terrain == '.') allowed += 'B';
     allowed += "DS";
     for (const Direction& d : kDirections)
         if (can_enter(x + d.dx, y + d.dy, unit, player)) allowed += d.key;

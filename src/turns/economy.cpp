@@ -5,6 +5,7 @@
 
 #include "state/dice.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 #include "turns/random_events.h"
 
 // The game's numbers are signed 16-bit and wrap as such: sums are made in int
@@ -43,40 +44,19 @@ int mill_multiplier(int social) {
     return 4;  // 1000 and more, or negative
 }
 
-struct BuildPrice {
-    char code;  // the settlement's build code
-    char unit;  // the unit it places
-    int production;
-    int population;  // the settlement needs strictly more than this
-    int pool;
-};
-
-constexpr std::array<BuildPrice, 20> kBuildPrices = {{
-    {'s', 'S', 10, 10, 0}, {'i', 'i', 5, 10, 0},  {'c', 'c', 8, 10, 0},  {'k', 'k', 15, 10, 0},
-    {'e', 'e', 20, 5, 0},  {'t', 't', 25, 5, 0},  {'a', 'a', 15, 10, 0}, {'b', 'b', 35, 5, 0},
-    {'f', 'f', 50, 5, 0},  {'w', 'w', 8, 20, 3},  {'o', 'o', 10, 5, 5},  {'W', 'W', 10, 20, 6},
-    {'O', 'O', 15, 5, 7},  {'P', 'P', 17, 10, 9}, {'G', 'G', 20, 5, 12}, {'Y', 'Y', 20, 10, 15},
-    {'D', 'D', 50, 1, 20}, {'T', 'T', 15, 20, 0}, {'h', 'h', 35, 30, 0}, {'g', 'g', 50, 50, 0},
-}};
-
-// The price row of a build code; null for study codes, "-" and anything else.
-const BuildPrice* build_price(char code) {
-    for (const BuildPrice& price : kBuildPrices)
-        if (price.code == code) return &price;
-    return nullptr;
-}
-
+// A study code, "-" or anything else builds nothing.
 void build_unit(MapCell& cell, PlayerSlot& player) {
     if (cell.unit != '-') return;
-    const BuildPrice* price = build_price(cell.build);
-    if (price == nullptr) return;
-    if (cell.production < price->production || cell.population <= price->population ||
-        player.arcane_pool < price->pool)
+    const UnitKind* kind = unit_kind_built_by(cell.build);
+    if (kind == nullptr) return;
+    const UnitBuild& price = kind->build;
+    if (cell.production < price.production || cell.population <= price.population ||
+        player.arcane_pool < price.pool)
         return;
-    add16(cell.production, -price->production);
-    add16(cell.population, -price->population);
-    add16(player.arcane_pool, -price->pool);
-    cell.unit = price->unit;
+    add16(cell.production, -price.production);
+    add16(cell.population, -price.population);
+    add16(player.arcane_pool, -price.pool);
+    cell.unit = kind->code;
 }
 
 // Study: the byte 1 Social, "!" Military, "?" Arkyn; each ten production
@@ -184,34 +164,8 @@ void income_pass(int16_t player, const PopulationGrid& new_population) {
 }  // namespace
 
 int moves_for_unit(char unit) {
-    switch (unit) {
-        case 'O':
-        case 'T':
-        case 'a':
-        case 'e':
-        case 'f':
-        case 'i':
-        case 'o':
-        case 't':
-            return 1;
-        case 'G':
-        case 'P':
-        case 'S':
-        case 'Y':
-        case 'b':
-        case 'c':
-        case 'h':
-        case 'k':
-            return 2;
-        case 'W':
-        case 'g':
-        case 'w':
-            return 3;
-        case 'D':
-            return 4;
-        default:
-            return 0;  // "-" and anything else
-    }
+    const UnitKind* kind = unit_kind(unit);
+    return kind != nullptr ? kind->move.moves : 0;  // "-" and anything else: none
 }
 
 int16_t keep_yield(int16_t arcane) {

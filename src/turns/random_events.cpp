@@ -3,6 +3,7 @@
 #include "state/dice.h"
 #include "state/event_log.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 
 namespace {
 
@@ -44,25 +45,24 @@ void random_events(int16_t player) {
         for (int y = 2; y <= kMapSize - 1; ++y) {
             MapCell& cell = cell_at(x, y);
             if (cell.owner != player) continue;
-            switch (cell.unit) {
-                case 'o':
-                    if (roll_dice("1d6") == 1) {
+            const UnitKind* kind = unit_kind(cell.unit);
+            if (kind == nullptr) continue;
+            const TurnStart& ability = kind->turn_start;
+            switch (ability.ability) {
+                case TurnStartAbility::kRebels:
+                    if (roll_dice("1d6") <= ability.chance) {
                         remove_unit(cell);
-                        event_log("  An Ogre Rebels!");
+                        event_log(ability.news);
                     }
                     break;
-                case 'P':
-                    act_on_neighbours(player, x, y, 1, Effect::kConvert, "  An Army is Converted!");
+                case TurnStartAbility::kConverts:
+                    act_on_neighbours(player, x, y, ability.chance, Effect::kConvert, ability.news);
                     break;
-                case 'W':
-                    act_on_neighbours(player, x, y, 1, Effect::kFrighten,
-                                      "  An Army cowers before a Dire Wolf!");
+                case TurnStartAbility::kFrightens:
+                    act_on_neighbours(player, x, y, ability.chance, Effect::kFrighten,
+                                      ability.news);
                     break;
-                case 'D':
-                    act_on_neighbours(player, x, y, 3, Effect::kFrighten,
-                                      "  An Army cowers before a Drake!");
-                    break;
-                default:
+                case TurnStartAbility::kNone:
                     break;
             }
         }

@@ -8,6 +8,7 @@
 #include "door/text_convert.h"
 #include "state/dice.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 #include "turns/turn_driver.h"
 
 namespace {
@@ -114,10 +115,10 @@ int16_t join_game() {
         MapCell& cell = cell_at(x, y);
         if (!usable_start(cell)) continue;
         cell.terrain = '.';
-        cell.unit = 'S';
+        cell.unit = kSettlers;
         cell.owner = static_cast<uint8_t>(slot);
         cell.population = 50;
-        cell.build = 's';
+        cell.build = kSettlersBuild;
         return slot;
     }
     // No free land was found: one more pair is drawn and thrown away, so the

@@ -11,20 +11,15 @@
 #include "rules/unit_orders.h"
 #include "state/event_log.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 #include "turns/economy.h"
 
 namespace {
 
-// The twenty unit codes; anything else on a square cannot take orders.
-bool is_unit_code(char unit) {
-    for (const char* p = "DGOPSTWYabcefghikotw"; *p != '\0'; ++p)
-        if (*p == unit) return true;
-    return false;
-}
-
 bool unit_can_act(int16_t player, int x, int y) {
     const MapCell& cell = cell_at(x, y);
-    return cell.owner == player && cell.moves > 0 && is_unit_code(cell.unit);
+    // Anything on a square that is no unit cannot take orders.
+    return cell.owner == player && cell.moves > 0 && unit_kind(cell.unit) != nullptr;
 }
 
 int units_that_can_act(int16_t player) {
