@@ -384,3 +384,20 @@ TEST(CallerScreen, AimingLeavesTheCentreFrameWhole) {
         }
     }
 }
+
+// A Griff flies from grassland onto ground that has no name: at its next
+// prompt the ANSI square panel no longer names the grassland.
+TEST(CallerScreen, AnsiPanelNamesNoGroundItLeft) {
+    for (char ground : {'X', '-'}) {
+        SCOPED_TRACE(ground);
+        const std::vector<Step> script = {{"kip Unit", "", "6"}, {"kip Unit", "", "S"}, kEndTurn};
+        auto world = [&](PlayerSlot&) {
+            put(10, 10, '.', 'G', 1);
+            put(11, 10, ground);
+        };
+        std::string sent = play_turn(Screen::kAnsi, script, world);
+        AnsiCallerScreen screen(seen_at(sent, "kip Unit", 2));
+        EXPECT_EQ(screen.text(17, 45, 55), "MOV 1  /FLY");
+        EXPECT_TRUE(screen.blank(18, 45)) << screen.text(18);
+    }
+}
