@@ -299,6 +299,25 @@ std::vector<Script> scripts() {
     };
 }
 
+// A terminal that answers neither query gets plain text: after the queries
+// the compact line sends exactly the full line's bytes.
+TEST(CompactLine, APlainTerminalGetsTheFullLinesBytes) {
+    std::string after_queries[2];
+    for (bool compact : {false, true}) {
+        DoorSession session(FakePlatform::Options{false, false, true});
+        std::vector<std::string> words = stdio_caller(session, "Plain Caller");
+        if (compact) session.dir.write("door.cfg", session.dir.read("door.cfg") + "COMPACT YES\n");
+        session.fake.line.key_at_wait("N");
+        session.fake.line.key_at_wait("y");
+        session.fake.line.key_at_wait("L");
+        EXPECT_EQ(session.run(words), 0);
+        const std::string& sent = session.fake.line.sent;
+        after_queries[compact] = sent.substr(sent.find("\x1b[6n"));
+    }
+    EXPECT_TRUE(bytes_equal(after_queries[0], after_queries[1]));
+    EXPECT_NE(after_queries[1].find("force ANSI sequences? [Y/N]"), std::string::npos);
+}
+
 TEST(CompactLine, EveryAnsiScreenEndsTheSameAfterEveryKey) {
     for (const Script& script : scripts()) {
         SCOPED_TRACE(script.name);
