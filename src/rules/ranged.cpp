@@ -50,6 +50,14 @@ void mend_square_below(int x, int y, int cx, int cy) {
     draw_map_square(cx, cy + 1, x, y);
 }
 
+// The cursor on the firing unit or beside it shares pixels (RIP) or dashes
+// (ANSI, above and below only) with the centre frame around the firing unit,
+// so erasing it took part of the frame away.
+bool cursor_meets_frame(int dx, int dy) {
+    if (dx < -1 || dx > 1 || dy < -1 || dy > 1) return false;
+    return rip_mode || dx == 0;
+}
+
 // The keys of the aim prompt, in the order they are offered: cancel, target
 // when an enemy unit is under the cursor, then the steps that keep the
 // cursor on the map and within range.
@@ -123,6 +131,7 @@ bool ranged_attack(char unit, int16_t player, int x, int y) {
         char key = menu_bar(Menu::kAim, aim_keys(player, x, y, range, cx, cy));
         draw_cursor(cx - x, cy - y, CursorPen::kErase);
         mend_square_below(x, y, cx, cy);
+        if (cursor_meets_frame(cx - x, cy - y)) draw_map_frame();
         if (const Direction* d = direction_for_key(key)) {
             cx += d->dx;
             cy += d->dy;
