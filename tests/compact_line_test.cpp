@@ -13,7 +13,7 @@
 
 #include "door/ansi_interpreter.h"
 #include "door/compact_line.h"
-#include "rules_fixture.h"
+#include "whole_visit.h"
 
 namespace {
 
@@ -77,15 +77,6 @@ struct Visit {
     std::vector<size_t> at_keys;  // bytes sent when each key was pressed
     std::string local;            // every byte the sysop's screen was given
 };
-
-// The player of the visits: slot 1, three turns left today, with a
-// settlement of 30 at (40, 40) that keeps the player alive.
-void wynn() {
-    put(40, 40, '.', '-', 1, 30);
-    PlayerSlot& slot = active_player(1, "WYNN ASHFORD");
-    slot.turns_left = 3;
-    slot.last_played = {2026, 12, 18, 5};
-}
 
 // The sysop's part in a visit: keys scripted on the local keyboard.
 using SysopKeys = std::function<void(FakeKeyboard&, FakeLine&)>;
@@ -364,26 +355,22 @@ TEST(CompactLine, APlainTerminalGetsTheFullLinesBytes) {
     EXPECT_NE(after_queries[1].find("force ANSI sequences? [Y/N]"), std::string::npos);
 }
 
-TEST(CompactLine, EveryAnsiScreenEndsTheSameAfterEveryKey) {
-    for (const Script& script : scripts()) {
-        SCOPED_TRACE(script.name);
-        Visit full = play(false, Screen::kAnsi, script.world, script.keys, script.sysop);
-        Visit compact = play(true, Screen::kAnsi, script.world, script.keys, script.sysop);
-        expect_same_ansi_screens(full, compact);
-        EXPECT_EQ(full.local, compact.local) << "the sysop's screen";
-        EXPECT_LT(compact.sent.size(), full.sent.size());
-    }
-}
-
-TEST(CompactLine, EveryRipscripScreenSendsTheSameCommandsAfterEveryKey) {
-    for (const Script& script : scripts()) {
-        SCOPED_TRACE(script.name);
-        Visit full = play(false, Screen::kRip, script.world, script.keys, script.sysop);
-        Visit compact = play(true, Screen::kRip, script.world, script.keys, script.sysop);
-        expect_same_rip_screens(full, compact);
-        EXPECT_EQ(full.local, compact.local) << "the sysop's screen";
-        EXPECT_LT(compact.sent.size(), full.sent.size());
-    }
+// ANSI: the same cells and cursor; RIPscrip: the same commands and text.
+TEST(CompactLine, EveryScreenEndsTheSameAfterEveryKey) {
+    for (Screen form : {Screen::kAnsi, Screen::kRip})
+        for (const Script& script : scripts()) {
+            SCOPED_TRACE(std::string(script.name) +
+                         (form == Screen::kRip ? ", RIPscrip" : ", ANSI"));
+            Visit full = play(false, form, script.world, script.keys, script.sysop);
+            Visit compact = play(true, form, script.world, script.keys, script.sysop);
+            if (form == Screen::kAnsi) {
+                expect_same_ansi_screens(full, compact);
+            } else {
+                expect_same_rip_screens(full, compact);
+            }
+            EXPECT_EQ(full.local, compact.local) << "the sysop's screen";
+            EXPECT_LT(compact.sent.size(), full.sent.size());
+        }
 }
 
 }  // namespace
