@@ -29,13 +29,7 @@ struct Terminal {
 };
 
 bool same(const Terminal& a, const Terminal& b) {
-    for (int row = 1; row <= kScreenRows; ++row)
-        for (int column = 1; column <= kScreenColumns; ++column) {
-            ScreenCell x = a.screen.cell(column, row);
-            ScreenCell y = b.screen.cell(column, row);
-            if (x.character != y.character || x.attribute != y.attribute) return false;
-        }
-    return a.screen.cursor_column() == b.screen.cursor_column() &&
+    return a.screen.same_cells(b.screen) && a.screen.cursor_column() == b.screen.cursor_column() &&
            a.screen.cursor_row() == b.screen.cursor_row();
 }
 

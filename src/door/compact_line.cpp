@@ -45,10 +45,6 @@ struct Side {
     void forget_cells() { known.fill(false); }
 };
 
-bool same(ScreenCell a, ScreenCell b) {
-    return a.character == b.character && a.attribute == b.attribute;
-}
-
 bool digit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -166,7 +162,7 @@ struct CompactLine::Models {
     bool changed(int column, int row) const {
         return target.known_at(column, row) &&
                (!caller.known_at(column, row) ||
-                !same(target.screen.cell(column, row), caller.screen.cell(column, row)));
+                target.screen.cell(column, row) != caller.screen.cell(column, row));
     }
     void release_bang();
     void flush_partial_sequence();
@@ -532,7 +528,7 @@ void CompactLine::Models::emit_changes() {
         std::array<int, kColumns + 2> changes_from{};
         if (last.character == ' ') {
             for (int x = kColumns; x >= 1; --x) {
-                if (!target.known_at(x, row) || !same(target.screen.cell(x, row), last)) break;
+                if (!target.known_at(x, row) || target.screen.cell(x, row) != last) break;
                 run_start = x;
                 changes_from[x] = changes_from[x + 1] + (changed(x, row) ? 1 : 0);
             }
