@@ -350,3 +350,54 @@ TEST(CallerScreen, MapShowsWhatALoadOrUnloadMoved) {
         }
     }
 }
+
+// The aiming cursor on the Archers or beside them shares edges with the
+// centre frame: while the aim goes on and under the end-of-turn menu after
+// it was cancelled (the Archers' only move), the frame stands whole.
+TEST(CallerScreen, AimingLeavesTheCentreFrameWhole) {
+    for (const char* step : {"8", "6", "3"}) {
+        const Step aim = {"Aim Where?", "<>Cancel<>C|#", step};
+        const std::vector<Step> script = {{"kip Unit", "<>Skip Unit<>S|#", "F"},
+                                          aim,
+                                          {"Aim Where?", "<>Cancel<>C|#", "C"},
+                                          {"Press a key", "<>OK<>#|#", " "},
+                                          kEndTurn};
+        // When the caller looks: the second aim prompt, and the menu.
+        const std::pair<Step, int> moments[] = {{aim, 2}, {kEndTurn, 1}};
+        auto world = [](PlayerSlot&) { put(10, 10, '.', 'a', 1); };
+        for (Screen form : {Screen::kAnsi, Screen::kRip}) {
+            SCOPED_TRACE(std::string("aimed ") + step +
+                         (form == Screen::kRip ? " in RIP" : " in ANSI"));
+            std::string sent = play_turn(form, script, world);
+            for (const auto& [moment, n] : moments) {
+                SCOPED_TRACE(moment.ansi);
+                if (form == Screen::kAnsi) {
+                    AnsiCallerScreen screen(seen_at(sent, moment.ansi, n));
+                    EXPECT_EQ(screen.text(9, 20, 22), "---");
+                    EXPECT_EQ(screen.text(11, 20, 22), "---");
+                } else {
+                    RipPicture picture;
+                    picture.feed(seen_at(sent, moment.rip, n));
+                    EXPECT_TRUE(picture.outline_whole(145, 98, 175, 120, 15));
+                }
+            }
+        }
+    }
+}
+
+// A Griff flies from grassland onto ground that has no name: at its next
+// prompt the ANSI square panel no longer names the grassland.
+TEST(CallerScreen, AnsiPanelNamesNoGroundItLeft) {
+    for (char ground : {'X', '-'}) {
+        SCOPED_TRACE(ground);
+        const std::vector<Step> script = {{"kip Unit", "", "6"}, {"kip Unit", "", "S"}, kEndTurn};
+        auto world = [&](PlayerSlot&) {
+            put(10, 10, '.', 'G', 1);
+            put(11, 10, ground);
+        };
+        std::string sent = play_turn(Screen::kAnsi, script, world);
+        AnsiCallerScreen screen(seen_at(sent, "kip Unit", 2));
+        EXPECT_EQ(screen.text(17, 45, 55), "MOV 1  /FLY");
+        EXPECT_TRUE(screen.blank(18, 45)) << screen.text(18);
+    }
+}

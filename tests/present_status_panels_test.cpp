@@ -163,14 +163,16 @@ TEST(StatusPanels, OtherPlayersViewDiffersByForm) {
                             caller.take_sent()));
 }
 
-TEST(StatusPanels, ImpassableGroundHasNoTerrainLine) {
+// Ground without a name blanks the name a square before it had left there.
+TEST(StatusPanels, GroundWithoutANameBlanksTheTerrainLine) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     square(9, 9, '#', 'O', 5).moves = 12;
     draw_cell_info(5, 'O', 9, 9);
     EXPECT_TRUE(bytes_equal(kYellow + at(45, 14) + ansi_line("Giants        ", 14, 0) + kBrown +
                                 at(45, 15) + ansi_line("ATK 3D6      ", 6, 0) + at(45, 16) +
                                 ansi_line("DEF 3D6      ", 6, 0) + at(45, 17) +
-                                ansi_line("MOV 12      ", 6, 0) + at(45, 18),
+                                ansi_line("MOV 12      ", 6, 0) + at(45, 18) +
+                                ansi_line("          ", 6, 0),
                             caller.take_sent()));
 }
 

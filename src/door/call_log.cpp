@@ -36,8 +36,8 @@ void write_log_line(const std::string& text, bool to_standard_error) {
     if (path.empty()) return;
     std::string error;
     if (!append_whole_line(path, line + "\n", error, Links::kRefuse) && platform.log_line)
-        platform.log_line(time_stamp() + "tharnwold " +
-                          call_log_text("the call log cannot be written: " + error));
+        platform.log_line(cp437_to_utf8(time_stamp() + "tharnwold " +
+                                        call_log_text("the call log cannot be written: " + error)));
 }
 
 std::string line_text() {

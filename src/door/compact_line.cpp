@@ -10,6 +10,7 @@ constexpr int kColumns = 80;
 constexpr int kRows = 23;
 constexpr uint8_t kCr = 13;
 constexpr uint8_t kLf = 10;
+constexpr uint8_t kEscByte = 27;
 // A sequence longer than this is not held back: its bytes go out as they come.
 constexpr size_t kHeldSequenceLimit = 1024;
 
@@ -120,7 +121,7 @@ struct CompactLine::Models {
     AnsiParser parser;
     std::string raw;       // the full line's bytes of the event being read
     bool passing = false;  // a sequence too long to hold: its bytes go out as they come
-    bool dirty = false;    // cells may differ between the two sides
+    std::array<bool, kRows + 1> dirty{};  // rows whose cells may differ between the sides
     std::string* out = nullptr;
 
     // RIPscrip terminal: only colours are held back.
@@ -221,6 +222,10 @@ void CompactLine::Models::take(uint8_t c) {
         }
         return;
     }
+    // ESC ESC shows the first and begins a sequence with the second: that
+    // sequence goes out as it comes (below), whatever it turns out to be.
+    bool restart = e.kind == AnsiEvent::Kind::kShownEscape && e.byte == kEscByte;
+    if (restart) raw.pop_back();
     if (passing) {
         // The end of a sequence that went out as it came: nothing is known now.
         *out += raw;
@@ -239,6 +244,11 @@ void CompactLine::Models::take(uint8_t c) {
         ansi_event(e);
     }
     raw.clear();
+    if (restart) {
+        out->push_back(static_cast<char>(kEscByte));
+        caller.ansi.put(kEscByte);
+        passing = true;
+    }
 }
 
 // A sequence not yet complete when the door waits, or too long to hold, goes
@@ -291,7 +301,7 @@ void CompactLine::Models::ansi_text(const AnsiEvent& e) {
         if (placed && target.colour_known && column < kColumns) {
             hold(e);
             target.set_known(column, row, true);
-            dirty = true;
+            dirty[row] = true;
             return;
         }
         pass(e);
@@ -436,7 +446,7 @@ void CompactLine::Models::ansi_sequence(const AnsiEvent& e) {
             if (parameters.empty() && known && target.colour_known) {
                 hold(e);
                 for (int x = column; x <= kColumns; ++x) target.set_known(x, row, true);
-                dirty = true;
+                dirty[row] = true;
                 return;
             }
             pass(e);
@@ -454,7 +464,7 @@ void CompactLine::Models::ansi_sequence(const AnsiEvent& e) {
         case 'J':  // ED
             if (parameters == "2") {
                 // Cells about to be cleared need not be sent first.
-                dirty = false;
+                dirty.fill(false);
                 place_cursor();
                 if (target.colour_known) set_colour(target.ansi.attribute());
                 *out += raw;
@@ -504,33 +514,36 @@ void CompactLine::Models::ansi_sequence(const AnsiEvent& e) {
 // --- Bringing the caller's screen up to date ------------------------------------------
 
 void CompactLine::Models::catch_up(bool colour) {
-    if (dirty) {
-        emit_changes();
-        dirty = false;
-    }
+    emit_changes();
     place_cursor();
     if (colour && target.colour_known) set_colour(target.ansi.attribute());
 }
 
 void CompactLine::Models::emit_changes() {
     for (int row = 1; row <= kRows; ++row) {
+        if (!dirty[row]) continue;
+        dirty[row] = false;
+        // The run of blanks in one colour that ends the row, and how many
+        // changed cells each of its tails holds: one clear may do for them.
+        ScreenCell last = target.screen.cell(kColumns, row);
+        int run_start = kColumns + 1;
+        std::array<int, kColumns + 2> changes_from{};
+        if (last.character == ' ') {
+            for (int x = kColumns; x >= 1; --x) {
+                if (!target.known_at(x, row) || !same(target.screen.cell(x, row), last)) break;
+                run_start = x;
+                changes_from[x] = changes_from[x + 1] + (changed(x, row) ? 1 : 0);
+            }
+        }
         for (int column = 1; column <= kColumns; ++column) {
             if (!changed(column, row)) continue;
-            // The rest of the row blank in one colour: one clear may do.
-            ScreenCell first = target.screen.cell(column, row);
-            bool blank_rest = first.character == ' ';
-            int changes = 0;
-            for (int x = column; x <= kColumns && blank_rest; ++x) {
-                ScreenCell cell = target.screen.cell(x, row);
-                blank_rest = target.known_at(x, row) && same(cell, first);
-                if (changed(x, row)) ++changes;
-            }
-            if (blank_rest && changes > 3 + static_cast<int>(colour_change(caller.colour_known,
-                                                                           caller.ansi.attribute(),
-                                                                           first.attribute)
-                                                                 .size())) {
+            if (column >= run_start &&
+                changes_from[column] >
+                    3 + static_cast<int>(colour_change(caller.colour_known, caller.ansi.attribute(),
+                                                       last.attribute)
+                                             .size())) {
                 move_to(column, row);
-                set_colour(first.attribute);
+                set_colour(last.attribute);
                 emit("\033[K");
                 for (int x = column; x <= kColumns; ++x) caller.set_known(x, row, true);
                 break;

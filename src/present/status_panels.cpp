@@ -32,7 +32,9 @@ const UnitPanel& unit_panel(char unit) {
     return kind != nullptr ? kind->panel : kOtherUnit;
 }
 
-// Land by settlement class (0 is open land), then the other named terrains.
+// Land by settlement class (0 is open land), then the other named terrains;
+// all padded to the same width, so that a shorter name overwrites a longer one.
+constexpr int kTerrainNameWidth = 10;
 constexpr std::array<const char*, 7> kLandNames = {
     "Grassland ", "Settlement", "Village   ", "Town      ",
     "Castle    ", "Fortress  ", "Citadel   ",
@@ -204,9 +206,11 @@ void draw_cell_info(int player, char unit, int x, int y) {
                 door_writeln(lines[i]);
             }
         }
-        // Whoever owns the square, its ground is named in ANSI.
+        // Whoever owns the square, its ground is named in ANSI; ground without
+        // a name (a flyer over the "X" or razed ground) still blanks the name
+        // shown there before.
         door_gotoxy(45, 18);
-        if (!ground.empty()) door_writeln(ground);
+        door_writeln(ground.empty() ? std::string(kTerrainNameWidth, ' ') : ground);
     }
 }
 

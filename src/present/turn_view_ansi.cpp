@@ -53,8 +53,12 @@ void AnsiTurnView::show_aim(int dx, int dy) {
     cursor_rows(dx, dy, "---");
 }
 
+// The cursor on the firing unit, or above or below it, shares dashes with
+// the centre frame, so erasing it took part of the frame away: the frame
+// goes again.
 void AnsiTurnView::erase_aim(int, int, int dx, int dy) {
     cursor_rows(dx, dy, "   ");
+    if (dx == 0 && dy >= -1 && dy <= 1) draw_map_frame();
 }
 
 void AnsiTurnView::show_aim_cancelled() {

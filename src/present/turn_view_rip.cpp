@@ -55,10 +55,13 @@ void RipTurnView::show_aim(int dx, int dy) {
 // The cursor's bottom edge runs along the top pixel row of the picture and the
 // flag below the aimed square, so erasing it in black cuts into them: that
 // window position is drawn again, since its cache no longer matches the screen.
+// The cursor on the firing unit or beside it shares pixels with the centre
+// frame, so erasing it took part of the frame away: the frame goes again.
 void RipTurnView::erase_aim(int x, int y, int dx, int dy) {
     cursor_rectangle(dx, dy, 0);
     forget_window_square(dx, dy + 1);
     draw_map_square(x + dx, y + dy + 1, x, y);
+    if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) draw_map_frame();
 }
 
 void RipTurnView::show_aim_cancelled() {
