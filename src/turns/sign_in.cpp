@@ -26,7 +26,7 @@ std::array<uint16_t, 4> today() {
 // One of the sign-in screens, in the caller's form; a missing file shows nothing.
 void show_screen(const std::string& base) {
     if (rip_mode) {
-        door_show_file(base + ".RIP", FilePaging::kNonstop);
+        door_show_file(base + ".RIP", FilePaging::kNonstop, FileLines::kRipscrip);
     } else if (call_info.ansi_mode) {
         door_show_file(base + ".ANS", FilePaging::kNonstop);
     }
@@ -55,7 +55,8 @@ void enter_game() {
         current_player = join_game();
         if (current_player == 0) {
             // The game is full: only the space bar leads back to the main menu.
-            door_show_file(rip_mode ? "TW02.RIP" : "TW02.ANS", FilePaging::kNonstop);
+            door_show_file(rip_mode ? "TW02.RIP" : "TW02.ANS", FilePaging::kNonstop,
+                           rip_mode ? FileLines::kRipscrip : FileLines::kText);
             wait_for_key_in(" ");
             return;
         }
