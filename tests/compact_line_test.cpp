@@ -13,7 +13,7 @@
 
 #include "door/ansi_interpreter.h"
 #include "door/compact_line.h"
-#include "rules_fixture.h"
+#include "whole_visit.h"
 
 namespace {
 
@@ -78,18 +78,12 @@ struct Visit {
     std::string local;            // every byte the sysop's screen was given
 };
 
-// The player of the visits: slot 1, three turns left today, with a
-// settlement of 30 at (40, 40) that keeps the player alive.
-void wynn() {
-    put(40, 40, '.', '-', 1, 30);
-    PlayerSlot& slot = active_player(1, "WYNN ASHFORD");
-    slot.turns_left = 3;
-    slot.last_played = {2026, 12, 18, 5};
-}
+// The sysop's part in a visit: keys scripted on the local keyboard.
+using SysopKeys = std::function<void(FakeKeyboard&, FakeLine&)>;
 
 Visit play(bool compact, Screen form, const std::function<void()>& world,
-           const std::vector<std::string>& keys) {
-    DoorSession session(FakePlatform::Options{false, false, true});
+           const std::vector<std::string>& keys, const SysopKeys& sysop = nullptr) {
+    DoorSession session(FakePlatform::Options{sysop != nullptr, false, true});
     std::vector<std::string> words = stdio_caller(session, "Wynn Ashford");
     std::string config = session.dir.read("door.cfg");
     if (compact) session.dir.write("door.cfg", config + "COMPACT YES\n");
@@ -102,6 +96,7 @@ Visit play(bool compact, Screen form, const std::function<void()>& world,
     world();
     session.dir.write("GAMEDAT.MAP", serialise_game(game));
     for (const std::string& k : keys) session.fake.line.key_at_wait(k);
+    if (sysop) sysop(session.fake.keyboard, session.fake.line);
     EXPECT_EQ(session.run(words), 0);
     EXPECT_EQ(session.fake.line.sent_at_key_waits.size(), keys.size()) << "every key was read";
     return {session.fake.line.sent, session.fake.line.sent_at_key_waits,
@@ -160,80 +155,100 @@ void expect_same_ansi_screens(const Visit& full, const Visit& compact) {
     }
 }
 
-// What a RIPscrip terminal takes from a stream: each command line, and each
-// character of text with its colour. A command counts only at the start of a
-// line; `misplaced` counts "!|" that are not.
-struct RipView {
-    std::vector<std::string> items;
-    int misplaced = 0;
-};
+// What a RIPscrip terminal takes from a stream, piece by piece: each command
+// line, and each character of text with its colour. A command counts only at
+// the start of a line; `misplaced` counts "!|" that are not.
+class RipTerminal {
+  public:
+    RipTerminal() : colours_(scratch_) {}
 
-RipView rip_view(const std::string& bytes) {
-    RipView view;
-    TextScreen scratch;
-    AnsiInterpreter colours(scratch);
-    AnsiParser parser;
-    bool line_start = true;
-    std::string command;
-    bool in_command = false;
-    // A command is every byte up to its line end, less the colour sequences
-    // that frame it at its end.
-    auto end_command = [&]() {
-        for (size_t end; (end = command.rfind("\x1b[")) != std::string::npos &&
-                         command.back() == 'm' &&
-                         command.find_first_not_of("0123456789;", end + 2) == command.size() - 1;)
-            command.erase(end);
-        view.items.push_back(command);
-        in_command = false;
-    };
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        uint8_t c = static_cast<uint8_t>(bytes[i]);
-        AnsiEvent e = parser.take(c);
-        if (e.kind == AnsiEvent::Kind::kSequence && e.byte == 'm') colours.apply(e);
-        if (in_command) {
+    std::vector<std::string> take(const std::string& bytes) {
+        items_.clear();
+        for (char c : bytes) take(static_cast<uint8_t>(c));
+        return items_;
+    }
+    int misplaced = 0;
+
+  private:
+    void take(uint8_t c) {
+        AnsiEvent e = parser_.take(c);
+        if (e.kind == AnsiEvent::Kind::kSequence && e.byte == 'm') colours_.apply(e);
+        if (in_command_) {
             if (e.kind == AnsiEvent::Kind::kText && (c == '\r' || c == '\n')) {
                 end_command();
-                line_start = true;
+                line_start_ = true;
             } else {
-                command += static_cast<char>(c);
+                command_ += static_cast<char>(c);
             }
-            continue;
+            return;
         }
+        bool bang = bang_;
+        bang_ = false;
         if (e.kind != AnsiEvent::Kind::kText) {
+            if (bang) text('!');
             if (e.kind != AnsiEvent::Kind::kNone &&
-                !(e.byte == 'm' && e.kind == AnsiEvent::Kind::kSequence))
-                line_start = false;
-            continue;
+                !(e.kind == AnsiEvent::Kind::kSequence && e.byte == 'm'))
+                line_start_ = false;
+            return;
         }
-        if (c == '!' && i + 1 < bytes.size() && bytes[i + 1] == '|') {
-            if (line_start) {
-                in_command = true;
-                command = "RIP ";
-                continue;
+        if (bang && c == '|') {
+            if (bang_at_line_start_) {
+                in_command_ = true;
+                command_ = "RIP ";
+                return;
             }
-            ++view.misplaced;
+            ++misplaced;
+        }
+        if (bang) text('!');
+        if (c == '!') {
+            bang_ = true;
+            bang_at_line_start_ = line_start_;
+            line_start_ = false;
+            return;
         }
         if (c == '\r' || c == '\n') {
-            line_start = true;
-            continue;
+            line_start_ = true;
+            return;
         }
-        line_start = false;
-        view.items.push_back(std::string("text ") + static_cast<char>(c) + " " +
-                             std::to_string(colours.attribute()));
+        text(c);
     }
-    if (in_command) end_command();
-    return view;
-}
+    void text(uint8_t c) {
+        line_start_ = false;
+        items_.push_back(std::string("text ") + static_cast<char>(c) + " " +
+                         std::to_string(colours_.attribute()));
+    }
+    // A command is every byte up to its line end, less the colour sequences
+    // that frame it at its end.
+    void end_command() {
+        for (size_t end; (end = command_.rfind("\x1b[")) != std::string::npos &&
+                         command_.back() == 'm' &&
+                         command_.find_first_not_of("0123456789;", end + 2) == command_.size() - 1;)
+            command_.erase(end);
+        items_.push_back(command_);
+        in_command_ = false;
+    }
+
+    TextScreen scratch_;
+    AnsiInterpreter colours_;
+    AnsiParser parser_;
+    std::vector<std::string> items_;
+    bool line_start_ = true;
+    bool bang_ = false;
+    bool bang_at_line_start_ = false;
+    bool in_command_ = false;
+    std::string command_;
+};
 
 void expect_same_rip_screens(const Visit& full, const Visit& compact) {
     ASSERT_EQ(full.at_keys.size(), compact.at_keys.size());
+    RipTerminal a, b;
     size_t from_a = 0, from_b = 0;
     for (size_t key = 0; key <= full.at_keys.size(); ++key) {
         size_t to_a = key < full.at_keys.size() ? full.at_keys[key] : full.sent.size();
         size_t to_b = key < compact.at_keys.size() ? compact.at_keys[key] : compact.sent.size();
-        RipView a = rip_view(full.sent.substr(from_a, to_a - from_a));
-        RipView b = rip_view(compact.sent.substr(from_b, to_b - from_b));
-        ASSERT_EQ(a.items, b.items) << "before key " << key;
+        ASSERT_EQ(a.take(full.sent.substr(from_a, to_a - from_a)),
+                  b.take(compact.sent.substr(from_b, to_b - from_b)))
+            << "before key " << key;
         EXPECT_EQ(b.misplaced, a.misplaced) << "before key " << key;
         from_a = to_a;
         from_b = to_b;
@@ -244,7 +259,19 @@ struct Script {
     const char* name;
     std::function<void()> world;
     std::vector<std::string> keys;
+    SysopKeys sysop = nullptr;
 };
+
+// The sysop's split-screen chat at the main menu: lines long enough to wrap
+// and to scroll each half, backspaces, then ESC; the caller leaves after it.
+void chat_at_the_main_menu(FakeKeyboard& keyboard, FakeLine& line) {
+    std::string sysop("\0\x44", 2);  // F10
+    for (int i = 0; i < 12; ++i)
+        sysop += "the sysop says hello once more " + std::to_string(i) + "\r";
+    keyboard.type(sysop + "oops\b\b\b\b");
+    keyboard.type_at(60000, "\x1b");
+    line.send_at(61000, "L");
+}
 
 // Twenty Knights, each two steps south, then the end of the turn.
 std::vector<std::string> long_turn_keys() {
@@ -288,6 +315,16 @@ std::vector<Script> scripts() {
              }
          },
          long_turn_keys()},
+        {"a chat", [] {},
+         [] {
+             std::vector<std::string> keys;
+             for (int i = 0; i < 30; ++i)
+                 for (char c : "the caller answers at length, word after word\r")
+                     if (c != '\0') keys.push_back(std::string(1, c));
+             keys.push_back("\b");
+             return keys;
+         }(),
+         chat_at_the_main_menu},
         {"spells and builds",
          [] {
              PlayerSlot& me = player_slot(1);
@@ -318,26 +355,22 @@ TEST(CompactLine, APlainTerminalGetsTheFullLinesBytes) {
     EXPECT_NE(after_queries[1].find("force ANSI sequences? [Y/N]"), std::string::npos);
 }
 
-TEST(CompactLine, EveryAnsiScreenEndsTheSameAfterEveryKey) {
-    for (const Script& script : scripts()) {
-        SCOPED_TRACE(script.name);
-        Visit full = play(false, Screen::kAnsi, script.world, script.keys);
-        Visit compact = play(true, Screen::kAnsi, script.world, script.keys);
-        expect_same_ansi_screens(full, compact);
-        EXPECT_EQ(full.local, compact.local) << "the sysop's screen";
-        EXPECT_LT(compact.sent.size(), full.sent.size());
-    }
-}
-
-TEST(CompactLine, EveryRipscripScreenSendsTheSameCommandsAfterEveryKey) {
-    for (const Script& script : scripts()) {
-        SCOPED_TRACE(script.name);
-        Visit full = play(false, Screen::kRip, script.world, script.keys);
-        Visit compact = play(true, Screen::kRip, script.world, script.keys);
-        expect_same_rip_screens(full, compact);
-        EXPECT_EQ(full.local, compact.local) << "the sysop's screen";
-        EXPECT_LT(compact.sent.size(), full.sent.size());
-    }
+// ANSI: the same cells and cursor; RIPscrip: the same commands and text.
+TEST(CompactLine, EveryScreenEndsTheSameAfterEveryKey) {
+    for (Screen form : {Screen::kAnsi, Screen::kRip})
+        for (const Script& script : scripts()) {
+            SCOPED_TRACE(std::string(script.name) +
+                         (form == Screen::kRip ? ", RIPscrip" : ", ANSI"));
+            Visit full = play(false, form, script.world, script.keys, script.sysop);
+            Visit compact = play(true, form, script.world, script.keys, script.sysop);
+            if (form == Screen::kAnsi) {
+                expect_same_ansi_screens(full, compact);
+            } else {
+                expect_same_rip_screens(full, compact);
+            }
+            EXPECT_EQ(full.local, compact.local) << "the sysop's screen";
+            EXPECT_LT(compact.sent.size(), full.sent.size());
+        }
 }
 
 }  // namespace
