@@ -66,7 +66,8 @@ std::vector<int> numbers_of(const std::string& parameters) {
     return numbers;
 }
 
-// Parameters of digits only, at least one: a single number 1 or more.
+// The one number of a move's parameters: 1 when there are none, 0 when they
+// are not one plain number.
 int single_number(const std::string& parameters) {
     if (parameters.empty()) return 1;
     for (char c : parameters)
@@ -79,18 +80,14 @@ bool modelled_colour(int n) {
     return n == 0 || n == 1 || n == 5 || (n >= 30 && n <= 37) || (n >= 40 && n <= 47);
 }
 
-std::string number_text(int n) {
-    return std::to_string(n);
-}
-
 std::string cursor_sequence(int n, char final) {
-    return n == 1 ? std::string("\033[") + final : "\033[" + number_text(n) + final;
+    return n == 1 ? std::string("\033[") + final : "\033[" + std::to_string(n) + final;
 }
 
 std::string absolute_move(int column, int row) {
     if (column == 1 && row == 1) return "\033[H";
-    if (column == 1) return "\033[" + number_text(row) + "H";
-    return "\033[" + number_text(row) + ";" + number_text(column) + "H";
+    if (column == 1) return "\033[" + std::to_string(row) + "H";
+    return "\033[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
 // The shortest colour sequence from `from` (when known) to `to`.
@@ -107,8 +104,8 @@ std::string colour_change(bool from_known, uint8_t from, uint8_t to) {
     };
     if ((to & 0x80) && !(from & 0x80)) add("5");
     if ((to & 0x08) && !(from & 0x08)) add("1");
-    if ((to & 7) != (from & 7)) add("3" + number_text(ansi_colour_digit(to & 7)));
-    if ((to & 0x70) != (from & 0x70)) add("4" + number_text(ansi_colour_digit((to >> 4) & 7)));
+    if ((to & 7) != (from & 7)) add("3" + std::to_string(ansi_colour_digit(to & 7)));
+    if ((to & 0x70) != (from & 0x70)) add("4" + std::to_string(ansi_colour_digit((to >> 4) & 7)));
     std::string partial = "\033[" + parameters + "m";
     return partial.size() < best.size() ? partial : best;
 }
@@ -119,8 +116,10 @@ struct CompactLine::Models {
     Side target;  // the caller's screen as the full line would have left it
     Side caller;  // the caller's screen as the compact line has left it
     AnsiParser parser;
-    std::string raw;       // the full line's bytes of the event being read
-    bool passing = false;  // a sequence too long to hold: its bytes go out as they come
+    std::string raw;  // the full line's bytes of the event being read
+    // A sequence that goes out as it comes (too long to hold, incomplete at a
+    // wait, or begun by the second ESC of ESC ESC); nothing is known after it.
+    bool passing = false;
     std::array<bool, kRows + 1> dirty{};  // rows whose cells may differ between the sides
     std::string* out = nullptr;
 
@@ -256,7 +255,7 @@ void CompactLine::Models::take(uint8_t c) {
 void CompactLine::Models::flush_partial_sequence() {
     if (raw.empty() || passing) return;
     release_bang();
-    catch_up(true);
+    if (!(rip && in_rip_line)) catch_up(true);  // nothing may come inside a command line
     *out += raw;
     caller.ansi.write(raw);
     raw.clear();
@@ -306,7 +305,10 @@ void CompactLine::Models::ansi_text(const AnsiEvent& e) {
         }
         pass(e);
         if (placed && column < kColumns) {  // the colour is not known
-            both([&](Side& s) { s.set_known(column, row, false); });
+            both([&](Side& s) {
+                s.set_known(column, row, false);
+                s.cursor = Cursor::kKnown;
+            });
         } else if (placed) {  // the last column
             bool known = target.colour_known;
             both([&](Side& s) {

@@ -126,6 +126,6 @@ void RipTurnView::acknowledge_spell() {
 }
 
 void RipTurnView::show_sign_in(SignInScreen screen) {
-    door_show_file(screen_file(screen, ".RIP"), FilePaging::kNonstop);
+    door_show_file(screen_file(screen, ".RIP"), FilePaging::kNonstop, FileLines::kRipscrip);
     wait_after(screen);
 }
