@@ -110,6 +110,16 @@ TEST_F(FileDisplay, LineRules) {
     EXPECT_EQ(sent(), "");
 }
 
+// A RIPscrip screen for a RIPscrip terminal: every line with CR LF alone, so
+// that a filled polygon of a sysop's own screen, whose line does not end in
+// "|#", is still drawn.
+TEST_F(FileDisplay, RipscripScreenLinesEndInCrLfAlone) {
+    const std::string screen = "!|*\r\n!|p0300000A000A0A\r\n!|1U0A0A00001D00<>Leave<>L|#\r";
+    dir.write("OWN.RIP", screen);
+    door_show_file("OWN.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
+    EXPECT_TRUE(bytes_equal(screen + "\n", sent()));
+}
+
 // The caller's terminal as a script: bytes that arrive some milliseconds after
 // the queries went out (the fixture's clock starts at 0).
 struct Arrival {

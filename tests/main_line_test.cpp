@@ -44,10 +44,10 @@ TEST(MainLine, RipCallerGetsTheRipMenuAndAResetAtTheEnd) {
     EXPECT_EQ(session.run(words), 0);
     EXPECT_TRUE(rip_mode);
     // A carriage return after the ANSI query puts the menu's first "!|" at the
-    // start of a line without moving the terminal's text cursor.
-    EXPECT_TRUE(bytes_equal(kBanner + kRipQuery + kAnsiQuery + "\r!|*" + kEnd +
-                                "!|1U0A0A00001D00<>Leave<>L|#" + kEnd + "!|*" + kEnd +
-                                "\x1b[0;37;40m",
+    // start of a line without moving the terminal's text cursor; the menu's
+    // lines end in CR LF alone, with no colour framing.
+    EXPECT_TRUE(bytes_equal(kBanner + kRipQuery + kAnsiQuery + "\r!|*\r\n" +
+                                "!|1U0A0A00001D00<>Leave<>L|#\r\n" + "!|*" + kEnd + "\x1b[0;37;40m",
                             session.fake.line.sent));
 }
 

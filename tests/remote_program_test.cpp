@@ -37,6 +37,11 @@ const std::string kRipAnswer = "RIPSCRIP015400";
 // only line). The ANSI one carries a 0xFF, which telnet doubles.
 const std::string kAnsiMenu = "\x1b[1;33mANSI MAIN MENU \xff [I] [G] [V] [L]\x1b[0m";
 const std::string kRipMenu = "!|RIP MAIN MENU";
+// A RIPscrip screen's line as the door sends it to a RIPscrip terminal: with
+// nothing but CR LF after it.
+std::string rip_screen_line(const std::string& text) {
+    return text + "\r\n";
+}
 const std::string kSaveFile(25500, '\x07');
 
 enum class LineKind { kModemDevice, kModemDescriptor, kTelnet, kStdio };
@@ -151,7 +156,7 @@ TEST_P(RemoteProgram, ARipTerminalIsDetectedByItsCapitalR) {
     caller->send(kRipAnswer);
     ASSERT_TRUE(caller->expect(kAnsiQuery));
     caller->send(kAnsiAnswer);
-    ASSERT_TRUE(caller->expect(door_line(kRipMenu)));
+    ASSERT_TRUE(caller->expect(rip_screen_line(kRipMenu)));
     caller->send("L");
     ASSERT_TRUE(caller->expect(door_line("!|*")));
     expect_exit_code_zero();
@@ -249,7 +254,7 @@ TEST_P(RemoteTelnetProgram, NegotiationInTheRipAnswerIsAnsweredAndNotAKey) {
         "RIP\xff\xf1SCRIP015400");  // a NOP inside the answer
     ASSERT_TRUE(caller->expect("\xff\xfd\x03\xff\xfc\x18"));
     caller->send(kAnsiAnswer);
-    ASSERT_TRUE(caller->expect(door_line(kRipMenu)));
+    ASSERT_TRUE(caller->expect(rip_screen_line(kRipMenu)));
     caller->send("\xff\xfd\x01L");  // already agreed: not answered again
     ASSERT_TRUE(caller->expect(door_line("!|*")));
     expect_exit_code_zero();

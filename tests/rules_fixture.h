@@ -5,6 +5,7 @@
 // chosen values.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,24 +15,21 @@
 #include "door/platform/platform.h"
 #include "door/program_end.h"
 #include "door/serial_port.h"
+#include "present/turn_views.h"
+#include "rules/turn.h"
 #include "state/dice.h"
 #include "state/game_state.h"
 #include "test_support.h"
 
-enum class Screen { kRip, kAnsi };
+// The caller's terminal: RIPscrip, ANSI, or neither (plain text).
+enum class Screen { kRip, kAnsi, kPlain };
 
 // A remote caller whose terminal takes the given form. The world starts empty:
 // every square open land with no unit and no owner, every slot free.
+// `turn` is player 1's turn, shown in that form.
 struct RulesCall {
-    explicit RulesCall(Screen form = Screen::kAnsi) : fake(line_options()) {
-        reset_everything();
-        fake.install();
-        serial_attach(&fake.line);
-        door_input.start_seconds = platform.clock->seconds_since_midnight();
-        rip_mode = form == Screen::kRip;
-        call_info.ansi_mode = form == Screen::kAnsi;
-        call_info.baud_rate = 38400;
-    }
+    explicit RulesCall(Screen form = Screen::kAnsi)
+        : fake(line_options()), view(start_call(form)), turn{*view, 1} {}
 
     void keys(const std::string& bytes) { fake.line.send_now(bytes); }
 
@@ -64,8 +62,21 @@ struct RulesCall {
 
     TempDir dir;
     FakePlatform fake;
+    std::unique_ptr<TurnView> view;
+    Turn turn;
 
   private:
+    std::unique_ptr<TurnView> start_call(Screen form) {
+        reset_everything();
+        fake.install();
+        serial_attach(&fake.line);
+        door_input.start_seconds = platform.clock->seconds_since_midnight();
+        rip_mode = form == Screen::kRip;
+        call_info.ansi_mode = form == Screen::kAnsi;
+        call_info.baud_rate = 38400;
+        return turn_view_for_caller();
+    }
+
     size_t taken_ = 0;
 };
 

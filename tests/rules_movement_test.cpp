@@ -142,7 +142,7 @@ TEST(Movement, LoadingTakesTheUnitFromTheChosenNeighbour) {
         put(10, 10, '~', 'g', 1, 0, 3);
         put(c.kx, c.ky, '.', 'k', 1, 0, 2);
         call.keys(std::string(1, c.key));
-        load_ship(1, 10, 10);
+        load_ship(call.turn, 10, 10);
         const MapCell& ship = cell_at(10, 10);
         EXPECT_EQ(ship.cargo, 'k');
         EXPECT_EQ(ship.moves, 2);
@@ -158,7 +158,7 @@ TEST(Movement, LoadingFromASettlementKeepsItTheirs) {
     put(10, 10, '~', 'T', 1, 0, 1);
     put(10, 11, '.', 'i', 1, 60, 1);
     call.keys("2");
-    load_ship(1, 10, 10);
+    load_ship(call.turn, 10, 10);
     EXPECT_EQ(cell_at(10, 10).cargo, 'i');
     EXPECT_EQ(cell_at(10, 11).owner, 1);
     EXPECT_EQ(cell_at(10, 11).unit, '-');
@@ -169,13 +169,13 @@ TEST(Movement, CancelledTransfersSpendNothing) {
     put(10, 10, '~', 'g', 1, 0, 3);
     put(11, 11, '.', 'k', 1);
     call.keys("C");
-    load_ship(1, 10, 10);
+    load_ship(call.turn, 10, 10);
     EXPECT_EQ(cell_at(10, 10).moves, 3);
     EXPECT_EQ(cell_at(10, 10).cargo, '-');
     EXPECT_EQ(cell_at(11, 11).unit, 'k');
     cell_at(10, 10).cargo = 'a';
     call.keys("c");
-    unload_ship(1, 10, 10);
+    unload_ship(call.turn, 10, 10);
     EXPECT_EQ(cell_at(10, 10).moves, 3);
     EXPECT_EQ(cell_at(10, 10).cargo, 'a');
 }
@@ -187,7 +187,7 @@ TEST(Movement, UnloadingPutsTheCargoWhereTheKeyPoints) {
         put(20, 20, '~', 'h', 1, 0, 2).cargo = 'a';
         put(20 + d.dx, 20 + d.dy, '.', '-', 4, 80).moves = 1;  // an enemy's empty village
         call.keys(std::string(1, d.key));
-        unload_ship(1, 20, 20);
+        unload_ship(call.turn, 20, 20);
         const MapCell& target = cell_at(20 + d.dx, 20 + d.dy);
         EXPECT_EQ(target.unit, 'a') << d.key;
         EXPECT_EQ(target.owner, 1) << d.key;  // captured
@@ -208,7 +208,7 @@ TEST(Movement, UnloadingAtTheMapEdge) {
     put(50, 20, '.');
     // Only "6" leads to land: any other key is ignored until it comes.
     call.keys("123478956");
-    unload_ship(1, 49, 20);
+    unload_ship(call.turn, 49, 20);
     EXPECT_EQ(cell_at(50, 20).unit, 'i');
     EXPECT_EQ(cell_at(49, 20).cargo, '-');
 }
@@ -227,7 +227,7 @@ TEST(Movement, LoadPromptOffersOnlyLoadableNeighbours) {
         put(11, 9, 'K', 'k', 1);  // on a keep
         put(c.kx, c.ky, '.', 'k', 1);
         call.keys("C");
-        load_ship(1, 10, 10);
+        load_ship(call.turn, 10, 10);
         std::string text = plain(call.take_sent());
         std::string offered;
         for (char key : std::string("78946123"))

@@ -10,6 +10,7 @@
 #include "rules/ranged.h"
 #include "rules/spells.h"
 #include "rules_fixture.h"
+#include "turns/turn_driver.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST(Screens, BattleScreenInAnsi) {
     RulesCall call(Screen::kAnsi);
     roll_next({3, 6, 5, 2, 1});
     call.keys(" ");
-    EXPECT_TRUE(resolve_battle('P', 'k'));
+    EXPECT_TRUE(resolve_battle(call.turn, 'P', 'k'));
     std::string expected =
         ansi_clear() + at(45, 1) + sgr(4, 0) + ansi_line("* WAR! *", 4, 0) + sgr(15, 0) +
         at(45, 3) + ansi_line("ATTACKER", 15, 0) + ansi_die(50, 4, "O O", "   ", "O O") +
@@ -66,7 +67,7 @@ TEST(Screens, BattleScreenInRip) {
     RulesCall call(Screen::kRip);
     roll_next({3, 6, 5, 2, 1});
     call.keys(" ");
-    EXPECT_TRUE(resolve_battle('P', 'k'));
+    EXPECT_TRUE(resolve_battle(call.turn, 'P', 'k'));
     std::string expected = kRipClear + rip_lines({
                                            "!|Y01000200",
                                            "!|c0F",
@@ -129,7 +130,7 @@ TEST(Screens, DefeatInBothForms) {
         RulesCall call(Screen::kRip);
         roll_next({1, 6});
         call.keys("x");
-        EXPECT_FALSE(resolve_battle('i', 'S'));
+        EXPECT_FALSE(resolve_battle(call.turn, 'i', 'S'));
         std::string sent = call.take_sent();
         std::string tail =
             rip_lines({"!|Y01000200", "!|c0E", "!|@8C5K> DEFEAT! <|#",
@@ -143,7 +144,7 @@ TEST(Screens, DefeatInBothForms) {
         RulesCall call(Screen::kAnsi);
         roll_next({1, 6});
         call.keys("x");
-        EXPECT_FALSE(resolve_battle('i', 'S'));
+        EXPECT_FALSE(resolve_battle(call.turn, 'i', 'S'));
         std::string sent = call.take_sent();
         std::string tail = at(45, 20) + sgr(4, 0) + ansi_line("DEFEAT!", 4, 0) + sgr(15, 0) +
                            at(45, 21) + ansi_line("Press any key...", 15, 0) + kBattleRowsCleared;
@@ -157,7 +158,7 @@ TEST(Screens, CancelledShotInAnsi) {
     RulesCall call(Screen::kAnsi);
     put(10, 10, '.', 't', 1, 0, 1);
     call.keys("9C ");
-    ranged_attack('t', 1, 10, 10);
+    ranged_attack(call.turn, 't', 10, 10);
     auto pad = [](const char* keys) {
         std::string out;
         for (const char* k = keys; *k != '\0'; ++k) {
@@ -187,7 +188,7 @@ TEST(Screens, CancelledShotInRip) {
     RulesCall call(Screen::kRip);
     put(10, 10, '.', 't', 1, 0, 1);
     call.keys("9C ");
-    ranged_attack('t', 1, 10, 10);
+    ranged_attack(call.turn, 't', 10, 10);
     std::string menu = rip_lines({
         "!|1K",
         "!|Y04000200",
@@ -230,8 +231,8 @@ TEST(Screens, SpellResultAndAbortInAnsi) {
     me.arcane_pool = 100;
     put(3, 3, '.', '-', 1, 50);
     call.keys("G C ");
-    cast_spell(1);
-    cast_spell(1);
+    cast_spell(call.turn);
+    cast_spell(call.turn);
     auto item = [](int row, const char* key, const char* label) {
         return at(45, row) + sgr(15, 0) + "[" + key + "]" + sgr(10, 0) + ansi_line(label, 10, 0);
     };
@@ -260,8 +261,8 @@ TEST(Screens, SpellResultAndAbortInRip) {
     me.arcane_pool = 100;
     put(3, 3, '.', '-', 1, 50);
     call.keys("G C ");
-    cast_spell(1);
-    cast_spell(1);
+    cast_spell(call.turn);
+    cast_spell(call.turn);
     std::string menu_head = rip_lines({"!|1K", "!|Y04000200", "!|c0E", "!|@8C00Cast Which Spell?|#",
                                        "!|Y00000100", "!|1B460K020X160300080F080700020007000000"});
     std::string ack = rip_lines({"!|Y00000100", "!|1U8C5K00000W00<>OK<>+|#"});
@@ -291,7 +292,7 @@ TEST(Screens, ChangeBuildsQuestionInBothForms) {
         active_player(1);
         put(3, 3, '.', '-', 1, 50).build = 'P';
         call.keys("Q");
-        develop_menu(1);
+        develop_menu(call.turn);
         std::string sent = call.take_sent();
         std::string question = ansi_clear() + sgr(9, 0) + at(20, 9) + "---" + at(20, 11) + "---" +
                                sgr(14, 0) + at(45, 1) + ansi_line("Area is developing", 14, 0) +
@@ -309,7 +310,7 @@ TEST(Screens, ChangeBuildsQuestionInBothForms) {
         active_player(1);
         put(3, 3, '.', '-', 1, 50).build = '-';
         call.keys("Q");
-        develop_menu(1);
+        develop_menu(call.turn);
         std::string sent = call.take_sent();
         std::string question =
             kRipClear +
@@ -321,4 +322,33 @@ TEST(Screens, ChangeBuildsQuestionInBothForms) {
         EXPECT_TRUE(bytes_equal(question, sent.substr(sent.size() - question.size())));
         EXPECT_NE(sent.find("!|1I462S00010TW17.ICN\r\n"), std::string::npos);  // the village
     }
+}
+
+// A terminal without ANSI gets a battle's dice as lines of text and nothing
+// else of the turn, and each screen still takes its key.
+TEST(Screens, APlainTextCallSeesOnlyTheBattleDice) {
+    RulesCall call(Screen::kPlain);
+    active_player(1, "ALICE").arcane = 2500;
+    player_slot(1).arcane_pool = 12000;
+    put(10, 10, '.', 'a', 1, 60, 1);
+    put(11, 10, '.', 'k', 2, 0, 1);
+    roll_next({3, 6, 5, 2, 1});
+    call.keys(" ");
+    EXPECT_TRUE(resolve_battle(call.turn, 'P', 'k'));
+    EXPECT_TRUE(
+        bytes_equal("O O\r\n   \r\nO O\r\nOOO\r\n   \r\nOOO\r\nOOO\r\n   \r\nOOO\r\n"
+                    "O  \r\n   \r\n  O\r\n   \r\n O \r\n   \r\n",
+                    call.take_sent()));
+    call.keys("C ");  // the shot cancelled
+    EXPECT_FALSE(ranged_attack(call.turn, 'a', 10, 10));
+    call.keys("W ");  // Wealth
+    cast_spell(call.turn);
+    call.keys("C ");  // casting aborted
+    cast_spell(call.turn);
+    call.keys("YSSQ");  // Change Builds: Social Science, then quit
+    develop_menu(call.turn);
+    call.keys("S ");  // a whole turn: the Archers skip, the turn ends
+    EXPECT_FALSE(call.ends_call([&] { take_turn(call.turn); }));
+    EXPECT_EQ(call.take_sent(), "");
+    EXPECT_EQ(player_slot(1).arcane_pool, 11500);  // Wealth was cast
 }

@@ -87,7 +87,8 @@ TEST(Robustness, RandomWorldsSurviveWholeTurns) {
         slot.arcane_pool = static_cast<int16_t>(junk.number(0, 12000));
         set_random_seed(seed);
         call.keys(random_keys(junk, 400));
-        call.ends_call([&] { take_turn(player); });
+        Turn turn{*call.view, player};
+        call.ends_call([&] { take_turn(turn); });
     }
 }
 

@@ -33,7 +33,7 @@ int upper(int c) {
 }
 }  // namespace
 
-void door_show_file(const std::string& name, FilePaging paging) {
+void door_show_file(const std::string& name, FilePaging paging, FileLines lines) {
     std::string bytes, error;
     switch (read_regular_file(name, kScreenFileLimit, Links::kFollow, bytes, error)) {
         case ReadResult::kRead:
@@ -49,7 +49,11 @@ void door_show_file(const std::string& name, FilePaging paging) {
     bool nonstop = false;
     int count = 0;
     do {
-        door_writeln(reader.read_line());
+        if (lines == FileLines::kRipscrip) {
+            door_write(reader.read_line() + "\r\n");
+        } else {
+            door_writeln(reader.read_line());
+        }
         ++count;
         if (paging == FilePaging::kPaged && count >= 24 && !nonstop) {
             count = 0;

@@ -141,7 +141,7 @@ void main_menu() {
     bool quit = false;
     while (!quit) {
         if (rip_mode) {
-            door_show_file("TW01.RIP", FilePaging::kNonstop);
+            door_show_file("TW01.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
         } else if (call_info.ansi_mode) {
             door_show_file("TW01.ANS", FilePaging::kNonstop);
         }

@@ -1,10 +1,5 @@
 #include "rules/develop.h"
 
-#include "door/call_info.h"
-#include "door/door_output.h"
-#include "present/map_view.h"
-#include "present/menu_bar.h"
-#include "present/rip.h"
 #include "state/game_state.h"
 #include "state/unit_kinds.h"
 
@@ -64,32 +59,12 @@ void advance_scan(int& x, int& y) {
     }
 }
 
-void show_developing(const std::string& label) {
-    if (rip_mode) {
-        clear_prompt_area();
-        rip_font_style(4, 2);
-        rip_color(6);
-        rip_text_xy(300, 0, "Area is developing");
-        rip_text_xy(300, 30, label);
-        rip_text_xy(300, 60, "Change Build?");
-    } else if (call_info.ansi_mode) {
-        clear_prompt_area();
-        draw_map_frame();
-        door_set_color(14, 0);
-        door_gotoxy(45, 1);
-        door_writeln("Area is developing");
-        door_gotoxy(45, 2);
-        door_writeln(label);
-        door_gotoxy(45, 3);
-        door_writeln("Change Build?");
-    }
-}
-
 }  // namespace
 
-void develop_square(int16_t player, int x, int y) {
-    clear_prompt_area();
-    const PlayerSlot& slot = player_slot(player);
+void develop_square(Turn& turn, int x, int y) {
+    TurnView& view = turn.view;
+    view.clear_prompt();
+    const PlayerSlot& slot = player_slot(turn.player);
     int16_t military = slot.military;
     int16_t arcane = slot.arcane;
     std::string allowed = "SU";
@@ -97,43 +72,44 @@ void develop_square(int16_t player, int x, int y) {
     if (military >= 50 && next_to_water(x, y)) allowed += 'N';
 
     MapCell& cell = cell_at(x, y);
-    switch (menu_bar(Menu::kDevelop, allowed)) {
+    switch (view.choose(Menu::kDevelop, allowed)) {
         case 'S':
-            clear_prompt_area();
-            cell.build = study_for_key(menu_bar(Menu::kScience, "SMA"), cell.build);
+            view.clear_prompt();
+            cell.build = study_for_key(view.choose(Menu::kScience, "SMA"), cell.build);
             break;
         case 'U': {
             std::string units = offered_keys(BuildGroup::kLand, military);
-            clear_prompt_area();
+            view.clear_prompt();
             cell.build =
-                unit_for_key(BuildGroup::kLand, menu_bar(Menu::kLandUnits, units), cell.build);
+                unit_for_key(BuildGroup::kLand, view.choose(Menu::kLandUnits, units), cell.build);
             break;
         }
         case 'M':
-            clear_prompt_area();
+            view.clear_prompt();
             cell.build = unit_for_key(
                 BuildGroup::kArkyn,
-                menu_bar(Menu::kArkynUnits, offered_keys(BuildGroup::kArkyn, arcane)), cell.build);
+                view.choose(Menu::kArkynUnits, offered_keys(BuildGroup::kArkyn, arcane)),
+                cell.build);
             break;
         case 'N':
-            clear_prompt_area();
+            view.clear_prompt();
             cell.build = unit_for_key(
                 BuildGroup::kNaval,
-                menu_bar(Menu::kNavalUnits, offered_keys(BuildGroup::kNaval, military)),
+                view.choose(Menu::kNavalUnits, offered_keys(BuildGroup::kNaval, military)),
                 cell.build);
             break;
     }
 }
 
-void develop_menu(int16_t player) {
+void develop_menu(Turn& turn) {
     int x = 1, y = 1;
     int last_x = 1, last_y = 1;
     for (;;) {
-        if (is_settlement_of(player, x, y)) {
-            draw_map_window(x, y);
-            show_developing(build_label(cell_at(x, y).build));
-            char answer = menu_bar(Menu::kConfirmBuild, "YNQ");
-            if (answer == 'Y') develop_square(player, x, y);
+        if (is_settlement_of(turn.player, x, y)) {
+            turn.view.show_window(x, y);
+            turn.view.show_developing(build_label(cell_at(x, y).build));
+            char answer = turn.view.choose(Menu::kConfirmBuild, "YNQ");
+            if (answer == 'Y') develop_square(turn, x, y);
             if (answer == 'Q') return;
             last_x = x;
             last_y = y;

@@ -2,12 +2,6 @@
 
 #include <array>
 
-#include "door/call_info.h"
-#include "door/door_input.h"
-#include "door/door_output.h"
-#include "present/map_view.h"
-#include "present/rip.h"
-#include "present/status_panels.h"
 #include "state/dice.h"
 #include "state/game_state.h"
 #include "state/unit_kinds.h"
@@ -46,72 +40,6 @@ void clear_fallen_unit(MapCell& cell) {
     if (cell.population == 0 && (cell.terrain == '~' || cell.terrain == '.')) cell.owner = 0;
 }
 
-void draw_battle_heading() {
-    if (rip_mode) {
-        rip_font_style(1, 2);
-        rip_color(15);
-        rip_text_xy(300, 0, "* WAR! *");
-        rip_button_style(ButtonStyle::kTextItems);
-        rip_font_style(0, 1);
-    } else if (call_info.ansi_mode) {
-        door_gotoxy(45, 1);
-        door_set_color(4, 0);
-        door_writeln("* WAR! *");
-    }
-}
-
-// "ATTACKER" or "DEFENDER" above the side's row of dice.
-void draw_side_label(const char* label, int rip_y, int ansi_row) {
-    if (rip_mode) {
-        rip_font_style(0, 1);
-        rip_color(15);
-        rip_text_xy(300, rip_y, label);
-    } else if (call_info.ansi_mode) {
-        door_set_color(15, 0);
-        door_gotoxy(45, ansi_row);
-        door_writeln(label);
-    }
-}
-
-// Die k (1..) of a side, at its place in the side's row.
-void draw_side_die(int k, int face, int rip_y, int ansi_row) {
-    if (rip_mode) {
-        draw_dice(300 + 25 * k, rip_y, face);
-    } else {
-        draw_dice(45 + 5 * k, ansi_row, face);
-    }
-}
-
-void draw_outcome(bool attacker_wins) {
-    if (rip_mode) {
-        rip_font_style(1, 2);
-        if (attacker_wins) {
-            rip_color(15);
-            rip_text_xy(300, 200, "* VICTORY! *");
-            rip_sound(4);
-        } else {
-            rip_color(14);
-            rip_text_xy(300, 200, "> DEFEAT! <");
-            rip_sound(5);
-        }
-    } else if (call_info.ansi_mode) {
-        door_gotoxy(45, 20);
-        door_set_color(4, 0);
-        door_writeln(attacker_wins ? "VICTORY!" : "DEFEAT!");
-    }
-}
-
-void draw_battle_acknowledge() {
-    if (rip_mode) {
-        rip_button_style(ButtonStyle::kTextItems);
-        rip_button(300, 250, "OK", '.', '.');
-    } else if (call_info.ansi_mode) {
-        door_set_color(15, 0);
-        door_gotoxy(45, 21);
-        door_writeln("Press any key...");
-    }
-}
-
 }  // namespace
 
 int attack_dice(char unit) {
@@ -126,37 +54,26 @@ int defence_dice(char unit) {
     return kind != nullptr ? kind->fight.defence_dice : 1;
 }
 
-bool resolve_battle(char attacker, char defender) {
-    clear_prompt_area();
-    draw_battle_heading();
-
-    draw_side_label("ATTACKER", 40, 3);
+Battle fight(char attacker, char defender) {
+    Battle battle;
     int attack_total = 0;
-    int attack_count = attack_dice(attacker);
-    for (int k = 1; k <= attack_count; ++k) {
-        int die = counted_die(attacker, Blessing::kCappedAtSix);
-        attack_total += die;
-        draw_side_die(k, die, 50, 4);
+    for (int k = attack_dice(attacker); k > 0; --k) {
+        battle.attack_faces.push_back(counted_die(attacker, Blessing::kCappedAtSix));
+        attack_total += battle.attack_faces.back();
     }
-
-    draw_side_label("DEFENDER", 140, 13);
     int defence_total = 0;
-    int defence_count = defence_dice(defender);
-    for (int k = 1; k <= defence_count; ++k) {
-        int die = counted_die(defender, Blessing::kCappedAtSix);
-        defence_total += die;
-        draw_side_die(k, die, 150, 14);
+    for (int k = defence_dice(defender); k > 0; --k) {
+        battle.defence_faces.push_back(counted_die(defender, Blessing::kCappedAtSix));
+        defence_total += battle.defence_faces.back();
     }
+    battle.attacker_wins = attack_total > defence_total;
+    return battle;
+}
 
-    bool attacker_wins = attack_total > defence_total;
-    draw_outcome(attacker_wins);
-    draw_battle_acknowledge();
-    wait_for_any_key();
-    // In ANSI the battle reaches below the prompt area, which the next prompt
-    // clears: the defender, its dice over the square panel, the outcome and
-    // the prompt go now. RIP's prompt-area clearing covers them all.
-    clear_ansi_rows(13, 21);
-    return attacker_wins;
+bool resolve_battle(Turn& turn, char attacker, char defender) {
+    const Battle battle = fight(attacker, defender);
+    turn.view.show_battle(battle);
+    return battle.attacker_wins;
 }
 
 bool silent_battle(char attacker, char defender) {
@@ -171,10 +88,10 @@ bool silent_battle(char attacker, char defender) {
     return attack_total > defence_total;
 }
 
-void attack_square(int16_t& x, int16_t& y, int tx, int ty) {
+void attack_square(Turn& turn, int16_t& x, int16_t& y, int tx, int ty) {
     MapCell& attacker = cell_at(x, y);
     MapCell& target = cell_at(tx, ty);
-    if (resolve_battle(attacker.unit, target.unit)) {
+    if (resolve_battle(turn, attacker.unit, target.unit)) {
         // The winner takes the square with whatever it carries; the
         // settlement there keeps its people, production and build order.
         target.unit = attacker.unit;

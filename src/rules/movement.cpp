@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "present/map_view.h"
-#include "present/menu_bar.h"
 #include "state/game_state.h"
 #include "state/unit_kinds.h"
 
@@ -52,10 +50,10 @@ std::string transfer_keys(Transfer way, int x, int y, int16_t player) {
     return allowed;
 }
 
-void show_transfer_prompt(int x, int y) {
-    clear_prompt_area();
-    draw_map_window(x, y);
-    draw_map_frame();
+void show_transfer_prompt(Turn& turn, int x, int y) {
+    turn.view.clear_prompt();
+    turn.view.show_window(x, y);
+    turn.view.show_frame();
 }
 
 }  // namespace
@@ -103,9 +101,9 @@ bool transfer_square_ok(Transfer way, int x, int y, int16_t player) {
     return false;
 }
 
-void load_ship(int16_t player, int x, int y) {
-    show_transfer_prompt(x, y);
-    char key = menu_bar(Menu::kLoadShip, transfer_keys(Transfer::kLoad, x, y, player));
+void load_ship(Turn& turn, int x, int y) {
+    show_transfer_prompt(turn, x, y);
+    char key = turn.view.choose(Menu::kLoadShip, transfer_keys(Transfer::kLoad, x, y, turn.player));
     const Direction* d = direction_for_key(key);
     if (d == nullptr) return;  // cancelled
     MapCell& ship = cell_at(x, y);
@@ -114,12 +112,13 @@ void load_ship(int16_t player, int x, int y) {
     ship.cargo = source.unit;
     if (source.population == 0) source.owner = 0;
     source.unit = '-';
-    redraw_map_square(x + d->dx, y + d->dy, x, y);
+    turn.view.refresh_square(x + d->dx, y + d->dy, x, y);
 }
 
-void unload_ship(int16_t player, int x, int y) {
-    show_transfer_prompt(x, y);
-    char key = menu_bar(Menu::kUnloadShip, transfer_keys(Transfer::kUnload, x, y, player));
+void unload_ship(Turn& turn, int x, int y) {
+    show_transfer_prompt(turn, x, y);
+    char key =
+        turn.view.choose(Menu::kUnloadShip, transfer_keys(Transfer::kUnload, x, y, turn.player));
     const Direction* d = direction_for_key(key);
     if (d == nullptr) return;  // cancelled
     MapCell& ship = cell_at(x, y);
@@ -128,5 +127,5 @@ void unload_ship(int16_t player, int x, int y) {
     target.owner = ship.owner;
     target.unit = ship.cargo;
     ship.cargo = '-';
-    redraw_map_square(x + d->dx, y + d->dy, x, y);
+    turn.view.refresh_square(x + d->dx, y + d->dy, x, y);
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "rules/turn.h"
+
 struct Direction {
     char key;
     int dx, dy;
@@ -23,5 +25,7 @@ enum class Transfer { kLoad = 1, kUnload = 2 };
 // land or in a settlement) or take one (empty open land or an empty
 // settlement, whoever owns it). Any other value of `way`: never.
 bool transfer_square_ok(Transfer way, int x, int y, int16_t player);
-void load_ship(int16_t player, int x, int y);
-void unload_ship(int16_t player, int x, int y);
+// The ship on (x, y) takes its load from a neighbouring square, or puts it
+// down on one; Cancel spends nothing.
+void load_ship(Turn& turn, int x, int y);
+void unload_ship(Turn& turn, int x, int y);

@@ -2,14 +2,6 @@
 
 #include <string>
 
-#include "door/call_info.h"
-#include "door/door_input.h"
-#include "door/door_output.h"
-#include "door/text_convert.h"
-#include "present/map_view.h"
-#include "present/menu_bar.h"
-#include "present/rip.h"
-#include "present/status_panels.h"
 #include "rules/melee.h"
 #include "state/dice.h"
 #include "state/event_log.h"
@@ -196,81 +188,33 @@ int cast_effect(char key, int16_t caster) {
     }
 }
 
-void show_result(const std::string& title, const char* count_line) {
-    if (rip_mode) {
-        rip_font_style(4, 2);
-        rip_color(14);
-        rip_text_xy(300, 0, title);
-        if (count_line != nullptr) rip_text_xy(300, 30, count_line);
-    } else if (call_info.ansi_mode) {
-        door_gotoxy(45, 1);
-        door_set_color(14, 0);
-        door_writeln(title);
-        if (count_line != nullptr) {
-            door_gotoxy(45, 3);
-            door_set_color(9, 0);
-            door_writeln(count_line);
-        }
-    }
-}
-
-void show_aborted() {
-    const char* message = "Spell Casting Aborted";
-    if (rip_mode) {
-        rip_font_style(4, 2);
-        rip_color(14);
-        rip_text_xy(301, 1, message);
-        rip_text_xy(300, 0, message);
-    } else if (call_info.ansi_mode) {
-        door_gotoxy(45, 1);
-        door_set_color(14, 0);
-        door_writeln(message);
-    }
-}
-
-void acknowledge() {
-    if (rip_mode) {
-        rip_font_style(0, 1);
-        rip_button(300, 200, "OK", ' ', '+');
-    } else if (call_info.ansi_mode) {
-        door_gotoxy(45, 10);
-        door_set_color(14, 0);
-        door_writeln("Press a key");
-    }
-    wait_for_any_key();
-}
-
 }  // namespace
 
-void cast_spell(int16_t player) {
-    PlayerSlot& caster = player_slot(player);
-    clear_prompt_area();
+void cast_spell(Turn& turn) {
+    TurnView& view = turn.view;
+    PlayerSlot& caster = player_slot(turn.player);
+    view.clear_prompt();
     std::string allowed = "C";
     for (const Spell& spell : kSpells)
         if (caster.arcane >= spell.arcane_needed && caster.arcane_pool >= spell.pool_needed)
             allowed += spell.key;
-    char key = menu_bar(Menu::kSpells, allowed);
-    clear_prompt_area();
+    char key = view.choose(Menu::kSpells, allowed);
+    view.clear_prompt();
 
     const Spell* spell = spell_for_key(key);
     if (spell == nullptr) {
-        show_aborted();
-        acknowledge();
+        view.show_spell_aborted();
+        view.acknowledge_spell();
         return;
     }
     const PlayerSlot shown = caster;
     caster.arcane_pool = static_cast<int16_t>(caster.arcane_pool - spell->cost);
-    int count = cast_effect(key, player);
+    int count = cast_effect(key, turn.player);
     // The turn screen shows what the spell changed: the pool (and Placate's
     // Social title) in the rank panel, and the squares of the map window.
-    redraw_rank_panel(player, shown);
-    redraw_map_window();
-    if (spell->count_text != nullptr) {
-        std::string count_line = int_to_string(count) + spell->count_text;
-        show_result(spell->title, count_line.c_str());
-    } else {
-        show_result(spell->title, nullptr);
-    }
+    view.refresh_rank(turn.player, shown);
+    view.refresh_window();
+    view.show_spell({spell->title, count, spell->count_text != nullptr ? spell->count_text : ""});
     event_log(spell->news);
-    acknowledge();
+    view.acknowledge_spell();
 }

@@ -1,11 +1,12 @@
 #include "turns/sign_in.h"
 
+#include <memory>
+
 #include "door/call_info.h"
 #include "door/call_log.h"
-#include "door/door_input.h"
-#include "door/file_display.h"
 #include "door/platform/platform.h"
 #include "door/text_convert.h"
+#include "present/turn_views.h"
 #include "state/dice.h"
 #include "state/game_state.h"
 #include "state/unit_kinds.h"
@@ -23,15 +24,6 @@ std::array<uint16_t, 4> today() {
             static_cast<uint16_t>(date.day), static_cast<uint16_t>(date.day_of_week)};
 }
 
-// One of the sign-in screens, in the caller's form; a missing file shows nothing.
-void show_screen(const std::string& base) {
-    if (rip_mode) {
-        door_show_file(base + ".RIP", FilePaging::kNonstop);
-    } else if (call_info.ansi_mode) {
-        door_show_file(base + ".ANS", FilePaging::kNonstop);
-    }
-}
-
 // A caller's name as a slot holds it: upper case, at most 20 characters.
 // Names are compared in this form, so a caller whose name is longer than a
 // slot can hold is still recognised on the next visit.
@@ -46,6 +38,7 @@ bool usable_start(const MapCell& cell) {
 }  // namespace
 
 void enter_game() {
+    const std::unique_ptr<TurnView> view = turn_view_for_caller();
     const std::string& name = call_info.user_name;
     bool joined = false;
     if (player_known(name)) {
@@ -54,9 +47,7 @@ void enter_game() {
         joined = true;
         current_player = join_game();
         if (current_player == 0) {
-            // The game is full: only the space bar leads back to the main menu.
-            door_show_file(rip_mode ? "TW02.RIP" : "TW02.ANS", FilePaging::kNonstop);
-            wait_for_key_in(" ");
+            view->show_sign_in(SignInScreen::kGameFull);
             return;
         }
         init_player_slot(current_player);
@@ -73,20 +64,18 @@ void enter_game() {
                       " (names are matched on their first 20 characters)");
     if (!player_alive(current_player)) {
         slot.status = "LOSER";
-        show_screen("TW03");
-        wait_for_any_key();
+        view->show_sign_in(SignInScreen::kDefeated);
     } else if (game_won(current_player)) {
-        show_screen("TW04");
-        wait_for_any_key();
+        view->show_sign_in(SignInScreen::kWon);
     } else if (turn_available(current_player)) {
         call_info.turn_in_progress = true;  // until the main line has saved it
-        take_turn(current_player);
+        Turn turn{*view, current_player};
+        take_turn(turn);
         // Counted only now: a turn cut off by a lost carrier never gets here.
         slot.turns_left = static_cast<int16_t>(slot.turns_left - 1);
         slot.last_played = today();
     } else {
-        show_screen("TW05");
-        wait_for_any_key();
+        view->show_sign_in(SignInScreen::kNoTurnsLeft);
     }
 }
 

@@ -2,10 +2,6 @@
 
 #include <string>
 
-#include "door/call_info.h"
-#include "door/door_output.h"
-#include "present/map_view.h"
-#include "present/menu_bar.h"
 #include "rules/develop.h"
 #include "rules/spells.h"
 #include "rules/unit_orders.h"
@@ -38,18 +34,18 @@ void advance_scan(int16_t& x, int16_t& y) {
     }
 }
 
-void end_of_turn_menu(int16_t player) {
+void end_of_turn_menu(Turn& turn) {
     for (;;) {
-        clear_prompt_area();
-        const PlayerSlot& slot = player_slot(player);
+        turn.view.clear_prompt();
+        const PlayerSlot& slot = player_slot(turn.player);
         std::string allowed = " C";
         if (slot.arcane > 0 && slot.arcane_pool > 50) allowed += 'M';
-        switch (menu_bar(Menu::kEndOfTurn, allowed)) {
+        switch (turn.view.choose(Menu::kEndOfTurn, allowed)) {
             case 'C':
-                develop_menu(player);
+                develop_menu(turn);
                 break;
             case 'M':
-                cast_spell(player);
+                cast_spell(turn);
                 break;
             default:  // the space bar ends the turn
                 return;
@@ -59,19 +55,15 @@ void end_of_turn_menu(int16_t player) {
 
 }  // namespace
 
-void take_turn(int16_t player) {
-    reset_window_caches();
-    if (rip_mode) {
-        door_writeln("!|*");
-    } else if (call_info.ansi_mode) {
-        door_clear_screen();
-    }
-    event_log(player_slot(player).name + " is taking his turn.");
-    turn_start_economy(player);
-    unit_cycle(player);
+void take_turn(Turn& turn) {
+    turn.view.start_turn();
+    event_log(player_slot(turn.player).name + " is taking his turn.");
+    turn_start_economy(turn.player);
+    unit_cycle(turn);
 }
 
-void unit_cycle(int16_t player) {
+void unit_cycle(Turn& turn) {
+    const int16_t player = turn.player;
     int16_t x = 1, y = 1;
     int16_t last_x = 1, last_y = 1;
     // Units whose orders ended with nothing done (skipped, or a build or
@@ -85,7 +77,7 @@ void unit_cycle(int16_t player) {
     for (;;) {
         if (unit_can_act(player, x, y)) {
             GameState before = game;
-            unit_orders(player, x, y);
+            unit_orders(turn, x, y);
             passes_in_a_row = game == before ? passes_in_a_row + 1 : 0;
             if (passes_in_a_row > 0 && passes_in_a_row >= units_that_can_act(player)) break;
             last_x = x;
@@ -96,5 +88,5 @@ void unit_cycle(int16_t player) {
         advance_scan(x, y);
         if (x == last_x && y == last_y) break;
     }
-    end_of_turn_menu(player);
+    end_of_turn_menu(turn);
 }
