@@ -26,10 +26,10 @@ enum class Screen { kRip, kAnsi, kPlain };
 
 // A remote caller whose terminal takes the given form. The world starts empty:
 // every square open land with no unit and no owner, every slot free.
-// `turn` is player 1's turn, shown in that form.
+// `turn` is player 1's turn on `world` with `dice`, shown in that form.
 struct RulesCall {
     explicit RulesCall(Screen form = Screen::kAnsi)
-        : fake(line_options()), view(start_call(form)), turn{*view, 1} {}
+        : fake(line_options()), view(start_call(form)), turn{*view, world, dice, 1} {}
 
     void keys(const std::string& bytes) { fake.line.send_now(bytes); }
 
@@ -62,6 +62,9 @@ struct RulesCall {
 
     TempDir dir;
     FakePlatform fake;
+    // The process's world and dice, which the helpers below set up.
+    GameState& world = game;
+    Dice& dice = process_dice();
     std::unique_ptr<TurnView> view;
     Turn turn;
 
@@ -74,7 +77,7 @@ struct RulesCall {
         rip_mode = form == Screen::kRip;
         call_info.ansi_mode = form == Screen::kAnsi;
         call_info.baud_rate = 38400;
-        return turn_view_for_caller();
+        return turn_view_for_caller(world);
     }
 
     size_t taken_ = 0;

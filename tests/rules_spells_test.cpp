@@ -11,7 +11,7 @@ namespace {
 // Casts with the given key, then acknowledges; returns what the caller saw.
 std::string cast(RulesCall& call, int player, const std::string& key) {
     call.keys(key + " ");
-    Turn turn{*call.view, static_cast<int16_t>(player)};
+    Turn turn{*call.view, call.world, call.dice, static_cast<int16_t>(player)};
     cast_spell(turn);
     return call.take_sent();
 }

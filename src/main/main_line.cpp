@@ -8,6 +8,7 @@
 #include "present/rip.h"
 #include "screens/instructions.h"
 #include "screens/scoreboard.h"
+#include "state/dice.h"
 #include "state/game_state.h"
 #include "state/world_gen.h"
 #include "turns/sign_in.h"
@@ -95,9 +96,9 @@ void visit_game() {
         case FileLock::Result::kLocked:
             break;
     }
-    load_game(kSaveFileName);
-    enter_game();
-    save_game(kSaveFileName);
+    load_game(game, kSaveFileName);
+    enter_game(game, process_dice());
+    save_game(game, kSaveFileName);
     if (call_info.turn_in_progress) {
         call_info.turn_in_progress = false;
         ++call_info.turns_played;
@@ -131,8 +132,8 @@ bool world_on_disk() {
         return false;
     }
     if (!file_exists(kSaveFileName)) {
-        generate_world();
-        save_game(kSaveFileName);
+        generate_world(game, process_dice());
+        save_game(game, kSaveFileName);
     }
     return true;
 }
@@ -156,8 +157,8 @@ void main_menu() {
                 quit = true;
                 break;
             case 'V':
-                load_game(kSaveFileName);  // the scoreboard shows the world as it is now
-                show_scoreboard();
+                load_game(game, kSaveFileName);  // the scoreboard shows the world as it is now
+                show_scoreboard(game);
                 break;
         }
     }
@@ -179,7 +180,7 @@ void tharnwold_main_line() {
     if (rip_mode) door_write("\r");
     if (rip_mode || call_info.ansi_mode) {
         if (world_on_disk()) {
-            load_game(kSaveFileName);
+            load_game(game, kSaveFileName);
             main_menu();
         }
     }

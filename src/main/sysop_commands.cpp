@@ -250,8 +250,9 @@ Outcome start_new_game(const std::optional<std::string>& seed_text, const Calend
     std::vector<std::string> kept;
     if (Outcome failure = keep_old_game(today, kept)) return failure;
 
-    generate_world_from_seed(seed);
-    if (!replace_file_whole(kSaveFileName, serialise_game(game), error)) {
+    GameState world;
+    generate_world_from_seed(world, seed);
+    if (!replace_file_whole(kSaveFileName, serialise_game(world), error)) {
         remove_files(kept);
         return fail(SysopExit::kSaveFailed,
                     "Unable to write the new world: " + error + "; the old game goes on!");

@@ -108,11 +108,11 @@ char owner_mark(int owner) {
     return is_slot(owner) ? static_cast<char>('A' + owner - 1) : '0';
 }
 
-void draw_square_rip(int x, int y, int dx, int dy) {
+void draw_square_rip(const GameState& world, int x, int y, int dx, int dy) {
     std::string picture = kOutsidePicture;
     std::string flag = kOutsideFlag;
     if (on_map(x, y)) {
-        const MapCell& cell = cell_at(x, y);
+        const MapCell& cell = cell_at(world, x, y);
         picture = square_look(cell).picture;
         flag = owner_flag(cell.owner);
     }
@@ -128,10 +128,10 @@ void draw_square_rip(int x, int y, int dx, int dy) {
     }
 }
 
-void draw_square_ansi(int x, int y, int dx, int dy) {
+void draw_square_ansi(const GameState& world, int x, int y, int dx, int dy) {
     std::string text;
     if (on_map(x, y)) {
-        const MapCell& cell = cell_at(x, y);
+        const MapCell& cell = cell_at(world, x, y);
         Look look = square_look(cell);
         door_set_color(look.foreground, look.background);
         text = std::string(look.code) + owner_mark(cell.owner);
@@ -166,15 +166,16 @@ int settlement_class(int population) {
     return 6;
 }
 
-void draw_map_window(int cx, int cy) {
+void draw_map_window(const GameState& world, int cx, int cy) {
     for (int y = cy - 3; y <= cy + 3; ++y)
-        for (int x = cx - 3; x <= cx + 3; ++x) draw_map_square(x, y, cx, cy);
+        for (int x = cx - 3; x <= cx + 3; ++x) draw_map_square(world, x, y, cx, cy);
     window_cache.centre_x = cx;
     window_cache.centre_y = cy;
 }
 
-void redraw_map_window() {
-    if (window_cache.centre_x != 0) draw_map_window(window_cache.centre_x, window_cache.centre_y);
+void redraw_map_window(const GameState& world) {
+    if (window_cache.centre_x != 0)
+        draw_map_window(world, window_cache.centre_x, window_cache.centre_y);
 }
 
 void forget_window_square(int dx, int dy) {
@@ -183,23 +184,23 @@ void forget_window_square(int dx, int dy) {
     window_cache.flag[dx + 3][dy + 3] = kFlagReset;
 }
 
-void draw_map_square(int x, int y, int cx, int cy) {
+void draw_map_square(const GameState& world, int x, int y, int cx, int cy) {
     int dx = x - cx, dy = y - cy;
     if (dx < -3 || dx > 3 || dy < -3 || dy > 3) return;
     if (rip_mode) {
-        draw_square_rip(x, y, dx, dy);
+        draw_square_rip(world, x, y, dx, dy);
     } else if (call_info.ansi_mode) {
-        draw_square_ansi(x, y, dx, dy);
+        draw_square_ansi(world, x, y, dx, dy);
     }
 }
 
-void redraw_map_square(int x, int y, int cx, int cy) {
+void redraw_map_square(const GameState& world, int x, int y, int cx, int cy) {
     if (!rip_mode || x != cx || y != cy + 1) {
-        draw_map_square(x, y, cx, cy);
+        draw_map_square(world, x, y, cx, cy);
         return;
     }
     const std::string picture = window_cache.icon[3][4], flag = window_cache.flag[3][4];
-    draw_map_square(x, y, cx, cy);
+    draw_map_square(world, x, y, cx, cy);
     if (window_cache.icon[3][4] != picture || window_cache.flag[3][4] != flag) draw_map_frame();
 }
 

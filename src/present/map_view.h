@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "state/game_state.h"
+
 struct MapWindowCache {
     // [dx + 3][dy + 3]: what was last sent at that window position.
     std::array<std::array<std::string, 7>, 7> icon;  // RIP icon name or ANSI square text
@@ -19,22 +21,22 @@ extern MapWindowCache window_cache;
 // Every entry to "%%%%" and "%%%%%%", so the next drawing sends every square.
 void reset_window_caches();
 
-void draw_map_window(int cx, int cy);
+void draw_map_window(const GameState& world, int cx, int cy);
 // The window again around the centre it was last drawn on, after something
 // changed squares in it (a spell); only the changed squares go out. Nothing
 // when no window has been drawn yet this turn.
-void redraw_map_window();
+void redraw_map_window(const GameState& world);
 // Something else drew over the window position (dx, dy): its cache entries
 // are set back so that the next drawing of that position sends it again.
 void forget_window_square(int dx, int dy);
 // A square more than three squares from the centre has no window position
 // and is not drawn.
-void draw_map_square(int x, int y, int cx, int cy);
+void draw_map_square(const GameState& world, int x, int y, int cx, int cy);
 // One square of the window around (cx, cy) drawn again on its own, once the
 // centre frame stands: in RIP the frame's bottom edge runs along the top row
 // of the square below the centre, so the frame goes over that square again
 // when it changed.
-void redraw_map_square(int x, int y, int cx, int cy);
+void redraw_map_square(const GameState& world, int x, int y, int cx, int cy);
 void draw_map_frame();
 void clear_prompt_area();
 // ANSI form only (nothing in RIP): erases columns 45 to 80 of rows first_row

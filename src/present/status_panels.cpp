@@ -140,9 +140,9 @@ std::string terrain_name(char terrain, int population) {
     return "";
 }
 
-void draw_rank_panel(int player) {
+void draw_rank_panel(const GameState& world, int player) {
     if (player < 1 || player > kPlayerSlots) return;
-    const PlayerSlot& slot = player_slot(player);
+    const PlayerSlot& slot = player_slot(world, player);
     const std::array<std::string, 4> values = rank_values(slot);
     if (rip_mode) {
         rip_font_style(4, 2);
@@ -167,18 +167,18 @@ void draw_rank_panel(int player) {
     }
 }
 
-void redraw_rank_panel(int player, const PlayerSlot& shown) {
+void redraw_rank_panel(const GameState& world, int player, const PlayerSlot& shown) {
     if (player < 1 || player > kPlayerSlots) return;
     const std::array<std::string, 4> old_values = rank_values(shown);
-    const std::array<std::string, 4> values = rank_values(player_slot(player));
+    const std::array<std::string, 4> values = rank_values(player_slot(world, player));
     for (int i = 0; i < 4; ++i)
         if (values[i] != old_values[i]) erase_rank_value(i, old_values[i], values[i]);
-    draw_rank_panel(player);
+    draw_rank_panel(world, player);
 }
 
-void draw_cell_info(int player, char unit, int x, int y) {
+void draw_cell_info(const GameState& world, int player, char unit, int x, int y) {
     if (!on_map(x, y)) return;
-    const MapCell& cell = cell_at(x, y);
+    const MapCell& cell = cell_at(world, x, y);
     const std::string name = unit_name(unit, cell.cargo);
     const std::string lines[3] = {
         "ATK " + attack_dice_text(unit),

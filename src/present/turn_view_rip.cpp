@@ -60,7 +60,7 @@ void RipTurnView::show_aim(int dx, int dy) {
 void RipTurnView::erase_aim(int x, int y, int dx, int dy) {
     cursor_rectangle(dx, dy, 0);
     forget_window_square(dx, dy + 1);
-    draw_map_square(x + dx, y + dy + 1, x, y);
+    draw_map_square(world_, x + dx, y + dy + 1, x, y);
     if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) draw_map_frame();
 }
 

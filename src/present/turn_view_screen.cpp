@@ -6,10 +6,10 @@
 #include "present/turn_views.h"
 #include "state/game_state.h"
 
-std::unique_ptr<TurnView> turn_view_for_caller() {
-    if (rip_mode) return std::make_unique<RipTurnView>();
-    if (call_info.ansi_mode) return std::make_unique<AnsiTurnView>();
-    return std::make_unique<PlainTurnView>();
+std::unique_ptr<TurnView> turn_view_for_caller(const GameState& world) {
+    if (rip_mode) return std::make_unique<RipTurnView>(world);
+    if (call_info.ansi_mode) return std::make_unique<AnsiTurnView>(world);
+    return std::make_unique<PlainTurnView>(world);
 }
 
 void ScreenTurnView::clear_prompt() {
@@ -21,11 +21,11 @@ char ScreenTurnView::choose(Menu menu, const std::string& allowed) {
 }
 
 void ScreenTurnView::show_window(int cx, int cy) {
-    draw_map_window(cx, cy);
+    draw_map_window(world_, cx, cy);
 }
 
 void ScreenTurnView::refresh_window() {
-    redraw_map_window();
+    redraw_map_window(world_);
 }
 
 void ScreenTurnView::show_frame() {
@@ -33,23 +33,23 @@ void ScreenTurnView::show_frame() {
 }
 
 void ScreenTurnView::show_square(int x, int y, int cx, int cy) {
-    draw_map_square(x, y, cx, cy);
+    draw_map_square(world_, x, y, cx, cy);
 }
 
 void ScreenTurnView::refresh_square(int x, int y, int cx, int cy) {
-    redraw_map_square(x, y, cx, cy);
+    redraw_map_square(world_, x, y, cx, cy);
 }
 
 void ScreenTurnView::show_rank(int16_t player) {
-    draw_rank_panel(player);
+    draw_rank_panel(world_, player);
 }
 
 void ScreenTurnView::refresh_rank(int16_t player, const PlayerSlot& shown) {
-    redraw_rank_panel(player, shown);
+    redraw_rank_panel(world_, player, shown);
 }
 
 void ScreenTurnView::show_unit_panel(int16_t player, char unit, int x, int y) {
-    draw_cell_info(player, unit, x, y);
+    draw_cell_info(world_, player, unit, x, y);
 }
 
 void ScreenTurnView::clear_unit_panel() {

@@ -10,10 +10,13 @@
 
 // The view for the caller's terminal: RIPscrip when it takes RIPscrip, else
 // ANSI when it takes ANSI, else plain text.
-std::unique_ptr<TurnView> turn_view_for_caller();
+std::unique_ptr<TurnView> turn_view_for_caller(const GameState& world);
 
+// The views draw the squares and panels of one world.
 class ScreenTurnView : public TurnView {
   public:
+    explicit ScreenTurnView(const GameState& world) : world_(world) {}
+
     void clear_prompt() override;
     char choose(Menu menu, const std::string& allowed) override;
     void show_window(int cx, int cy) override;
@@ -27,6 +30,8 @@ class ScreenTurnView : public TurnView {
     void clear_unit_panel() override;
 
   protected:
+    const GameState& world_;
+
     // The prepared file of a sign-in screen in one form: "TW02" and the
     // extension, ".RIP" or ".ANS".
     static std::string screen_file(SignInScreen screen, const char* extension);
@@ -36,6 +41,7 @@ class ScreenTurnView : public TurnView {
 
 class RipTurnView : public ScreenTurnView {
   public:
+    using ScreenTurnView::ScreenTurnView;
     void start_turn() override;
     void show_developing(const std::string& build_label) override;
     void show_aim(int dx, int dy) override;
@@ -50,6 +56,7 @@ class RipTurnView : public ScreenTurnView {
 
 class AnsiTurnView : public ScreenTurnView {
   public:
+    using ScreenTurnView::ScreenTurnView;
     void start_turn() override;
     void show_developing(const std::string& build_label) override;
     void show_aim(int dx, int dy) override;
@@ -67,6 +74,7 @@ class AnsiTurnView : public ScreenTurnView {
 // still waited for.
 class PlainTurnView : public ScreenTurnView {
   public:
+    using ScreenTurnView::ScreenTurnView;
     void start_turn() override;
     void show_developing(const std::string& build_label) override;
     void show_aim(int dx, int dy) override;

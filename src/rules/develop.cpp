@@ -40,15 +40,15 @@ char unit_for_key(BuildGroup group, char key, char unchanged) {
 }
 
 // Water on the square itself or on any of its eight neighbours on the map.
-bool next_to_water(int x, int y) {
+bool next_to_water(const GameState& world, int x, int y) {
     for (int wx = x - 1; wx <= x + 1; ++wx)
         for (int wy = y - 1; wy <= y + 1; ++wy)
-            if (on_map(wx, wy) && cell_at(wx, wy).terrain == '~') return true;
+            if (on_map(wx, wy) && cell_at(world, wx, wy).terrain == '~') return true;
     return false;
 }
 
-bool is_settlement_of(int16_t player, int x, int y) {
-    const MapCell& cell = cell_at(x, y);
+bool is_settlement_of(const GameState& world, int16_t player, int x, int y) {
+    const MapCell& cell = cell_at(world, x, y);
     return cell.owner == player && cell.population > 0;
 }
 
@@ -63,15 +63,16 @@ void advance_scan(int& x, int& y) {
 
 void develop_square(Turn& turn, int x, int y) {
     TurnView& view = turn.view;
+    GameState& world = turn.world;
     view.clear_prompt();
-    const PlayerSlot& slot = player_slot(turn.player);
+    const PlayerSlot& slot = player_slot(world, turn.player);
     int16_t military = slot.military;
     int16_t arcane = slot.arcane;
     std::string allowed = "SU";
     if (arcane > 0) allowed += 'M';
-    if (military >= 50 && next_to_water(x, y)) allowed += 'N';
+    if (military >= 50 && next_to_water(world, x, y)) allowed += 'N';
 
-    MapCell& cell = cell_at(x, y);
+    MapCell& cell = cell_at(world, x, y);
     switch (view.choose(Menu::kDevelop, allowed)) {
         case 'S':
             view.clear_prompt();
@@ -105,9 +106,9 @@ void develop_menu(Turn& turn) {
     int x = 1, y = 1;
     int last_x = 1, last_y = 1;
     for (;;) {
-        if (is_settlement_of(turn.player, x, y)) {
+        if (is_settlement_of(turn.world, turn.player, x, y)) {
             turn.view.show_window(x, y);
-            turn.view.show_developing(build_label(cell_at(x, y).build));
+            turn.view.show_developing(build_label(cell_at(turn.world, x, y).build));
             char answer = turn.view.choose(Menu::kConfirmBuild, "YNQ");
             if (answer == 'Y') develop_square(turn, x, y);
             if (answer == 'Q') return;

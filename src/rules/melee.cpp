@@ -24,8 +24,8 @@ bool is_blessed(char unit) {
     return kind != nullptr && kind->fight.blessed;
 }
 
-int counted_die(char unit, Blessing blessing) {
-    int die = roll_dice("1d6");
+int counted_die(Dice& dice, char unit, Blessing blessing) {
+    int die = roll_dice(dice, "1d6");
     if (!is_blessed(unit)) return die;
     if (blessing == Blessing::kCappedAtSix && die >= 6) return die;
     return die + 1;
@@ -54,16 +54,16 @@ int defence_dice(char unit) {
     return kind != nullptr ? kind->fight.defence_dice : 1;
 }
 
-Battle fight(char attacker, char defender) {
+Battle fight(Dice& dice, char attacker, char defender) {
     Battle battle;
     int attack_total = 0;
     for (int k = attack_dice(attacker); k > 0; --k) {
-        battle.attack_faces.push_back(counted_die(attacker, Blessing::kCappedAtSix));
+        battle.attack_faces.push_back(counted_die(dice, attacker, Blessing::kCappedAtSix));
         attack_total += battle.attack_faces.back();
     }
     int defence_total = 0;
     for (int k = defence_dice(defender); k > 0; --k) {
-        battle.defence_faces.push_back(counted_die(defender, Blessing::kCappedAtSix));
+        battle.defence_faces.push_back(counted_die(dice, defender, Blessing::kCappedAtSix));
         defence_total += battle.defence_faces.back();
     }
     battle.attacker_wins = attack_total > defence_total;
@@ -71,26 +71,27 @@ Battle fight(char attacker, char defender) {
 }
 
 bool resolve_battle(Turn& turn, char attacker, char defender) {
-    const Battle battle = fight(attacker, defender);
+    const Battle battle = fight(turn.dice, attacker, defender);
     turn.view.show_battle(battle);
     return battle.attacker_wins;
 }
 
-bool silent_battle(char attacker, char defender) {
+bool silent_battle(Dice& dice, char attacker, char defender) {
     int attack_total = 0;
     for (int k = attack_dice(attacker); k > 0; --k)
-        attack_total += counted_die(attacker, Blessing::kAlwaysOneMore);
+        attack_total += counted_die(dice, attacker, Blessing::kAlwaysOneMore);
     // Without the battle screen the blessed Paladins defend with a single die.
     int defence_count = is_blessed(defender) ? 1 : defence_dice(defender);
     int defence_total = 0;
     for (int k = defence_count; k > 0; --k)
-        defence_total += counted_die(defender, Blessing::kAlwaysOneMore);
+        defence_total += counted_die(dice, defender, Blessing::kAlwaysOneMore);
     return attack_total > defence_total;
 }
 
 void attack_square(Turn& turn, int16_t& x, int16_t& y, int tx, int ty) {
-    MapCell& attacker = cell_at(x, y);
-    MapCell& target = cell_at(tx, ty);
+    GameState& world = turn.world;
+    MapCell& attacker = cell_at(world, x, y);
+    MapCell& target = cell_at(world, tx, ty);
     if (resolve_battle(turn, attacker.unit, target.unit)) {
         // The winner takes the square with whatever it carries; the
         // settlement there keeps its people, production and build order.

@@ -13,11 +13,11 @@ constexpr char kSpellStrike = '3';
 int attack_dice(char unit);
 int defence_dice(char unit);
 // The battle's dice rolled, attack dice first: nothing is shown.
-Battle fight(char attacker, char defender);
+Battle fight(Dice& dice, char attacker, char defender);
 // A battle on the battle screen: true when the attacker won.
 bool resolve_battle(Turn& turn, char attacker, char defender);
 // A contest without the battle screen (spells' strikes): the Paladins'
 // blessing counts every die one more, and they defend with one die.
-bool silent_battle(char attacker, char defender);
+bool silent_battle(Dice& dice, char attacker, char defender);
 // The unit on (x, y) attacks (tx, ty); x and y stay where the attacker was.
 void attack_square(Turn& turn, int16_t& x, int16_t& y, int tx, int ty);

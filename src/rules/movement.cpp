@@ -43,10 +43,10 @@ void take_one_move(MapCell& cell) {
 }
 
 // Cancel and the directions of the squares a ship may load from or unload onto.
-std::string transfer_keys(Transfer way, int x, int y, int16_t player) {
+std::string transfer_keys(const GameState& world, Transfer way, int x, int y, int16_t player) {
     std::string allowed = "C";
     for (const Direction& d : kDirections)
-        if (transfer_square_ok(way, x + d.dx, y + d.dy, player)) allowed += d.key;
+        if (transfer_square_ok(world, way, x + d.dx, y + d.dy, player)) allowed += d.key;
     return allowed;
 }
 
@@ -64,16 +64,17 @@ const Direction* direction_for_key(char key) {
     return nullptr;
 }
 
-bool can_enter(int x, int y, char unit, int16_t player) {
+bool can_enter(const GameState& world, int x, int y, char unit, int16_t player) {
     if (!on_map(x, y)) return false;
-    const MapCell& cell = cell_at(x, y);
+    const MapCell& cell = cell_at(world, x, y);
     if (!terrain_allows(travel_of(unit), cell.terrain)) return false;
     if (cell.owner == player && cell.unit != '-') return false;
     return true;
 }
 
-void move_unit(int16_t player, int16_t& x, int16_t& y, int dx, int dy, char unit) {
-    MapCell& from = cell_at(x, y);
+void move_unit(GameState& world, int16_t player, int16_t& x, int16_t& y, int dx, int dy,
+               char unit) {
+    MapCell& from = cell_at(world, x, y);
     from.unit = '-';
     if (loses_owner_on_leaving(from)) from.owner = 0;
     uint8_t moves = from.moves;
@@ -82,16 +83,16 @@ void move_unit(int16_t player, int16_t& x, int16_t& y, int dx, int dy, char unit
     from.cargo = '-';
     x = static_cast<int16_t>(x + dx);
     y = static_cast<int16_t>(y + dy);
-    MapCell& to = cell_at(x, y);
+    MapCell& to = cell_at(world, x, y);
     to.unit = unit;
     to.owner = static_cast<uint8_t>(player);
     to.moves = moves;
     to.cargo = cargo;
 }
 
-bool transfer_square_ok(Transfer way, int x, int y, int16_t player) {
+bool transfer_square_ok(const GameState& world, Transfer way, int x, int y, int16_t player) {
     if (!on_map(x, y)) return false;
-    const MapCell& cell = cell_at(x, y);
+    const MapCell& cell = cell_at(world, x, y);
     switch (way) {
         case Transfer::kLoad:
             return cell.owner == player && cell.terrain == '.' && cell.unit != '-';
@@ -102,12 +103,14 @@ bool transfer_square_ok(Transfer way, int x, int y, int16_t player) {
 }
 
 void load_ship(Turn& turn, int x, int y) {
+    GameState& world = turn.world;
     show_transfer_prompt(turn, x, y);
-    char key = turn.view.choose(Menu::kLoadShip, transfer_keys(Transfer::kLoad, x, y, turn.player));
+    char key =
+        turn.view.choose(Menu::kLoadShip, transfer_keys(world, Transfer::kLoad, x, y, turn.player));
     const Direction* d = direction_for_key(key);
     if (d == nullptr) return;  // cancelled
-    MapCell& ship = cell_at(x, y);
-    MapCell& source = cell_at(x + d->dx, y + d->dy);
+    MapCell& ship = cell_at(world, x, y);
+    MapCell& source = cell_at(world, x + d->dx, y + d->dy);
     take_one_move(ship);
     ship.cargo = source.unit;
     if (source.population == 0) source.owner = 0;
@@ -116,13 +119,14 @@ void load_ship(Turn& turn, int x, int y) {
 }
 
 void unload_ship(Turn& turn, int x, int y) {
+    GameState& world = turn.world;
     show_transfer_prompt(turn, x, y);
-    char key =
-        turn.view.choose(Menu::kUnloadShip, transfer_keys(Transfer::kUnload, x, y, turn.player));
+    char key = turn.view.choose(Menu::kUnloadShip,
+                                transfer_keys(world, Transfer::kUnload, x, y, turn.player));
     const Direction* d = direction_for_key(key);
     if (d == nullptr) return;  // cancelled
-    MapCell& ship = cell_at(x, y);
-    MapCell& target = cell_at(x + d->dx, y + d->dy);
+    MapCell& ship = cell_at(world, x, y);
+    MapCell& target = cell_at(world, x + d->dx, y + d->dy);
     take_one_move(ship);
     target.owner = ship.owner;
     target.unit = ship.cargo;

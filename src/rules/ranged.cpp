@@ -12,9 +12,10 @@ namespace {
 // The keys of the aim prompt, in the order they are offered: cancel, target
 // when an enemy unit is under the cursor, then the steps that keep the
 // cursor on the map and within range.
-std::string aim_keys(int16_t player, int x, int y, int range, int cx, int cy) {
+std::string aim_keys(const GameState& world, int16_t player, int x, int y, int range, int cx,
+                     int cy) {
     std::string allowed = "C";
-    const MapCell& aimed = cell_at(cx, cy);
+    const MapCell& aimed = cell_at(world, cx, cy);
     if (aimed.unit != '-' && aimed.owner != player) allowed += 'T';
     bool west = cx > 1 && cx > x - range;
     bool east = cx < kMapSize && cx < x + range;
@@ -32,7 +33,8 @@ std::string aim_keys(int16_t player, int x, int y, int range, int cx, int cy) {
 }
 
 void fire_at(Turn& turn, char unit, int cx, int cy) {
-    MapCell& target = cell_at(cx, cy);
+    GameState& world = turn.world;
+    MapCell& target = cell_at(world, cx, cy);
     if (!resolve_battle(turn, unit, target.unit)) return;
     // A ship that is hit sinks with its load; a settlement, keep or mill
     // whose defender falls stays its owner's.
@@ -56,7 +58,8 @@ bool ranged_attack(Turn& turn, char unit, int x, int y) {
     for (;;) {
         turn.view.clear_prompt();
         turn.view.show_aim(cx - x, cy - y);
-        char key = turn.view.choose(Menu::kAim, aim_keys(turn.player, x, y, range, cx, cy));
+        char key =
+            turn.view.choose(Menu::kAim, aim_keys(turn.world, turn.player, x, y, range, cx, cy));
         turn.view.erase_aim(x, y, cx - x, cy - y);
         if (const Direction* d = direction_for_key(key)) {
             cx += d->dx;

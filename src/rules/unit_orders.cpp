@@ -37,14 +37,14 @@ void show_unit_gone(Turn& turn, int x, int y) {
     turn.view.clear_unit_panel();
 }
 
-std::string order_keys(int16_t player, char unit, int x, int y) {
+std::string order_keys(const GameState& world, int16_t player, char unit, int x, int y) {
     std::string allowed;
     if (can_fire(unit)) allowed += 'F';
     if (is_ship(unit)) allowed += 'L';
-    if (unit == kSettlers && cell_at(x, y).terrain == '.') allowed += 'B';
+    if (unit == kSettlers && cell_at(world, x, y).terrain == '.') allowed += 'B';
     allowed += "DS";
     for (const Direction& d : kDirections)
-        if (can_enter(x + d.dx, y + d.dy, unit, player)) allowed += d.key;
+        if (can_enter(world, x + d.dx, y + d.dy, unit, player)) allowed += d.key;
     return allowed;
 }
 
@@ -53,17 +53,18 @@ std::string order_keys(int16_t player, char unit, int x, int y) {
 // fought.
 bool step(Turn& turn, int16_t& x, int16_t& y, const Direction& d, char unit) {
     const int16_t player = turn.player;
+    GameState& world = turn.world;
     turn.view.clear_prompt();
     int tx = x + d.dx;
     int ty = y + d.dy;
-    MapCell& target = cell_at(tx, ty);
+    MapCell& target = cell_at(world, tx, ty);
     uint8_t target_owner = target.owner;
-    take_one_move(cell_at(x, y));
+    take_one_move(cell_at(world, x, y));
     bool battle = !(target_owner == player || target.unit == '-');
     if (battle) {
         attack_square(turn, x, y, tx, ty);
     } else {
-        move_unit(player, x, y, d.dx, d.dy, unit);
+        move_unit(world, player, x, y, d.dx, d.dy, unit);
     }
     redraw_after_action(turn, x, y);
     return battle;
@@ -71,8 +72,9 @@ bool step(Turn& turn, int16_t& x, int16_t& y, const Direction& d, char unit) {
 
 // Returns true when the Settlers were used up; Cancel spends nothing.
 bool settlers_build(Turn& turn, int x, int y) {
+    GameState& world = turn.world;
     turn.view.clear_prompt();
-    MapCell& cell = cell_at(x, y);
+    MapCell& cell = cell_at(world, x, y);
     std::string allowed = "SC";
     if (cell.population == 0) allowed += "KM";
     switch (turn.view.choose(Menu::kSettlersBuild, allowed)) {
@@ -88,15 +90,16 @@ bool settlers_build(Turn& turn, int x, int y) {
         default:
             return false;
     }
-    cell_at(x, y).moves = 0;
+    cell_at(world, x, y).moves = 0;
     return true;
 }
 
 // The disband confirmation; either answer ends the unit's orders.
 void disband(Turn& turn, int x, int y) {
+    GameState& world = turn.world;
     turn.view.clear_prompt();
     if (turn.view.choose(Menu::kDisband, "YN") != 'Y') return;
-    MapCell& cell = cell_at(x, y);
+    MapCell& cell = cell_at(world, x, y);
     cell.unit = '-';
     if (cell.population == 0) cell.owner = 0;
     cell.production = 0;
@@ -107,7 +110,8 @@ void disband(Turn& turn, int x, int y) {
 
 // What Settlers leave behind when they build a keep or a mill.
 void build_structure(Turn& turn, int x, int y, char terrain) {
-    MapCell& cell = cell_at(x, y);
+    GameState& world = turn.world;
+    MapCell& cell = cell_at(world, x, y);
     cell.terrain = terrain;
     cell.unit = '-';
     cell.owner = static_cast<uint8_t>(turn.player);
@@ -122,26 +126,27 @@ void build_structure(Turn& turn, int x, int y, char terrain) {
 
 void unit_orders(Turn& turn, int16_t& x, int16_t& y) {
     TurnView& view = turn.view;
+    GameState& world = turn.world;
     const int16_t player = turn.player;
-    const char unit = cell_at(x, y).unit;
+    const char unit = cell_at(world, x, y).unit;
     redraw_after_action(turn, x, y);
     bool done = false;
     while (!done) {
         view.clear_prompt();
         view.show_unit_panel(player, unit, x, y);
         view.show_frame();
-        char key = view.choose(Menu::kOrders, order_keys(player, unit, x, y));
+        char key = view.choose(Menu::kOrders, order_keys(world, player, unit, x, y));
         // The square panel still shows the moves the unit had before this
         // order; a battle screen takes the panel away itself.
         bool panel_shows_old_moves = false;
         switch (key) {
             case 'F':
                 panel_shows_old_moves = !ranged_attack(turn, unit, x, y);
-                take_one_move(cell_at(x, y));
+                take_one_move(cell_at(world, x, y));
                 redraw_after_action(turn, x, y);
                 break;
             case 'L':
-                if (cell_at(x, y).cargo == '-') {
+                if (cell_at(world, x, y).cargo == '-') {
                     load_ship(turn, x, y);
                 } else {
                     unload_ship(turn, x, y);
@@ -163,7 +168,7 @@ void unit_orders(Turn& turn, int16_t& x, int16_t& y) {
                     panel_shows_old_moves = !step(turn, x, y, *d, unit);
                 break;
         }
-        if (cell_at(x, y).moves < 1) {
+        if (cell_at(world, x, y).moves < 1) {
             done = true;
             // With the last move spent no pass draws the panel again; left
             // alone (ANSI keeps it below the prompt area) it would tell of a
@@ -174,7 +179,8 @@ void unit_orders(Turn& turn, int16_t& x, int16_t& y) {
 }
 
 void found_settlement(Turn& turn, int x, int y) {
-    MapCell& cell = cell_at(x, y);
+    GameState& world = turn.world;
+    MapCell& cell = cell_at(world, x, y);
     cell.terrain = '.';
     cell.unit = '-';
     cell.owner = static_cast<uint8_t>(turn.player);

@@ -156,8 +156,8 @@ std::vector<std::string> scoreboard_rip_table(const std::array<ScoreLine, kPlaye
     return out;
 }
 
-void show_scoreboard() {
-    const auto lines = score_lines(game);
+void show_scoreboard(const GameState& world) {
+    const auto lines = score_lines(world);
     if (rip_mode) {
         draw_rip(lines);
     } else if (call_info.ansi_mode) {

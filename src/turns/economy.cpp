@@ -79,28 +79,29 @@ using PopulationGrid = std::array<std::array<int16_t, kMapSize>, kMapSize>;
 
 // Pass 1: revolt on a 6 and unrest for settlements too large for the Social
 // level; every square's population goes into the new-population grid.
-void unrest_pass(int16_t player, PopulationGrid& new_population) {
-    PlayerSlot& slot = player_slot(player);
+void unrest_pass(GameState& world, Dice& dice, int16_t player, PopulationGrid& new_population) {
+    PlayerSlot& slot = player_slot(world, player);
     for (int x = 1; x <= kMapSize; ++x)
         for (int y = 1; y <= kMapSize; ++y) {
-            MapCell& cell = cell_at(x, y);
+            MapCell& cell = cell_at(world, x, y);
             if (owned_by(cell, player)) {
-                bool six = roll_dice("1d6") == 6;
-                if (six && slot.social < unrest_threshold(cell.population)) settlement_revolt(x, y);
+                bool six = roll_dice(dice, "1d6") == 6;
+                if (six && slot.social < unrest_threshold(cell.population))
+                    settlement_revolt(world, x, y);
             }
             if (owned_by(cell, player) && slot.social < unrest_threshold(cell.population))
-                settlement_unrest(x, y);
+                settlement_unrest(world, dice, x, y);
             new_population[x - 1][y - 1] = cell.population;
         }
 }
 
 // Pass 2: growth from size, water and own Mills, production from the ground
 // around, and large settlements spreading onto the land around them.
-void growth_pass(int16_t player, PopulationGrid& new_population) {
-    const int multiplier = mill_multiplier(player_slot(player).social);
+void growth_pass(GameState& world, int16_t player, PopulationGrid& new_population) {
+    const int multiplier = mill_multiplier(player_slot(world, player).social);
     for (int x = 1; x <= kMapSize; ++x)
         for (int y = 1; y <= kMapSize; ++y) {
-            MapCell& cell = cell_at(x, y);
+            MapCell& cell = cell_at(world, x, y);
             if (!owned_by(cell, player) || cell.population <= 0) continue;
             const int population = cell.population;
             int16_t& grown = new_population[x - 1][y - 1];
@@ -111,7 +112,7 @@ void growth_pass(int16_t player, PopulationGrid& new_population) {
             for (int nx = x - 1; nx <= x + 1; ++nx)
                 for (int ny = y - 1; ny <= y + 1; ++ny) {
                     if (!on_map(nx, ny)) continue;
-                    const MapCell& near = cell_at(nx, ny);
+                    const MapCell& near = cell_at(world, nx, ny);
                     if (near.terrain == '~') ++water;
                     if (near.terrain == 'M' && owned_by(near, player)) {
                         ++mills;
@@ -127,7 +128,7 @@ void growth_pass(int16_t player, PopulationGrid& new_population) {
                 for (int nx = x - 1; nx <= x + 1; ++nx)
                     for (int ny = y - 1; ny <= y + 1; ++ny) {
                         if (!on_map(nx, ny)) continue;
-                        MapCell& near = cell_at(nx, ny);
+                        MapCell& near = cell_at(world, nx, ny);
                         if (near.terrain != '.') continue;
                         if (owned_by(near, player)) {
                             add16(new_population[nx - 1][ny - 1], population / 250);
@@ -145,11 +146,11 @@ void growth_pass(int16_t player, PopulationGrid& new_population) {
 
 // Pass 3: the new populations go onto the map; the player's squares pay
 // their income, build, study and refill their units' moves.
-void income_pass(int16_t player, const PopulationGrid& new_population) {
-    PlayerSlot& slot = player_slot(player);
+void income_pass(GameState& world, int16_t player, const PopulationGrid& new_population) {
+    PlayerSlot& slot = player_slot(world, player);
     for (int x = 1; x <= kMapSize; ++x)
         for (int y = 1; y <= kMapSize; ++y) {
-            MapCell& cell = cell_at(x, y);
+            MapCell& cell = cell_at(world, x, y);
             cell.population = new_population[x - 1][y - 1];
             if (!owned_by(cell, player)) continue;
             add16(slot.arcane_pool, cell.population / 100);
@@ -178,8 +179,8 @@ int16_t keep_yield(int16_t arcane) {
     return 20;  // 1000 and more, or negative
 }
 
-void settlement_revolt(int x, int y) {
-    MapCell& cell = cell_at(x, y);
+void settlement_revolt(GameState& world, int x, int y) {
+    MapCell& cell = cell_at(world, x, y);
     if (cell.unit == '-') cell.owner = 0;
 }
 
@@ -187,17 +188,17 @@ void settlement_revolt(int x, int y) {
 // toward zero. The factor is inexact in binary, so for a few (population, r)
 // pairs whose exact product is whole the result comes out one lower; double
 // is used here and nowhere else, so the outcome is the same on every run.
-void settlement_unrest(int x, int y) {
-    MapCell& cell = cell_at(x, y);
-    int r = random_below(20) + 20;
+void settlement_unrest(GameState& world, Dice& dice, int x, int y) {
+    MapCell& cell = cell_at(world, x, y);
+    int r = random_below(dice, 20) + 20;
     double kept = static_cast<double>(cell.population) * (1.0 - static_cast<double>(r) / 100.0);
     cell.population = wrap16(static_cast<int>(std::trunc(kept)));
 }
 
-void turn_start_economy(int16_t player) {
+void turn_start_economy(GameState& world, Dice& dice, int16_t player) {
     PopulationGrid new_population;  // the new population of every square
-    unrest_pass(player, new_population);
-    growth_pass(player, new_population);
-    income_pass(player, new_population);
-    random_events(player);
+    unrest_pass(world, dice, player, new_population);
+    growth_pass(world, player, new_population);
+    income_pass(world, player, new_population);
+    random_events(world, dice, player);
 }

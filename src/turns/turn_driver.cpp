@@ -12,17 +12,17 @@
 
 namespace {
 
-bool unit_can_act(int16_t player, int x, int y) {
-    const MapCell& cell = cell_at(x, y);
+bool unit_can_act(const GameState& world, int16_t player, int x, int y) {
+    const MapCell& cell = cell_at(world, x, y);
     // Anything on a square that is no unit cannot take orders.
     return cell.owner == player && cell.moves > 0 && unit_kind(cell.unit) != nullptr;
 }
 
-int units_that_can_act(int16_t player) {
+int units_that_can_act(const GameState& world, int16_t player) {
     int count = 0;
     for (int y = 1; y <= kMapSize; ++y)
         for (int x = 1; x <= kMapSize; ++x)
-            if (unit_can_act(player, x, y)) ++count;
+            if (unit_can_act(world, player, x, y)) ++count;
     return count;
 }
 
@@ -37,7 +37,7 @@ void advance_scan(int16_t& x, int16_t& y) {
 void end_of_turn_menu(Turn& turn) {
     for (;;) {
         turn.view.clear_prompt();
-        const PlayerSlot& slot = player_slot(turn.player);
+        const PlayerSlot& slot = player_slot(turn.world, turn.player);
         std::string allowed = " C";
         if (slot.arcane > 0 && slot.arcane_pool > 50) allowed += 'M';
         switch (turn.view.choose(Menu::kEndOfTurn, allowed)) {
@@ -57,12 +57,13 @@ void end_of_turn_menu(Turn& turn) {
 
 void take_turn(Turn& turn) {
     turn.view.start_turn();
-    event_log(player_slot(turn.player).name + " is taking his turn.");
-    turn_start_economy(turn.player);
+    event_log(player_slot(turn.world, turn.player).name + " is taking his turn.");
+    turn_start_economy(turn.world, turn.dice, turn.player);
     unit_cycle(turn);
 }
 
 void unit_cycle(Turn& turn) {
+    const GameState& world = turn.world;
     const int16_t player = turn.player;
     int16_t x = 1, y = 1;
     int16_t last_x = 1, last_y = 1;
@@ -75,11 +76,11 @@ void unit_cycle(Turn& turn) {
     // last handled unit ended comes back to it without finding a unit that
     // can act.
     for (;;) {
-        if (unit_can_act(player, x, y)) {
-            GameState before = game;
+        if (unit_can_act(world, player, x, y)) {
+            GameState before = world;
             unit_orders(turn, x, y);
-            passes_in_a_row = game == before ? passes_in_a_row + 1 : 0;
-            if (passes_in_a_row > 0 && passes_in_a_row >= units_that_can_act(player)) break;
+            passes_in_a_row = world == before ? passes_in_a_row + 1 : 0;
+            if (passes_in_a_row > 0 && passes_in_a_row >= units_that_can_act(world, player)) break;
             last_x = x;
             last_y = y;
             advance_scan(x, y);
