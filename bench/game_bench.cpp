@@ -72,11 +72,11 @@ static void map_window_redraw(benchmark::State& state, bool rip) {
     platform.screen.set_window(1, 1, 80, 23);
     serial_attach(&fake.line);
     realm_of_one_player();
-    rip_mode = rip;
+    call_info.rip_mode = rip;
     call_info.ansi_mode = true;
     for (auto _ : state) {
-        reset_window_caches();
-        draw_map_window(game, 25, 25);
+        MapWindowCache window;
+        draw_map_window(game, window, 25, 25);
         serial_flush();
         fake.line.sent.clear();
     }

@@ -17,7 +17,6 @@
 #include "door/door_startup.h"
 #include "door/platform/fake_platform.h"
 #include "main/main_line.h"
-#include "present/map_view.h"
 #include "state/dice.h"
 #include "state/game_state.h"
 
@@ -88,7 +87,6 @@ Visit play_visit(bool rip, bool compact) {
 
     FakePlatform fake{FakePlatform::Options{false, false, true}};
     reset_door();
-    reset_window_caches();
     set_random_seed(0);
     fake.install();
     platform.local_transcript = nullptr;

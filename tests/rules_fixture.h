@@ -74,7 +74,7 @@ struct RulesCall {
         fake.install();
         serial_attach(&fake.line);
         door_input.start_seconds = platform.clock->seconds_since_midnight();
-        rip_mode = form == Screen::kRip;
+        call_info.rip_mode = form == Screen::kRip;
         call_info.ansi_mode = form == Screen::kAnsi;
         call_info.baud_rate = 38400;
         return turn_view_for_caller(world);

@@ -13,7 +13,6 @@
 #include "door/platform/platform.h"
 #include "door/program_end.h"
 #include "main/main_line.h"
-#include "present/map_view.h"
 #include "state/dice.h"
 #include "state/game_state.h"
 
@@ -62,7 +61,6 @@ int exit_code_of(const std::function<void()>& call) {
 void reset_everything() {
     reset_door();
     reset_game_state();
-    reset_window_caches();
     process_dice() = Dice{};
 }
 

@@ -31,7 +31,7 @@ void offer_forced_modes() {
     door_writeln("--------------------------------------------------");
     door_writeln("Do you want to force RIP sequences? [Y/N]");
     if (wait_for_key_in("YN") == 'Y') {
-        rip_mode = true;
+        call_info.rip_mode = true;
         call_info.ansi_mode = true;
         return;
     }
@@ -51,7 +51,7 @@ constexpr int kCreateWaitStepMs = 250;
 
 // Told to a caller who presses G while another node is in the game.
 void show_game_busy() {
-    if (rip_mode) {
+    if (call_info.rip_mode) {
         rip_reset_windows();
         rip_font_style(4, 2);
         rip_color(14);
@@ -141,7 +141,7 @@ bool world_on_disk() {
 void main_menu() {
     bool quit = false;
     while (!quit) {
-        if (rip_mode) {
+        if (call_info.rip_mode) {
             door_show_file("TW01.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
         } else if (call_info.ansi_mode) {
             door_show_file("TW01.ANS", FilePaging::kNonstop);
@@ -170,19 +170,19 @@ void tharnwold_main_line() {
     call_info.program_title = "Tharnwold";
     send_banner();
     TerminalModes modes = detect_terminal();
-    rip_mode = modes.rip;
+    call_info.rip_mode = modes.rip;
     call_info.ansi_mode = modes.ansi;
-    if (!rip_mode && !call_info.ansi_mode) offer_forced_modes();
+    if (!call_info.rip_mode && !call_info.ansi_mode) offer_forced_modes();
     // The ANSI query leaves the line without a line end, and a RIPscrip
     // terminal takes "!|" as a command only at the start of a line: a carriage
     // return puts the first screen there without moving the text cursor down.
-    door_set_ripscrip_terminal(rip_mode);
-    if (rip_mode) door_write("\r");
-    if (rip_mode || call_info.ansi_mode) {
+    door_set_ripscrip_terminal(call_info.rip_mode);
+    if (call_info.rip_mode) door_write("\r");
+    if (call_info.rip_mode || call_info.ansi_mode) {
         if (world_on_disk()) {
             load_game(game, kSaveFileName);
             main_menu();
         }
     }
-    if (rip_mode) door_writeln("!|*");
+    if (call_info.rip_mode) door_writeln("!|*");
 }

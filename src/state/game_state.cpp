@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 GameState game;
-bool rip_mode = false;
 
 // A coordinate or slot outside the world is a bug in the game itself, never
 // the save file's: the program stops at once.
@@ -37,5 +36,4 @@ PlayerSlot& player_slot(int n) {
 
 void reset_game_state() {
     game = GameState{};
-    rip_mode = false;
 }

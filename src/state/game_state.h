@@ -60,10 +60,6 @@ struct GameState {
 
 extern GameState game;
 
-// The caller's terminal takes RIPscrip; every screen draws its RIP form.
-// (Its partner ansi_mode lives in the call record.)
-extern bool rip_mode;
-
 // Inside the map: both coordinates 1..50.
 inline bool on_map(int x, int y) {
     return x >= 1 && x <= kMapSize && y >= 1 && y <= kMapSize;
