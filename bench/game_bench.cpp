@@ -24,7 +24,7 @@ namespace {
 void fresh_world() {
     reset_game_state();
     set_random_seed(0);
-    generate_world();
+    generate_world(game, process_dice());
 }
 
 // Every square owned by player 1: land settlements of assorted sizes, some
@@ -59,7 +59,7 @@ static void turn_start_economy_full_map(benchmark::State& state) {
         state.PauseTiming();
         realm_of_one_player();
         state.ResumeTiming();
-        turn_start_economy(1);
+        turn_start_economy(game, process_dice(), 1);
     }
 }
 BENCHMARK(turn_start_economy_full_map);
@@ -76,7 +76,7 @@ static void map_window_redraw(benchmark::State& state, bool rip) {
     call_info.ansi_mode = true;
     for (auto _ : state) {
         reset_window_caches();
-        draw_map_window(25, 25);
+        draw_map_window(game, 25, 25);
         serial_flush();
         fake.line.sent.clear();
     }
@@ -91,8 +91,8 @@ static void save_and_load(benchmark::State& state) {
     fresh_world();
     const std::string name = "/tmp/tharnwold-bench-" + std::to_string(::getpid()) + ".MAP";
     for (auto _ : state) {
-        save_game(name);
-        load_game(name);
+        save_game(game, name);
+        load_game(game, name);
     }
     std::remove(name.c_str());
 }

@@ -10,6 +10,10 @@
    pseudo-terminal in the same run.
 3. The number of write system calls for one turn screen on a socket (a
    DOOR32.SYS telnet caller), counted with strace when it is installed.
+4. The time from the start of the door to its drawn main menu for a terminal
+   that answers the RIPscrip and ANSI queries at once, one that answers only
+   the ANSI query, and one that answers nothing (the menu is then the forced-
+   mode question), and from the terminal's last answer to the drawn menu.
 
 Figures go to standard output; bench/README.md records them.
 """
@@ -105,7 +109,6 @@ def cpu_seconds(pid):
 def reach_main_menu(master):
     read_until(master, b"\x1b[6n")
     os.write(master, b"\x1b[12;1R")
-    time.sleep(1.5)  # the door waits out one quiet second after the answer
     drain(master)
 
 
@@ -189,7 +192,6 @@ def measure_turn_writes(program):
     try:
         read_until(master, b"\x1b[6n")
         os.write(master, b"\x1b[12;1R")
-        time.sleep(1.5)
         drain(master)
         with open(log) as f:
             before = sum(1 for line in f if "(%d," % fd in line)
@@ -205,12 +207,66 @@ def measure_turn_writes(program):
         shutil.rmtree(directory, ignore_errors=True)
 
 
+def quiet_after(fd, quiet=0.5):
+    """Reads until fd has been quiet for `quiet` seconds; the time of the last byte."""
+    import select
+    last = time.monotonic()
+    while True:
+        ready, _, _ = select.select([fd], [], [], quiet)
+        if not ready:
+            return last
+        try:
+            chunk = os.read(fd, 65536)
+        except OSError:
+            return last
+        if not chunk:
+            return last
+        last = time.monotonic()
+
+
+# What the terminal answers, and the last text of what the door then draws.
+ANSWERS = {
+    "RIPscrip and ANSI at once": (b"RIPSCRIP015410\x1b[24;1R", b"|#"),
+    "only ANSI": (b"\x1b[24;1R", b"\x1b[0;37;40m"),
+    "nothing": (b"", b"[Y/N]"),
+}
+
+
+def measure_detection(program, answer, drawn_text, rounds):
+    """Start to drawn menu, and last answer to drawn menu, in seconds (medians)."""
+    totals, after_answer = [], []
+    for _ in range(rounds):
+        directory = game_directory("door")
+        start = time.monotonic()
+        process, master = start_on_pty(program, directory)
+        try:
+            read_until(master, b"\x1b[6n")
+            answered = time.monotonic()
+            if answer:
+                os.write(master, answer)
+            read_until(master, drawn_text)
+            drawn = quiet_after(master)
+            totals.append(drawn - start)
+            after_answer.append(drawn - answered)
+        finally:
+            process.kill()
+            process.wait()
+            os.close(master)
+            shutil.rmtree(directory, ignore_errors=True)
+    return statistics.median(totals), statistics.median(after_answer)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", default=os.path.join(ROOT, "build", "tharnwold"))
     parser.add_argument("--idle-seconds", type=float, default=30)
     parser.add_argument("--rounds", type=int, default=20)
     args = parser.parse_args()
+
+    for name, (answer, drawn_text) in ANSWERS.items():
+        total, after = measure_detection(args.program, answer, drawn_text, 5)
+        print("start to drawn main menu, terminal answering %s: %.3f s (%.3f s after the answer)"
+              % (name, total, after))
 
     used, elapsed = measure_idle(args.program, args.idle_seconds)
     print("idle at the main menu: %.3f s of CPU in %.1f s (%.3f%% of a core)"

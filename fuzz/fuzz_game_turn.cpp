@@ -8,6 +8,7 @@
 // The news the turn writes goes to EVENTS.DAT in a scratch directory.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "door/call_info.h"
@@ -17,6 +18,7 @@
 #include "door/program_end.h"
 #include "door/serial_port.h"
 #include "present/map_view.h"
+#include "present/turn_views.h"
 #include "scratch_directory.h"
 #include "state/dice.h"
 #include "state/game_state.h"
@@ -50,13 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int16_t player = static_cast<int16_t>(choice % kPlayerSlots + 1);
     rip_mode = (choice & 0x80) != 0;
     call_info.ansi_mode = (choice & 0x40) == 0 || rip_mode;
-    current_player = player;
     // The sysop's status line is redrawn at every key and is the same for any
     // input; without it a turn runs a fifth faster.
     door_settings.status_line_enabled = false;
     fake.line.send_now(keys);
+    const std::unique_ptr<TurnView> view = turn_view_for_caller(game);
+    Turn turn{*view, game, process_dice(), player};
     try {
-        take_turn(player);
+        take_turn(turn);
     } catch (const ProgramEnd&) {
         // The keys ran out: the door ended the call as a caller gone quiet.
     }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "door/telnet_filter.h"
+#include "door/platform/telnet_filter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "rip_text_cursor.h"
+#include <functional>
+#include <vector>
+
+#include "caller_screen_model.h"
 #include "whole_visit.h"
 
 namespace {
@@ -73,4 +76,328 @@ TEST(CallerScreen, RipTextCursorStaysPutThroughALongTurn) {
     EXPECT_EQ(cursor.lowest_row, 0);
     EXPECT_EQ(cursor.shown_text, "");
     EXPECT_EQ(visit.saved().map[9][9].terrain, 'K');
+}
+
+namespace {
+
+// Everything the caller had received when `shown` had come for the n-th time
+// in the turn, with the rest of its line: what the caller looks at then.
+std::string seen_at(const std::string& sent, const std::string& shown, int n = 1) {
+    size_t at = sent.find("MENU");
+    for (int i = 0; i < n && at != std::string::npos; ++i) at = sent.find(shown, at + 1);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "never shown: " << visible(shown);
+        return sent;
+    }
+    size_t line_end = sent.find("\r\n", at);
+    return sent.substr(0, line_end == std::string::npos ? std::string::npos : line_end + 2);
+}
+
+// A visit of Wynn's in the given form, with `world` set up after Wynn's own
+// slot, playing `script` (what is shown in ANSI and in RIP, and the keys).
+struct Step {
+    const char* ansi;
+    const char* rip;
+    const char* keys;
+};
+
+std::string play_turn(Screen form, const std::vector<Step>& script,
+                      const std::function<void(PlayerSlot&)>& world, GameState* saved = nullptr) {
+    WholeVisit visit(form);
+    world(wynn());
+    visit.save_world();
+    visit.then("MENU", "G");
+    for (const Step& step : script)
+        visit.then(form == Screen::kRip ? step.rip : step.ansi, step.keys);
+    visit.then("MENU", "L");
+    std::string sent = visit.play();
+    if (saved != nullptr) *saved = visit.saved();
+    return sent;
+}
+
+const Step kEndTurn = {"rkyn Spells", "<>Use Arkyn<>M|#", " "};
+
+}  // namespace
+
+// The unit on the centre square is used up or disbanded: from then on, through
+// the develop dialog of a new settlement and the end-of-turn menu, the centre
+// square shows what is there now, and the ANSI square panel no longer
+// describes the unit.
+TEST(CallerScreen, CentreSquareShowsWhatTheUnitLeft) {
+    struct Case {
+        const char* name;
+        std::vector<Step> script;
+        std::vector<Step> moments;  // when the caller looks
+        const char* ansi_square;
+        const char* rip_picture;
+        const char* rip_flag;
+    };
+    const Step develop = {"ciences", "<>Units<>U|#", "U"};
+    const std::vector<Case> cases = {
+        {"a settlement founded",
+         {{"kip Unit", "<>Skip Unit<>S|#", "B"},
+          {"ancel", "<>Cancel<>C|#", "S"},
+          develop,
+          {"Infantry", "<>Infantry<>I|#", "I"},
+          kEndTurn},
+         {develop, kEndTurn},
+         "T2A",
+         "TW17",
+         "TWFL01"},
+        {"a keep built",
+         {{"kip Unit", "<>Skip Unit<>S|#", "B"}, {"ancel", "<>Cancel<>C|#", "K"}, kEndTurn},
+         {kEndTurn},
+         "KPA",
+         "TW23",
+         "TWFL01"},
+        {"Settlers disbanded",
+         {{"kip Unit", "<>Skip Unit<>S|#", "D"}, {"Really", "<>No<>N|#", "Y"}, kEndTurn},
+         {kEndTurn},
+         "..0",
+         "TW01",
+         "TWFL12"},
+    };
+    auto world = [](PlayerSlot&) { put(20, 20, '.', 'S', 1); };
+    for (const Case& c : cases) {
+        for (Screen form : {Screen::kAnsi, Screen::kRip}) {
+            SCOPED_TRACE(std::string(c.name) + (form == Screen::kRip ? " in RIP" : " in ANSI"));
+            std::string sent = play_turn(form, c.script, world);
+            for (const Step& moment : c.moments) {
+                SCOPED_TRACE(moment.ansi);
+                if (form == Screen::kAnsi) {
+                    AnsiCallerScreen screen(seen_at(sent, moment.ansi));
+                    EXPECT_EQ(screen.text(10, 20, 22), c.ansi_square);
+                    for (int row = 14; row <= 18; ++row) EXPECT_TRUE(screen.blank(row, 45)) << row;
+                } else {
+                    RipPicture picture;
+                    picture.feed(seen_at(sent, moment.rip));
+                    EXPECT_EQ(picture.icon_at(150, 100), c.rip_picture);
+                    EXPECT_EQ(picture.icon_at(170, 100), c.rip_flag);
+                }
+            }
+        }
+    }
+}
+
+// A Guardian spell spends from the pool and puts Infantry into Wynn's empty
+// settlement beside the last unit: while its result is shown, the rank panel
+// shows the pool that is saved, with no digit of the old one left over, and
+// the map window shows the new Infantry.
+TEST(CallerScreen, PanelAndMapShowWhatASpellDid) {
+    const std::vector<Step> script = {{"kip Unit", "<>Skip Unit<>S|#", "S"},
+                                      {"rkyn Spells", "<>Use Arkyn<>M|#", "M"},
+                                      {"uardian", "<>Guardian<>G|#", "G"},
+                                      {"Press a key", "<>OK<>+|#", " "},
+                                      kEndTurn};
+    auto world = [](PlayerSlot& wynn) {
+        wynn.arcane = 20;
+        wynn.arcane_pool = 1050;
+        put(10, 10, '.', 'i', 1);
+        put(11, 10, '.', '-', 1, 30);
+    };
+    for (Screen form : {Screen::kAnsi, Screen::kRip}) {
+        SCOPED_TRACE(form == Screen::kRip ? "RIP" : "ANSI");
+        GameState saved;
+        std::string sent = play_turn(form, script, world, &saved);
+        std::string pool = std::to_string(saved.players[0].arcane_pool);
+        ASSERT_EQ(pool.size(), 3u);  // one digit fewer than before the spell
+        ASSERT_EQ(saved.map[10][9].unit, 'i');
+        if (form == Screen::kAnsi) {
+            AnsiCallerScreen screen(seen_at(sent, "Press a key"));
+            EXPECT_EQ(screen.text(21, 8, 30), "Arkyn Pool:" + pool + std::string(9, ' '));
+            EXPECT_EQ(screen.text(10, 24, 26), "INA");
+        } else {
+            RipPicture picture;
+            picture.feed(seen_at(sent, "<>OK<>+|#"));
+            EXPECT_EQ(picture.texts_at(120, 260), std::vector<std::string>{pool});
+            EXPECT_EQ(picture.icon_at(180, 100), "TW02");
+        }
+    }
+}
+
+// The Knights take both their steps: under the end-of-turn menu the square
+// panel does not go on telling of a move they no longer have.
+TEST(CallerScreen, NoStaleMovesAfterTheLastStep) {
+    const std::vector<Step> script = {
+        {"kip Unit", "<>Skip Unit<>S|#", "6"}, {"kip Unit", "<>Skip Unit<>S|#", "6"}, kEndTurn};
+    auto world = [](PlayerSlot&) { put(10, 10, '.', 'k', 1); };
+    for (Screen form : {Screen::kAnsi, Screen::kRip}) {
+        SCOPED_TRACE(form == Screen::kRip ? "RIP" : "ANSI");
+        std::string sent = play_turn(form, script, world);
+        if (form == Screen::kAnsi) {
+            AnsiCallerScreen screen(seen_at(sent, kEndTurn.ansi));
+            EXPECT_EQ(screen.text(10, 20, 22), "KNA");
+            for (int row = 14; row <= 18; ++row) EXPECT_TRUE(screen.blank(row, 45)) << row;
+        } else {
+            RipPicture picture;
+            picture.feed(seen_at(sent, kEndTurn.rip));
+            EXPECT_EQ(picture.icon_at(150, 100), "TW05");
+            EXPECT_TRUE(picture.texts_at(390, 230).empty());
+        }
+    }
+}
+
+// ANSI: after a battle nothing of it stays below the prompt area, so the next
+// prompt is the only "press a key" on screen; a unit that still has moves
+// after its shot gets its square panel drawn again whole.
+TEST(CallerScreen, NothingOfABattleStaysOnTheAnsiScreen) {
+    {
+        const std::vector<Step> script = {{"kip Unit", "", "8"},    {"Press any key...", "", "x"},
+                                          {"rkyn Spells", "", "M"}, {"lacate", "", "P"},
+                                          {"Press a key", "", " "}, kEndTurn};
+        auto world = [](PlayerSlot& wynn) {
+            wynn.arcane = 1;
+            wynn.arcane_pool = 100;
+            put(10, 10, '.', 'k', 1);
+            put(10, 9, '.', 'i', 2);
+        };
+        std::string sent = play_turn(Screen::kAnsi, script, world);
+        AnsiCallerScreen screen(seen_at(sent, "Press a key"));
+        for (int row = 12; row <= 21; ++row) EXPECT_TRUE(screen.blank(row, 45)) << row;
+        EXPECT_EQ(screen.text(10, 45, 55), "Press a key");
+    }
+    {
+        // A Ballista (two moves) shoots at Ogres, who defend with three dice.
+        const std::vector<Step> script = {{"kip Unit", "", "F"},
+                                          {"Aim Where?", "", "6"},
+                                          {"Aim Where?", "", "6"},
+                                          {"[T]", "", "T"},
+                                          {"Press any key...", "", "x"},
+                                          {"kip Unit", "", "S"},
+                                          kEndTurn};
+        auto world = [](PlayerSlot&) {
+            put(10, 10, '.', 'b', 1);
+            put(12, 10, '.', 'o', 2);
+        };
+        std::string sent = play_turn(Screen::kAnsi, script, world);
+        AnsiCallerScreen screen(seen_at(sent, "kip Unit", 2));
+        EXPECT_EQ(screen.text(14, 45), "Ballista" + std::string(28, ' '));
+        EXPECT_EQ(screen.text(15, 45), "ATK 3D6" + std::string(29, ' '));
+        EXPECT_EQ(screen.text(16, 45), "DEF 1D6" + std::string(29, ' '));
+        EXPECT_EQ(screen.text(17, 45), "MOV 1" + std::string(31, ' '));
+        for (int row : {13, 19, 20, 21}) EXPECT_TRUE(screen.blank(row, 45)) << row;
+    }
+}
+
+// A ship takes Infantry aboard from the shore below it and puts them ashore
+// again: from the next prompt on, and under the end-of-turn menu once the
+// ship's moves are spent, the window shows the land squares as they are now,
+// and in RIP the centre frame keeps the edge it shares with the shore square.
+TEST(CallerScreen, MapShowsWhatALoadOrUnloadMoved) {
+    struct Case {
+        const char* name;
+        char ship;  // a Trieme has one move, a Galleon three
+        std::vector<Step> script;
+        Step moment;  // when the caller looks: the n-th time it shows
+        int n;
+        int dx, dy;  // the land square, from the ship
+        const char *ansi_square, *rip_picture, *rip_flag;
+    };
+    const Step orders = {"kip Unit", "<>Skip Unit<>S|#", "S"};
+    const Step load = {"kip Unit", "<>Skip Unit<>S|#", "L"};
+    const Step from_below = {"Ship from", "Ship from", "2"};
+    const std::vector<Case> cases = {
+        {"loaded, moves left",
+         'g',
+         {load, from_below, orders, kEndTurn},
+         orders,
+         2,
+         0,
+         1,
+         "..0",
+         "TW01",
+         "TWFL12"},
+        {"loaded, the last move",
+         'T',
+         {load, from_below, kEndTurn},
+         kEndTurn,
+         1,
+         0,
+         1,
+         "..0",
+         "TW01",
+         "TWFL12"},
+        {"unloaded",
+         'g',
+         {load, from_below, load, {"Ship to", "Ship to", "3"}, orders, kEndTurn},
+         orders,
+         3,
+         1,
+         1,
+         "INA",
+         "TW02",
+         "TWFL01"},
+    };
+    for (const Case& c : cases) {
+        auto world = [&](PlayerSlot&) {
+            put(10, 10, '~', c.ship, 1);
+            put(10, 11, '.', 'i', 1);
+        };
+        for (Screen form : {Screen::kAnsi, Screen::kRip}) {
+            SCOPED_TRACE(std::string(c.name) + (form == Screen::kRip ? " in RIP" : " in ANSI"));
+            std::string sent = play_turn(form, c.script, world);
+            if (form == Screen::kAnsi) {
+                AnsiCallerScreen screen(seen_at(sent, c.moment.ansi, c.n));
+                int column = 4 * (c.dx + 5);
+                EXPECT_EQ(screen.text(2 * (c.dy + 5), column, column + 2), c.ansi_square);
+            } else {
+                RipPicture picture;
+                picture.feed(seen_at(sent, c.moment.rip, c.n));
+                EXPECT_EQ(picture.icon_at(30 * (c.dx + 5), 20 * (c.dy + 5)), c.rip_picture);
+                EXPECT_EQ(picture.icon_at(30 * (c.dx + 5) + 20, 20 * (c.dy + 5)), c.rip_flag);
+                EXPECT_TRUE(picture.outline_whole(145, 98, 175, 120, 15));
+            }
+        }
+    }
+}
+
+// The aiming cursor on the Archers or beside them shares edges with the
+// centre frame: while the aim goes on and under the end-of-turn menu after
+// it was cancelled (the Archers' only move), the frame stands whole.
+TEST(CallerScreen, AimingLeavesTheCentreFrameWhole) {
+    for (const char* step : {"8", "6", "3"}) {
+        const Step aim = {"Aim Where?", "<>Cancel<>C|#", step};
+        const std::vector<Step> script = {{"kip Unit", "<>Skip Unit<>S|#", "F"},
+                                          aim,
+                                          {"Aim Where?", "<>Cancel<>C|#", "C"},
+                                          {"Press a key", "<>OK<>#|#", " "},
+                                          kEndTurn};
+        // When the caller looks: the second aim prompt, and the menu.
+        const std::pair<Step, int> moments[] = {{aim, 2}, {kEndTurn, 1}};
+        auto world = [](PlayerSlot&) { put(10, 10, '.', 'a', 1); };
+        for (Screen form : {Screen::kAnsi, Screen::kRip}) {
+            SCOPED_TRACE(std::string("aimed ") + step +
+                         (form == Screen::kRip ? " in RIP" : " in ANSI"));
+            std::string sent = play_turn(form, script, world);
+            for (const auto& [moment, n] : moments) {
+                SCOPED_TRACE(moment.ansi);
+                if (form == Screen::kAnsi) {
+                    AnsiCallerScreen screen(seen_at(sent, moment.ansi, n));
+                    EXPECT_EQ(screen.text(9, 20, 22), "---");
+                    EXPECT_EQ(screen.text(11, 20, 22), "---");
+                } else {
+                    RipPicture picture;
+                    picture.feed(seen_at(sent, moment.rip, n));
+                    EXPECT_TRUE(picture.outline_whole(145, 98, 175, 120, 15));
+                }
+            }
+        }
+    }
+}
+
+// A Griff flies from grassland onto ground that has no name: at its next
+// prompt the ANSI square panel no longer names the grassland.
+TEST(CallerScreen, AnsiPanelNamesNoGroundItLeft) {
+    for (char ground : {'X', '-'}) {
+        SCOPED_TRACE(ground);
+        const std::vector<Step> script = {{"kip Unit", "", "6"}, {"kip Unit", "", "S"}, kEndTurn};
+        auto world = [&](PlayerSlot&) {
+            put(10, 10, '.', 'G', 1);
+            put(11, 10, ground);
+        };
+        std::string sent = play_turn(Screen::kAnsi, script, world);
+        AnsiCallerScreen screen(seen_at(sent, "kip Unit", 2));
+        EXPECT_EQ(screen.text(17, 45, 55), "MOV 1  /FLY");
+        EXPECT_TRUE(screen.blank(18, 45)) << screen.text(18);
+    }
 }

@@ -20,6 +20,7 @@
 #include "../tools/screen_source.h"
 #include "door/config_file.h"
 #include "door/door_output.h"
+#include "door/program_end.h"
 #include "test_support.h"
 
 namespace {
@@ -203,6 +204,54 @@ const std::vector<std::string>& icon_names() {
 
 const char* const kScreens[] = {"TW01", "TW02", "TW03", "TW04", "TW05"};
 
+// RIPterm's status bar covers screen rows 336 to 349: what a picture draws
+// there is hidden, or hides the bar.
+constexpr int kFirstStatusBarRow = 336;
+
+// The source lines of a RIPscrip picture that reach row kFirstStatusBarRow or
+// below, by the lowest row each command can touch: a bar, line or rectangle
+// its lower y; a circle, oval or polygon its lowest point; a text its top y
+// plus the font's height (8 rows a size step for the bitmap font 0, as
+// RIPterm draws it 2 to 8 rows below y; at most 12 for the stroke fonts, which
+// RIPterm draws up to 11.2 a step below y); a button its y plus the style's
+// height and 4 rows of bevel and shadow (seen in RIPterm: a 20-row button at
+// y 314 reaches row 338); a text window its last text row.
+std::vector<std::string> lines_under_the_status_bar(const std::string& source) {
+    std::vector<std::string> faults;
+    int font = 0, font_size = 1, button_height = 0;
+    for (const std::string& line : screen_source::source_lines(source)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream in(line);
+        std::string name;
+        in >> name;
+        std::vector<int> v;
+        for (int n; in >> n;) v.push_back(n);
+        int lowest = -1;
+        if ((name == "bar" || name == "rect" || name == "line") && v.size() == 4) {
+            lowest = std::max(v[1], v[3]);
+        } else if (name == "circle" && v.size() == 3) {
+            lowest = v[1] + v[2];
+        } else if (name == "filled_oval" && v.size() == 4) {
+            lowest = v[1] + v[3];
+        } else if (name == "poly" || name == "filled_poly") {
+            for (size_t i = 1; i < v.size(); i += 2) lowest = std::max(lowest, v[i]);
+        } else if (name == "font" && v.size() == 4) {
+            font = v[0];
+            font_size = v[2];
+        } else if (name == "text" && v.size() >= 2) {
+            lowest = v[1] + (font == 0 ? 8 : 12) * font_size;
+        } else if (name == "button_style" && v.size() >= 2) {
+            button_height = v[1];
+        } else if (name == "button" && v.size() >= 2) {
+            lowest = v[1] + button_height + 4;
+        } else if (name == "text_window" && v.size() >= 4) {
+            lowest = (v[3] + 1) * 8 - 1;
+        }
+        if (lowest >= kFirstStatusBarRow) faults.push_back(line);
+    }
+    return faults;
+}
+
 }  // namespace
 
 TEST(ShippedScreens, AnsiScreensFitTheDoorWindow) {
@@ -246,6 +295,11 @@ TEST(ShippedScreens, RipLinesAreCommandsAndButtonsSendTheKeysAScreenTakes) {
         for (const std::string& line : lines) {
             if (line.rfind("!|", 0) != 0) faults.push_back("not a RIPscrip line: " + line);
             if (line.size() > 255) faults.push_back("longer than 255 bytes: " + line);
+            // The door ends each line with a colour sequence in ANSI mode; RIPterm
+            // drops a polygon whose points are followed by anything but "|".
+            bool polygon = line.rfind("!|p", 0) == 0 || line.rfind("!|P", 0) == 0;
+            if (polygon && line.substr(line.size() - 2) != "|#")
+                faults.push_back("a polygon not closed with |#: " + line);
         }
         std::set<char> sent;
         for (const RipButton& button : rip_buttons(bytes)) {
@@ -291,6 +345,23 @@ TEST(ShippedScreens, InstructionsTextWindowHoldsTwentyLinesOfTheLongestPage) {
     EXPECT_GE(x1 - x0 + 1, static_cast<int>(longest) + 1);
 }
 
+TEST(ShippedScreens, RipPicturesStayAboveRiptermsStatusBar) {
+    fs::path sources = fs::path(THARNWOLD_SOURCE_DIR) / "data" / "screens";
+    for (const char* screen : {"TW01", "TW02", "TW03", "TW04", "TW05", "TINS"}) {
+        std::string source = read_file(sources / (std::string(screen) + ".rip.txt"));
+        ASSERT_FALSE(source.empty()) << screen;
+        EXPECT_EQ(joined(lines_under_the_status_bar(source)), "") << screen;
+    }
+    // What the main menu once drew there: its background, version line and last button.
+    const std::string low =
+        "bar 0 0 639 349\nfilled_poly 0 300 639 300 0 340\ntext 8 338 Version\n"
+        "button_style 150 20 2 42810 3 0 8 15 8 7 0 2 0 7 0\n"
+        "button 250 314 L Leave\nbutton 250 310 L Leave\n";
+    EXPECT_EQ(lines_under_the_status_bar(low),
+              (std::vector<std::string>{"bar 0 0 639 349", "filled_poly 0 300 639 300 0 340",
+                                        "text 8 338 Version", "button 250 314 L Leave"}));
+}
+
 TEST(ShippedScreens, MadeFilesMatchTheirSources) {
     fs::path sources = fs::path(THARNWOLD_SOURCE_DIR) / "data" / "screens";
     int made = 0;
@@ -330,7 +401,7 @@ TEST(ScreenSource, RipCommandsMakeTheirRipscripLines) {
         {"line_style 0 0 1", "!|=00000001"},
         {"bar 290 0 650 334", "!|B8200I29A"},
         {"rect 145 98 175 120", "!|R412Q4V3C"},
-        {"filled_poly 0 0 10 0 10 10", "!|p0300000A000A0A"},
+        {"filled_poly 0 0 10 0 10 10", "!|p0300000A000A0A|#"},
         {"text_window 0 4 79 26 0 0", "!|w0004270Q00"},
         {"reset", "!|*"},
         {"kill_mouse", "!|1K"},
@@ -485,18 +556,29 @@ TEST(Install, PutsEveryFileWhereTheProgramAndTheGuideSay) {
     EXPECT_TRUE(fs::exists(root / "share/doc/tharnwold/README.md"));
     EXPECT_TRUE(fs::exists(root / "share/man/man6/tharnwold.6"));
 
-    // One sample configuration for each BBS type, five lines each.
+    // One sample configuration for each BBS type: the five lines, then
+    // comments that tell the sysop which lines to edit; the door reads each.
     std::set<BbsType> types;
     for (const auto& entry : fs::directory_iterator(root / "share/tharnwold/samples")) {
-        std::istringstream in(read_file(entry.path()));
+        std::string bytes = read_file(entry.path());
+        std::istringstream in(bytes);
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);) lines.push_back(line);
-        ASSERT_EQ(lines.size(), 5u) << entry.path();
+        ASSERT_GT(lines.size(), 5u) << entry.path();
         BbsType type = bbs_type_from_name(lines[0]);
         EXPECT_NE(type, BbsType::kUnknown) << entry.path();
         types.insert(type);
         EXPECT_FALSE(lines[1].empty()) << entry.path();
         EXPECT_EQ(lines[4].find_first_not_of("0123456789"), std::string::npos) << entry.path();
+        for (size_t i = 5; i < lines.size(); ++i) EXPECT_EQ(lines[i][0], ';') << entry.path();
+        EXPECT_NE(bytes.find("\n; Edit line 2: "), std::string::npos) << entry.path();
+
+        DoorSession session;
+        session.dir.write("door.cfg", bytes);
+        session.fake.keyboard.type_after("name: ", "Sysop\r");
+        session.fake.keyboard.type_at(20000, std::string("\0\x43", 2));  // F9
+        EXPECT_EQ(session.run({"door.cfg", "/L"}), 0);
+        EXPECT_TRUE(deferred_error_reports.empty()) << entry.path();
     }
     EXPECT_EQ(types.size(), 8u);
 

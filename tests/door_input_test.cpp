@@ -156,7 +156,7 @@ TEST_F(DoorInput, StatusLineFields) {
     call_info.user_name = "Ann Smith";
     call_info.program_title = "Tharnwold";
     call_info.security_level = 25;
-    draw_status_line(true);
+    draw_status_line(StatusLineDraw::kClearFirst);
     EXPECT_EQ(status_row(1).substr(0, 11), " Ann Smith ");
     EXPECT_EQ(status_row(1).substr(35, 9), "Tharnwold");  // column 40 - 9 div 2
     EXPECT_EQ(status_row(1).substr(65, 14), "Time On  :   0");
@@ -167,7 +167,7 @@ TEST_F(DoorInput, StatusLineFields) {
     EXPECT_EQ(platform.screen.cell(2, 24).attribute, 0x70);
 
     go_remote(2400);
-    draw_status_line(true);
+    draw_status_line(StatusLineDraw::kClearFirst);
     EXPECT_EQ(status_row(2).substr(51, 6), "(2400)");  // starts in column 52
 
     fake.keyboard.type(std::string("\0\x47", 2) + "z");  // Home shows the sysop keys
@@ -180,15 +180,47 @@ TEST_F(DoorInput, StatusLineFields) {
 }
 
 TEST_F(DoorInput, StatusLineNeverDisturbsTheDoorWindow) {
-    call_info.user_name = std::string(200, 'N');  // longer than the row: clipped
+    call_info.user_name = std::string(200, 'N');  // longer than its field: cut
     door_gotoxy(10, 5);
     door_set_color(14, 1);
-    draw_status_line(true);
+    draw_status_line(StatusLineDraw::kClearFirst);
     EXPECT_EQ(platform.screen.cursor_column(), 10);
     EXPECT_EQ(platform.screen.cursor_row(), 5);
     EXPECT_EQ(local_console.attribute(), 0x1E);
-    EXPECT_EQ(status_row(1)[79], 'N');
+    EXPECT_EQ(status_row(1), " " + std::string(33, 'N') + std::string(31, ' ') + "Time On  :   0 ");
     EXPECT_EQ(platform.screen.window().bottom, 23);
+}
+
+// On a terminal of 24 rows, where row 25 is never seen, the whole status line
+// stands in row 24; a resize back to 25 rows brings the two rows again.
+TEST_F(DoorInput, StatusLineInOneRowOnA24RowTerminal) {
+    platform.display = &fake.display;
+    fake.display.terminal_rows = 24;
+    call_info.user_name = "Aldric Fenwood of the Northern Reaches";
+    call_info.program_title = "Tharnwold";
+    call_info.security_level = 25;
+    go_remote(38400);
+    draw_status_line(StatusLineDraw::kUpdate);
+    EXPECT_EQ(status_row(1),
+              " Aldric Fenwood of the No  (38400)    Sec 25    On   0  Left  60    [HOME] Help ");
+    EXPECT_EQ(status_row(2), std::string(80, ' '));
+
+    fake.keyboard.type(std::string("\0\x47", 2) + "z");  // Home: the sysop keys, in one row
+    EXPECT_EQ(get_key(), 'z');
+    EXPECT_EQ(status_row(1), " [F6] -5 Min  [F7] +5 Min  [F9] Quit  [F10] Chat  [ALT]+[D] DOS" +
+                                 std::string(17, ' '));
+    fake.keyboard.type(std::string("\0\x47", 2) + "z");
+    EXPECT_EQ(get_key(), 'z');
+
+    fake.display.terminal_rows = 25;
+    draw_status_line(StatusLineDraw::kUpdate);
+    EXPECT_EQ(status_row(1).substr(0, 35), " Aldric Fenwood of the Northern Re ");
+    EXPECT_EQ(status_row(1).substr(35, 9), "Tharnwold");
+    EXPECT_EQ(status_row(2).substr(1, 18), "Security Level: 25");
+    fake.display.terminal_rows = 24;
+    draw_status_line(StatusLineDraw::kUpdate);
+    EXPECT_EQ(status_row(2), std::string(80, ' '));
+    platform.display = nullptr;
 }
 
 TEST_F(DoorInput, MinutesOnAcrossMidnight) {
@@ -196,7 +228,7 @@ TEST_F(DoorInput, MinutesOnAcrossMidnight) {
     door_input.start_seconds = platform.clock->seconds_since_midnight();
     fake.clock.now_ms = 5 * 60 * 1000;  // 00:03
     EXPECT_EQ(minutes_on(), 5);
-    draw_status_line(false);
+    draw_status_line(StatusLineDraw::kUpdate);
     EXPECT_EQ(status_row(1).substr(65, 14), "Time On  :   5");
 }
 

@@ -15,7 +15,7 @@
 #include "door/drop_files.h"
 #include "door/platform/fake_platform.h"
 #include "door/program_end.h"
-#include "state/dice.h"
+#include "door/text_convert.h"
 #include "test_support.h"
 
 namespace {
@@ -181,8 +181,8 @@ class DropFileTest : public ::testing::Test {
     // A start-up error as the console shows it.
     static std::string error_shown(const std::string& message) { return "\a\a" + message + "\r\n"; }
 
-    // The drop-file directory as the messages give it.
-    std::string shown_path() const { return upper_string(dir.path() + "/"); }
+    // The drop-file directory as the messages give it: as configured.
+    std::string shown_path() const { return dir.path() + "/"; }
 
     TempDir dir;
     FakePlatform fake;
@@ -449,23 +449,37 @@ TEST_F(DropFileTest, TextLinesStopAt255Characters) {
     EXPECT_EQ(call_info.user_location, "Tharn Hollow, OR");
 }
 
+// The directory as configured (never upper-cased: Linux paths keep their
+// case) and both spellings looked for.
 TEST_F(DropFileTest, MissingDropFiles) {
     struct Case {
         BbsType type;
-        const char* message;
+        std::string upper, lower;
     };
     const Case cases[] = {
-        {BbsType::kGap, "DOOR.SYS not found!"},    {BbsType::kRbbs, "DORINFO1.DEF not found!"},
-        {BbsType::kWc, "CALLINFO.BBS not found!"}, {BbsType::kSf, "SFDOORS.DAT not found!"},
-        {BbsType::kWwiv, "CHAIN.TXT not found!"},  {BbsType::kTribbs, "TRIBBS.SYS not found!"},
-        {BbsType::kPcb, "PCBOARD.SYS not found!"}, {BbsType::kDoor32, "DOOR32.SYS not found!"},
+        {BbsType::kGap, "DOOR.SYS", "door.sys"},
+        {BbsType::kRbbs, "DORINFO1.DEF", "dorinfo1.def"},
+        {BbsType::kWc, "CALLINFO.BBS", "callinfo.bbs"},
+        {BbsType::kSf, "SFDOORS.DAT", "sfdoors.dat"},
+        {BbsType::kWwiv, "CHAIN.TXT", "chain.txt"},
+        {BbsType::kTribbs, "TRIBBS.SYS", "tribbs.sys"},
+        {BbsType::kPcb, "PCBOARD.SYS", "pcboard.sys"},
+        {BbsType::kDoor32, "DOOR32.SYS", "door32.sys"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
+        SCOPED_TRACE(c.upper);
         fake.keyboard.transcript.clear();
         EXPECT_TRUE(
-            bytes_equal(error_shown("\376 ERROR: " + shown_path() + c.message), read(c.type)));
+            bytes_equal(error_shown("\376 ERROR: " + c.upper + " not found in " + shown_path() +
+                                    " (as " + c.upper + ", " + c.lower + " or any other case)!"),
+                        read(c.type)));
     }
+    // A directory that is not there is named as such.
+    fake.keyboard.transcript.clear();
+    call_info.drop_file_path = dir.path() + "/Node1/";
+    EXPECT_TRUE(bytes_equal(error_shown("\376 ERROR: DOOR.SYS not found: the directory " +
+                                        dir.path() + "/Node1/ does not exist!"),
+                            read(BbsType::kGap)));
 }
 
 TEST_F(DropFileTest, ANumberThatIsNotANumber) {
@@ -479,14 +493,14 @@ TEST_F(DropFileTest, ANumberThatIsNotANumber) {
     const std::string reading = "\376 ERROR reading from file: ";
     const Case cases[] = {
         {BbsType::kGap, "door.sys", kDoorSys, 15,
-         "\376 ERROR: Could not read from file: %DOOR.SYS"},
-        {BbsType::kGap, "door.sys", kDoorSys, 2, "\376 ERROR: Could not read from file: %DOOR.SYS"},
-        {BbsType::kRbbs, "dorinfo1.def", kDorinfo, 5, reading + "%DORINFO1.DEF"},
-        {BbsType::kWc, "callinfo.bbs", callinfo_lines(), 35, reading + "%CALLINFO.BBS!"},
-        {BbsType::kSf, "sfdoors.dat", sfdoors_lines(), 6, reading + "%SFDOORS.DAT!"},
-        {BbsType::kWwiv, "chain.txt", chain_lines(), 16, reading + "%CHAIN.TXT!"},
-        {BbsType::kTribbs, "tribbs.sys", tribbs_lines(), 13, reading + "%TRIBBS.SYS!"},
-        {BbsType::kDoor32, "door32.sys", kDoor32, 2, reading + "%DOOR32.SYS!"},
+         "\376 ERROR: Could not read from file: %door.sys"},
+        {BbsType::kGap, "door.sys", kDoorSys, 2, "\376 ERROR: Could not read from file: %door.sys"},
+        {BbsType::kRbbs, "dorinfo1.def", kDorinfo, 5, reading + "%dorinfo1.def"},
+        {BbsType::kWc, "callinfo.bbs", callinfo_lines(), 35, reading + "%callinfo.bbs!"},
+        {BbsType::kSf, "sfdoors.dat", sfdoors_lines(), 6, reading + "%sfdoors.dat!"},
+        {BbsType::kWwiv, "chain.txt", chain_lines(), 16, reading + "%chain.txt!"},
+        {BbsType::kTribbs, "tribbs.sys", tribbs_lines(), 13, reading + "%tribbs.sys!"},
+        {BbsType::kDoor32, "door32.sys", kDoor32, 2, reading + "%door32.sys!"},
     };
     for (const char* garbage : {"abc", "12abc", "2700.", "1.2.3", "-"}) {
         for (const Case& c : cases) {
@@ -539,7 +553,7 @@ TEST_F(DropFileTest, DorinfoOfAnotherNode) {
     fake.keyboard.transcript.clear();
     dir.write("dorinfo2.def", file_of(with_line(kDorinfo, 11, "abc")));
     EXPECT_TRUE(
-        bytes_equal(error_shown("\376 ERROR reading from file: " + shown_path() + "DORINFO2.DEF"),
+        bytes_equal(error_shown("\376 ERROR reading from file: " + shown_path() + "dorinfo2.def"),
                     read(BbsType::kRbbs)));
 
     // DORINFO1.DEF, when there, is the one read.
@@ -552,7 +566,8 @@ TEST_F(DropFileTest, TwoOtherDorinfoFilesAreNotChosenBetween) {
     dir.write("dorinfo2.def", file_of(kDorinfo));
     dir.write("DORINFO3.DEF", file_of(kDorinfo));
     dir.write("dorinfo.def", file_of(kDorinfo));  // no node in the name: not one of them
-    EXPECT_TRUE(bytes_equal(error_shown("\376 ERROR: " + shown_path() + "DORINFO1.DEF not found!"),
+    EXPECT_TRUE(bytes_equal(error_shown("\376 ERROR: DORINFO1.DEF not found in " + shown_path() +
+                                        " (as DORINFO1.DEF, dorinfo1.def or any other case)!"),
                             read(BbsType::kRbbs)));
 }
 
@@ -628,7 +643,8 @@ TEST_F(PcboardTest, ConnectRateText) {
 TEST_F(PcboardTest, Errors) {
     const std::string reading = "\376 ERROR reading from file: " + shown_path();
     dir.write("pcboard.sys", sys_record(" 2400", 1));
-    EXPECT_TRUE(bytes_equal(error_shown("\376 ERROR: " + shown_path() + "USERS not found!"),
+    EXPECT_TRUE(bytes_equal(error_shown("\376 ERROR: USERS not found in " + shown_path() +
+                                        " (as USERS, users or any other case)!"),
                             read(BbsType::kPcb)));
 
     struct Case {
@@ -640,7 +656,7 @@ TEST_F(PcboardTest, Errors) {
         {"record 0", sys_record(" 2400", 0), reading + "USERS!"},
         {"past the end", sys_record(" 2400", 3), reading + "USERS!"},
         {"far past the end", sys_record(" 2400", 65535), reading + "USERS!"},
-        {"short PCBOARD.SYS", sys_record(" 2400", 1).substr(0, 127), reading + "PCBOARD.SYS!"},
+        {"short PCBOARD.SYS", sys_record(" 2400", 1).substr(0, 127), reading + "pcboard.sys!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -867,7 +883,7 @@ TEST_F(CallerLineChoiceTest, ADropFileErrorEndsTheDoorQuietly) {
     ASSERT_EQ(run("WWIV", "chain.txt", file_of(with_line(chain_lines(), 11, "abc")), {}), 0);
     ASSERT_EQ(deferred_error_reports.size(), 1u);
     EXPECT_EQ(deferred_error_reports[0],
-              "\376 ERROR reading from file: " + upper_string(dir.path()) + "/NODE1/CHAIN.TXT!");
+              "\376 ERROR reading from file: " + dir.path() + "/node1/chain.txt!");
     EXPECT_EQ(fake.lines_opened, 0);
     EXPECT_EQ(fake.keyboard.transcript.find("\a\a\376 ERROR reading"), 0u);
 }

@@ -65,7 +65,7 @@ TEST_F(FileDisplay, PausesEveryTwentyFourLines) {
     dir.write("SIXTY.TXT", numbered_lines(1, 60));
     fake.line.answer_after("continue", "\r");
     fake.line.answer_after("continue", "\r");
-    door_show_file("SIXTY.TXT", true);
+    door_show_file("SIXTY.TXT", FilePaging::kPaged);
     std::string expected = shown_lines(1, 24) + kPrompt + erase_prompt() + shown_lines(25, 48) +
                            kPrompt + erase_prompt() + shown_lines(49, 60);
     EXPECT_TRUE(bytes_equal(expected, sent()));
@@ -74,13 +74,13 @@ TEST_F(FileDisplay, PausesEveryTwentyFourLines) {
 TEST_F(FileDisplay, NonstopAndStopAnswers) {
     dir.write("SIXTY.TXT", numbered_lines(1, 60));
     fake.line.answer_after("continue", "xn");  // other keys are ignored; lower case works
-    door_show_file("SIXTY.TXT", true);
+    door_show_file("SIXTY.TXT", FilePaging::kPaged);
     EXPECT_TRUE(
         bytes_equal(shown_lines(1, 24) + kPrompt + erase_prompt() + shown_lines(25, 60), sent()));
 
     size_t before = sent().size();
     fake.line.answer_after("continue", "s");
-    door_show_file("SIXTY.TXT", true);
+    door_show_file("SIXTY.TXT", FilePaging::kPaged);
     EXPECT_TRUE(bytes_equal(shown_lines(1, 24) + kPrompt, sent().substr(before)));
 }
 
@@ -102,12 +102,22 @@ TEST_F(FileDisplay, LineRules) {
     for (const Case& c : cases) {
         dir.write(c.name, c.bytes);
         fake.line.sent.clear();
-        door_show_file(c.name, false);
+        door_show_file(c.name, FilePaging::kNonstop);
         EXPECT_TRUE(bytes_equal(c.shown, sent())) << c.name;
     }
     fake.line.sent.clear();
-    door_show_file("MISSING.TXT", true);
+    door_show_file("MISSING.TXT", FilePaging::kPaged);
     EXPECT_EQ(sent(), "");
+}
+
+// A RIPscrip screen for a RIPscrip terminal: every line with CR LF alone, so
+// that a filled polygon of a sysop's own screen, whose line does not end in
+// "|#", is still drawn.
+TEST_F(FileDisplay, RipscripScreenLinesEndInCrLfAlone) {
+    const std::string screen = "!|*\r\n!|p0300000A000A0A\r\n!|1U0A0A00001D00<>Leave<>L|#\r";
+    dir.write("OWN.RIP", screen);
+    door_show_file("OWN.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
+    EXPECT_TRUE(bytes_equal(screen + "\n", sent()));
 }
 
 // The caller's terminal as a script: bytes that arrive some milliseconds after

@@ -44,10 +44,10 @@ TEST(MainLine, RipCallerGetsTheRipMenuAndAResetAtTheEnd) {
     EXPECT_EQ(session.run(words), 0);
     EXPECT_TRUE(rip_mode);
     // A carriage return after the ANSI query puts the menu's first "!|" at the
-    // start of a line without moving the terminal's text cursor.
-    EXPECT_TRUE(bytes_equal(kBanner + kRipQuery + kAnsiQuery + "\r!|*" + kEnd +
-                                "!|1U0A0A00001D00<>Leave<>L|#" + kEnd + "!|*" + kEnd +
-                                "\x1b[0;37;40m",
+    // start of a line without moving the terminal's text cursor; the menu's
+    // lines end in CR LF alone, with no colour framing.
+    EXPECT_TRUE(bytes_equal(kBanner + kRipQuery + kAnsiQuery + "\r!|*\r\n" +
+                                "!|1U0A0A00001D00<>Leave<>L|#\r\n" + "!|*" + kEnd + "\x1b[0;37;40m",
                             session.fake.line.sent));
 }
 
@@ -114,7 +114,7 @@ TEST(MainLine, FirstStartCreatesTheWorldAndLaterStartsOnlyReadIt) {
         ASSERT_EQ(first_world.size(), 25500u);
         // The world of seed 0: every fresh installation gets this one.
         reset_everything();
-        generate_world();
+        generate_world(game, process_dice());
         EXPECT_TRUE(first_world == serialise_game(game));
     }
     {
@@ -154,7 +154,7 @@ std::string visit_busy_world(const std::string& menu_file, const std::string& me
     auto words = stdio_caller(session, "Aldric Fenwood");
     session.dir.write(menu_file, menu + "\r\n");
     reset_everything();
-    generate_world();
+    generate_world(game, process_dice());
     session.dir.write("GAMEDAT.MAP", serialise_game(game));
     FileLock other_node;
     std::string error;

@@ -37,10 +37,10 @@ TEST(MapView, WorkedSquaresInAnsi) {
     put(6, 6, '.', '-', 3, 120);
     put(7, 7, '~', 'D', 1);
     put(8, 8, '.', '-', 10, 5);
-    draw_map_square(5, 5, 5, 5);
-    draw_map_square(6, 6, 6, 6);
-    draw_map_square(7, 7, 7, 7);
-    draw_map_square(8, 8, 8, 8);
+    draw_map_square(game, 5, 5, 5, 5);
+    draw_map_square(game, 6, 6, 6, 6);
+    draw_map_square(game, 7, 7, 7, 7);
+    draw_map_square(game, 8, 8, 8, 8);
     EXPECT_TRUE(
         bytes_equal("\x1b[0;37;44m\x1b[10;20H~~0"
                     "\x1b[0;30;47m\x1b[10;20HT3C"
@@ -54,9 +54,9 @@ TEST(MapView, WorkedSquaresInRip) {
     reset_window_caches();
     put(6, 6, '.', '-', 3, 120);
     put(7, 7, '~', 'D', 1);
-    draw_map_square(6, 6, 6, 6);
-    draw_map_square(7, 7, 7, 7);
-    draw_map_square(7, 6, 7, 7);  // up: unowned open land at (150, 80)
+    draw_map_square(game, 6, 6, 6, 6);
+    draw_map_square(game, 7, 7, 7, 7);
+    draw_map_square(game, 7, 6, 7, 7);  // up: unowned open land at (150, 80)
     EXPECT_TRUE(
         bytes_equal(rip_line("!|1I462S00010TW18.ICN") + rip_line("!|1I4Q2S00010TWFL03.ICN") +
                         rip_line("!|1I462S00010TW30.ICN") + rip_line("!|1I4Q2S00010TWFL01.ICN") +
@@ -71,12 +71,12 @@ TEST(MapView, SecondDrawWithTheSameCentreSendsNoPictureUntilTheCachesAreReset) {
         return icon_at(30 * (dx + 5), 20 * (dy + 5), "TW01") +
                icon_at(30 * (dx + 5) + 20, 20 * (dy + 5), "TWFL12");
     });
-    draw_map_window(20, 20);
+    draw_map_window(game, 20, 20);
     EXPECT_TRUE(bytes_equal(all, caller.take_sent()));
-    draw_map_window(20, 20);
+    draw_map_window(game, 20, 20);
     EXPECT_EQ(caller.take_sent(), "");
     reset_window_caches();
-    draw_map_window(20, 20);
+    draw_map_window(game, 20, 20);
     EXPECT_TRUE(bytes_equal(all, caller.take_sent()));
 }
 
@@ -84,18 +84,18 @@ TEST(MapView, AnsiSecondDrawSetsTheColoursButWritesNoText) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     reset_window_caches();
     const std::string land = "\x1b[0;37;42m";
-    draw_map_window(20, 20);
+    draw_map_window(game, 20, 20);
     EXPECT_TRUE(bytes_equal(
         each_square([&](int dx, int dy) { return land + at(4 * (dx + 5), 2 * (dy + 5)) + "..0"; }),
         caller.take_sent()));
-    draw_map_window(20, 20);
+    draw_map_window(game, 20, 20);
     EXPECT_TRUE(bytes_equal(each_square([&](int, int) { return land; }), caller.take_sent()));
 }
 
 TEST(MapView, WindowAtTheCornerShowsTheOutsideSquares) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     reset_window_caches();
-    draw_map_window(1, 1);
+    draw_map_window(game, 1, 1);
     EXPECT_TRUE(bytes_equal(each_square([](int dx, int dy) {
                                 bool outside = dx < 0 || dy < 0;
                                 return std::string(outside ? "\x1b[0;30;43m" : "\x1b[0;37;42m") +
@@ -106,7 +106,7 @@ TEST(MapView, WindowAtTheCornerShowsTheOutsideSquares) {
     rip_mode = true;
     call_info.ansi_mode = false;
     reset_window_caches();
-    draw_map_window(50, 50);
+    draw_map_window(game, 50, 50);
     EXPECT_TRUE(bytes_equal(each_square([](int dx, int dy) {
                                 bool outside = dx > 0 || dy > 0;
                                 return icon_at(30 * (dx + 5), 20 * (dy + 5),
@@ -128,10 +128,10 @@ TEST(MapView, DrakeFlyingOntoWaterWithTheWindowFollowing) {
         put(10, 10, '.', 'D', 1);
         put(11, 10, '~', '-', 0);
         reset_window_caches();
-        draw_map_window(10, 10);
+        draw_map_window(game, 10, 10);
         caller.take_sent();
         fly_east();
-        draw_map_window(11, 10);
+        draw_map_window(game, 11, 10);
         // The centre picture changes to the Drake over water; east of it the
         // water gives way to land. Flags stay as they were.
         EXPECT_TRUE(
@@ -142,10 +142,10 @@ TEST(MapView, DrakeFlyingOntoWaterWithTheWindowFollowing) {
         put(10, 10, '.', 'D', 1);
         put(11, 10, '~', '-', 0);
         reset_window_caches();
-        draw_map_window(10, 10);
+        draw_map_window(game, 10, 10);
         caller.take_sent();
         fly_east();
-        draw_map_window(11, 10);
+        draw_map_window(game, 11, 10);
         // "DKA" is unchanged, so the centre keeps its green background.
         EXPECT_TRUE(bytes_equal(each_square([](int dx, int dy) {
                                     if (dx == 0 && dy == 0) return std::string("\x1b[0;1;33;44m");
@@ -174,14 +174,14 @@ TEST(MapView, PopulationThresholdsPickTheNeighbouringPictures) {
         rip_mode = true;
         call_info.ansi_mode = false;
         reset_window_caches();
-        draw_map_square(5, 5, 5, 5);
+        draw_map_square(game, 5, 5, 5, 5);
         EXPECT_TRUE(bytes_equal(icon_at(150, 100, c.picture) + icon_at(170, 100, "TWFL02"),
                                 caller.take_sent()))
             << c.population;
         rip_mode = false;
         call_info.ansi_mode = true;
         reset_window_caches();
-        draw_map_square(5, 5, 5, 5);
+        draw_map_square(game, 5, 5, 5, 5);
         std::string colour = c.population > 0 ? "\x1b[0;30;47m" : "\x1b[0;37;42m";
         EXPECT_TRUE(bytes_equal(colour + at(20, 10) + c.code + "B", caller.take_sent()))
             << c.population;
@@ -237,14 +237,14 @@ TEST(MapView, EveryUnitAndTerrainIncludingCodesOutsideTheTables) {
         rip_mode = true;
         call_info.ansi_mode = false;
         reset_window_caches();
-        draw_map_square(30, 30, 30, 30);
+        draw_map_square(game, 30, 30, 30, 30);
         EXPECT_TRUE(bytes_equal(icon_at(150, 100, c.picture) + icon_at(170, 100, c.flag),
                                 caller.take_sent()))
             << c.text;
         rip_mode = false;
         call_info.ansi_mode = true;
         reset_window_caches();
-        draw_map_square(30, 30, 30, 30);
+        draw_map_square(game, 30, 30, 30, 30);
         EXPECT_TRUE(bytes_equal(c.colour + at(20, 10) + c.text, caller.take_sent())) << c.text;
     }
 }
@@ -252,8 +252,8 @@ TEST(MapView, EveryUnitAndTerrainIncludingCodesOutsideTheTables) {
 TEST(MapView, SquaresBeyondTheWindowAreNotDrawn) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
     reset_window_caches();
-    draw_map_square(14, 10, 10, 10);
-    draw_map_square(10, 6, 10, 10);
+    draw_map_square(game, 14, 10, 10, 10);
+    draw_map_square(game, 10, 6, 10, 10);
     EXPECT_EQ(caller.take_sent(), "");
 }
 
@@ -297,7 +297,7 @@ TEST(MapView, ClearingThePromptAreaLeavesTheMapAndThePanelOnTheLocalScreen) {
 TEST(MapView, NothingIsSentWithoutAForm) {
     CallerOnLine caller(CallerOnLine::Form::kPlain);
     reset_window_caches();
-    draw_map_window(1, 1);
+    draw_map_window(game, 1, 1);
     draw_map_frame();
     clear_prompt_area();
     EXPECT_EQ(caller.take_sent(), "");

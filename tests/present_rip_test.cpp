@@ -26,11 +26,11 @@ TEST(RipBuilders, ButtonStylesAreTheSixCompleteLines) {
         "!|1B0K0K0201EQ030A070A020000020F02000000", "!|1B6Y0K0201EQ030A070A020000020F02000000",
     };
     for (int style = 1; style <= 6; ++style) {
-        rip_button_style(style);
+        rip_button_style(static_cast<ButtonStyle>(style));
         EXPECT_TRUE(bytes_equal(rip_line(lines[style - 1]), caller.take_sent())) << style;
     }
-    rip_button_style(0);
-    rip_button_style(7);
+    rip_button_style(static_cast<ButtonStyle>(0));
+    rip_button_style(static_cast<ButtonStyle>(7));
     EXPECT_EQ(caller.take_sent(), "");
 }
 

@@ -44,7 +44,7 @@ RemoteCall::RemoteCall(bool ansi) {
     platform.screen.set_window(1, 1, 80, 25);
     platform.screen.clear_window(7);
     platform.screen.set_window(1, 1, 80, 23);
-    draw_status_line(true);
+    draw_status_line(StatusLineDraw::kClearFirst);
 
     door_set_color(14, 1);
     door_write("Welcome");

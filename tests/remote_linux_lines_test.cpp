@@ -137,11 +137,13 @@ TEST(RemoteLinuxLines, ATelnetSocketAnswersNegotiationAndDoublesFF) {
     ASSERT_NE(line, nullptr) << error;
     EXPECT_EQ(line->label(), "TELNET");
 
+    // The door's offers come first; DO ECHO answers one, DO TERMINAL-TYPE is refused.
+    EXPECT_TRUE(client.expect("\xff\xfb\x01\xff\xfb\x03"));
     client.send(
-        "\xff\xfd\x01"
+        "\xff\xfd\x01\xff\xfd\x18"
         "R\xff\xff\r\n");
     EXPECT_TRUE(bytes_equal("R\xff\r", receive_within(*line, pair[0], 3)));
-    EXPECT_TRUE(client.expect("\xff\xfb\x01"));
+    EXPECT_TRUE(client.expect("\xff\xfc\x18"));
     send_all(*line,
              "\xff"
              "A");

@@ -37,6 +37,11 @@ const std::string kRipAnswer = "RIPSCRIP015400";
 // only line). The ANSI one carries a 0xFF, which telnet doubles.
 const std::string kAnsiMenu = "\x1b[1;33mANSI MAIN MENU \xff [I] [G] [V] [L]\x1b[0m";
 const std::string kRipMenu = "!|RIP MAIN MENU";
+// A RIPscrip screen's line as the door sends it to a RIPscrip terminal: with
+// nothing but CR LF after it.
+std::string rip_screen_line(const std::string& text) {
+    return text + "\r\n";
+}
 const std::string kSaveFile(25500, '\x07');
 
 enum class LineKind { kModemDevice, kModemDescriptor, kTelnet, kStdio };
@@ -101,6 +106,12 @@ class RemoteProgram : public ::testing::TestWithParam<LineKind> {
         return wire;
     }
 
+    // What the door sends on opening the line: on telnet, its offers of ECHO
+    // and SUPPRESS-GO-AHEAD.
+    std::string line_opening() const {
+        return GetParam() == LineKind::kTelnet ? "\xff\xfb\x01\xff\xfb\x03" : "";
+    }
+
     // The terminal answers the ANSI query and the main menu comes up.
     void answer_ansi_and_reach_the_menu() {
         ASSERT_TRUE(caller->expect(kAnsiQuery));
@@ -127,10 +138,16 @@ TEST_P(RemoteProgram, AnAnsiTerminalGetsExactlyTheGamesBytes) {
     caller->send("L");
     ASSERT_TRUE(caller->expect("\x1b[0;37;40m"));  // the door's last colour reset
     expect_exit_code_zero();
-    EXPECT_TRUE(bytes_equal(
-        kBanner + kRipQuery + kAnsiQuery + on_the_wire(door_line(kAnsiMenu)) + "\x1b[0;37;40m",
-        caller->received));
+    EXPECT_TRUE(bytes_equal(line_opening() + kBanner + kRipQuery + kAnsiQuery +
+                                on_the_wire(door_line(kAnsiMenu)) + "\x1b[0;37;40m",
+                            caller->received));
     EXPECT_EQ(dir.read("GAMEDAT.MAP"), kSaveFile);
+    // The call log on standard error, where the BBS keeps it.
+    EXPECT_NE(door.standard_error().find(": start: \""), std::string::npos)
+        << door.standard_error();
+    EXPECT_NE(door.standard_error().find(": end: the caller left, 0 minutes, no turn played\n"),
+              std::string::npos)
+        << door.standard_error();
 }
 
 TEST_P(RemoteProgram, ARipTerminalIsDetectedByItsCapitalR) {
@@ -139,7 +156,7 @@ TEST_P(RemoteProgram, ARipTerminalIsDetectedByItsCapitalR) {
     caller->send(kRipAnswer);
     ASSERT_TRUE(caller->expect(kAnsiQuery));
     caller->send(kAnsiAnswer);
-    ASSERT_TRUE(caller->expect(door_line(kRipMenu)));
+    ASSERT_TRUE(caller->expect(rip_screen_line(kRipMenu)));
     caller->send("L");
     ASSERT_TRUE(caller->expect(door_line("!|*")));
     expect_exit_code_zero();
@@ -230,14 +247,14 @@ TEST_P(RemoteTelnetProgram, NegotiationInTheRipAnswerIsAnsweredAndNotAKey) {
     start_call();
     ASSERT_TRUE(caller->expect(kRipQuery + kAnsiQuery));
     caller->send(
-        "\xff\xfd\x01"              // DO ECHO
+        "\xff\xfd\x01"              // DO ECHO: the answer to the door's offer
         "\xff\xfb\x03"              // WILL SUPPRESS-GO-AHEAD
         "\xff\xfd\x18"              // DO TERMINAL-TYPE
         "\xff\xfa\x18\x01\xff\xf0"  // a subnegotiation
         "RIP\xff\xf1SCRIP015400");  // a NOP inside the answer
-    ASSERT_TRUE(caller->expect("\xff\xfb\x01\xff\xfd\x03\xff\xfc\x18"));
+    ASSERT_TRUE(caller->expect("\xff\xfd\x03\xff\xfc\x18"));
     caller->send(kAnsiAnswer);
-    ASSERT_TRUE(caller->expect(door_line(kRipMenu)));
+    ASSERT_TRUE(caller->expect(rip_screen_line(kRipMenu)));
     caller->send("\xff\xfd\x01L");  // already agreed: not answered again
     ASSERT_TRUE(caller->expect(door_line("!|*")));
     expect_exit_code_zero();

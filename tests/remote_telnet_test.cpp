@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "door/telnet_filter.h"
+#include "door/platform/telnet_filter.h"
 #include "test_support.h"
 
 namespace {
@@ -123,6 +123,37 @@ TEST(RemoteTelnetFilter, SplitsTheCallersBytesFromTheProtocol) {
         EXPECT_TRUE(bytes_equal(c.data, bytewise.data)) << c.what << " (byte by byte, data)";
         EXPECT_TRUE(bytes_equal(c.replies, bytewise.replies))
             << c.what << " (byte by byte, replies)";
+    }
+}
+
+// The door offers ECHO and SUPPRESS-GO-AHEAD at the start; the client's DO
+// or DONT is the answer to that and is not answered again.
+TEST(RemoteTelnetFilter, TheDoorsOffersAndTheirAnswers) {
+    const std::string kOffers = "\xff\xfb\x01\xff\xfb\x03";
+    const FilterCase cases[] = {
+        {"both offers agreed", {"\xff\xfd\x01\xff\xfd\x03"}, "", ""},
+        {"an agreed offer asked for again", {"\xff\xfd\x01\xff\xfd\x01"}, "", ""},
+        {"a refused offer, then asked for", {"\xff\xfe\x01", "\xff\xfd\x01"}, "", "\xff\xfb\x01"},
+        {"an agreed offer, then stopped", {"\xff\xfd\x03\xff\xfe\x03"}, "", "\xff\xfc\x03"},
+        {"the client's own offers", {"\xff\xfb\x03\xff\xfb\x01"}, "", "\xff\xfd\x03\xff\xfe\x01"},
+        {"keys around the answers",
+         {"a\xff\xfd",
+          "\x01"
+          "b"},
+         "ab",
+         ""},
+    };
+    for (const FilterCase& c : cases) {
+        TelnetFilter filter;
+        std::string wire;
+        telnet_offer(filter, wire);
+        EXPECT_TRUE(bytes_equal(kOffers, wire)) << c.what;
+        FilterOutput out;
+        for (const std::string& read : c.reads)
+            telnet_receive(filter, reinterpret_cast<const uint8_t*>(read.data()), read.size(),
+                           out.data, out.replies);
+        EXPECT_TRUE(bytes_equal(c.data, out.data)) << c.what << " (data)";
+        EXPECT_TRUE(bytes_equal(c.replies, out.replies)) << c.what << " (replies)";
     }
 }
 

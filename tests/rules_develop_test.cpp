@@ -53,7 +53,7 @@ TEST(Develop, GroupsOfferedByLevelsAndWater) {
         settlement(10, 10, c.military, c.arcane);
         if (c.water) put(11, 11, '~');
         call.keys("SS");
-        develop_square(1, 10, 10);
+        develop_square(call.turn, 10, 10);
         std::string sent = call.take_sent();
         EXPECT_EQ(shown(sent, kGroups), c.groups) << c.military << "/" << c.arcane;
     }
@@ -74,7 +74,7 @@ TEST(Develop, WaterTestLooksAtTheBlockOnTheMapOnly) {
         settlement(c.x, c.y, 50, 0);
         put(c.wx, c.wy, '~');
         call.keys("SS");
-        develop_square(1, c.x, c.y);
+        develop_square(call.turn, c.x, c.y);
         EXPECT_EQ(shown(call.take_sent(), kGroups).find('N') != std::string::npos, c.naval)
             << c.x << "," << c.y << " water at " << c.wx << "," << c.wy;
     }
@@ -107,7 +107,7 @@ TEST(Develop, UnitChoicesFollowTheThresholds) {
         put(10, 11, '~');
         // The group, then its first offered choice.
         call.keys(std::string(c.group_key) + c.offered[0]);
-        develop_square(1, 10, 10);
+        develop_square(call.turn, 10, 10);
         EXPECT_EQ(shown(call.take_sent(), *c.labels), c.offered) << c.group_key << c.level;
     }
 }
@@ -137,7 +137,7 @@ TEST(Develop, StoredCodesAndTheirLabels) {
         MapCell& town = settlement(10, 10, 2500, 2500);
         put(9, 10, '~');
         call.keys(c.keys);
-        develop_square(1, 10, 10);
+        develop_square(call.turn, 10, 10);
         EXPECT_EQ(town.build, c.code) << c.keys;
         EXPECT_EQ(build_label(town.build), c.label);
     }
@@ -161,7 +161,7 @@ TEST(Develop, ChangeBuildsWalksTheSettlementsUntilQuit) {
     put(3, 3, '.', '-', 2, 60).build = 'a';  // someone else's
     put(4, 4, 'K', '-', 1).build = 'b';      // no settlement
     call.keys("NNNNQ");
-    develop_menu(1);
+    develop_menu(call.turn);
     std::string text = plain(call.take_sent());
     std::string order;
     for (size_t at = text.find("Area is developing"); at != std::string::npos;
@@ -176,12 +176,12 @@ TEST(Develop, ChangeBuildsOffersALoneSettlementOnce) {
         active_player(1);
         put(x, 1, '.', '-', 1, 60).build = '?';
         call.keys("N");
-        develop_menu(1);
+        develop_menu(call.turn);
         EXPECT_EQ(occurrences(plain(call.take_sent()), "Magic"), 1) << x;
     }
     RulesCall call;
     active_player(1);
-    develop_menu(1);  // no settlement: nothing is shown and no key is read
+    develop_menu(call.turn);  // no settlement: nothing is shown and no key is read
     EXPECT_EQ(call.take_sent(), "");
 }
 
@@ -191,7 +191,7 @@ TEST(Develop, YesOpensTheDialogForThatSettlement) {
     MapCell& first = put(5, 3, '.', '-', 1, 60);
     MapCell& second = put(2, 7, '.', '-', 1, 60);
     call.keys("NYSMQ");
-    develop_menu(1);
+    develop_menu(call.turn);
     EXPECT_EQ(first.build, '-');
     EXPECT_EQ(second.build, '!');
     EXPECT_NE(plain(call.take_sent()).find("Nothing"), std::string::npos);

@@ -1,10 +1,11 @@
 #pragma once
 // Shared by the rules, turn and sign-in tests: a caller on a fake line (keys
 // scripted on the line, every byte sent collected), small fixture maps on an
-// otherwise empty world, and the search for a random seed that rolls the dice
-// a case needs.
+// otherwise empty world, and the dice a case needs put in through the dice's
+// chosen values.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,24 +15,21 @@
 #include "door/platform/platform.h"
 #include "door/program_end.h"
 #include "door/serial_port.h"
+#include "present/turn_views.h"
+#include "rules/turn.h"
 #include "state/dice.h"
 #include "state/game_state.h"
 #include "test_support.h"
 
-enum class Screen { kRip, kAnsi };
+// The caller's terminal: RIPscrip, ANSI, or neither (plain text).
+enum class Screen { kRip, kAnsi, kPlain };
 
 // A remote caller whose terminal takes the given form. The world starts empty:
 // every square open land with no unit and no owner, every slot free.
+// `turn` is player 1's turn on `world` with `dice`, shown in that form.
 struct RulesCall {
-    explicit RulesCall(Screen form = Screen::kAnsi) : fake(line_options()) {
-        reset_everything();
-        fake.install();
-        serial_attach(&fake.line);
-        door_input.start_seconds = platform.clock->seconds_since_midnight();
-        rip_mode = form == Screen::kRip;
-        call_info.ansi_mode = form == Screen::kAnsi;
-        call_info.baud_rate = 38400;
-    }
+    explicit RulesCall(Screen form = Screen::kAnsi)
+        : fake(line_options()), view(start_call(form)), turn{*view, world, dice, 1} {}
 
     void keys(const std::string& bytes) { fake.line.send_now(bytes); }
 
@@ -64,8 +62,24 @@ struct RulesCall {
 
     TempDir dir;
     FakePlatform fake;
+    // The process's world and dice, which the helpers below set up.
+    GameState& world = game;
+    Dice& dice = process_dice();
+    std::unique_ptr<TurnView> view;
+    Turn turn;
 
   private:
+    std::unique_ptr<TurnView> start_call(Screen form) {
+        reset_everything();
+        fake.install();
+        serial_attach(&fake.line);
+        door_input.start_seconds = platform.clock->seconds_since_midnight();
+        rip_mode = form == Screen::kRip;
+        call_info.ansi_mode = form == Screen::kAnsi;
+        call_info.baud_rate = 38400;
+        return turn_view_for_caller(world);
+    }
+
     size_t taken_ = 0;
 };
 
@@ -89,25 +103,22 @@ inline PlayerSlot& active_player(int n, const std::string& name = "PLAYER") {
     return slot;
 }
 
-// Puts the generator at a seed from which the next `count` "1d6" rolls pass
-// `wanted`; fails the test if no seed below 2^24 does.
-template <typename Wanted>
-void roll_next_where(size_t count, Wanted wanted) {
-    std::vector<int> faces(count);
-    for (uint32_t seed = 0; seed < (1u << 24); ++seed) {
-        set_random_seed(seed);
-        for (int& face : faces) face = roll_dice("1d6");
-        if (wanted(faces)) {
-            set_random_seed(seed);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no seed rolls the wanted dice";
+// The next draws of the dice return `values`, one after another (a draw of
+// n returns its value modulo n); the generator steps on as it would.
+inline void choose_draws(const std::vector<uint16_t>& values) {
+    Dice& dice = process_dice();
+    dice.chosen = values;
+    dice.next_chosen = 0;
 }
 
 // The next "1d6" rolls come out as `faces`, one after another.
 inline void roll_next(const std::vector<int>& faces) {
-    roll_next_where(faces.size(), [&](const std::vector<int>& rolled) { return rolled == faces; });
+    std::vector<uint16_t> values;
+    for (int face : faces) {
+        EXPECT_TRUE(face >= 1 && face <= 6) << "a six-sided die cannot show " << face;
+        values.push_back(static_cast<uint16_t>(face - 1));
+    }
+    choose_draws(values);
 }
 
 // The text with ANSI escape sequences taken out: what the caller reads.

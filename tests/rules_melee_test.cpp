@@ -63,8 +63,9 @@ TEST(Melee, ContestsForFixedDice) {
         roll_next(c.faces);
         uint32_t start = random_seed();
         call.keys(" ");
-        bool won = c.kind == Contest::kShown ? resolve_battle(c.attacker, c.defender)
-                                             : silent_battle(c.attacker, c.defender);
+        bool won = c.kind == Contest::kShown
+                       ? resolve_battle(call.turn, c.attacker, c.defender)
+                       : silent_battle(process_dice(), c.attacker, c.defender);
         EXPECT_EQ(won, c.attacker_wins) << c.why;
         // Exactly the contest's dice were drawn, no more.
         uint32_t after = random_seed();
@@ -83,7 +84,7 @@ TEST(Melee, CapturingATownByForce) {
     roll_next({6, 6, 1});
     call.keys(" ");
     int16_t x = 10, y = 10;
-    attack_square(x, y, 11, 10);
+    attack_square(call.turn, x, y, 11, 10);
     EXPECT_EQ(x, 10);
     EXPECT_EQ(y, 10);
     const MapCell& taken = cell_at(11, 10);
@@ -108,7 +109,7 @@ TEST(Melee, ShipsInBattleKeepOrLoseTheirLoads) {
         roll_next({1, 1, 1, 6});
         call.keys(" ");
         int16_t x = 10, y = 10;
-        attack_square(x, y, 11, 10);
+        attack_square(call.turn, x, y, 11, 10);
         EXPECT_EQ(cell_at(10, 10), (MapCell{'~', '-', 0, 0, 0, '-', 0, '-'}));
         EXPECT_EQ(cell_at(11, 10), (MapCell{'~', 'h', 2, 0, 0, 'i', 2, '-'}));
     }
@@ -120,7 +121,7 @@ TEST(Melee, ShipsInBattleKeepOrLoseTheirLoads) {
         roll_next({6, 6, 6, 1});
         call.keys(" ");
         int16_t x = 10, y = 10;
-        attack_square(x, y, 11, 10);
+        attack_square(call.turn, x, y, 11, 10);
         EXPECT_EQ(cell_at(10, 10), (MapCell{'~', '-', 0, 0, 0, '-', 0, '-'}));
         EXPECT_EQ(cell_at(11, 10), (MapCell{'~', 'g', 1, 0, 0, 'k', 0, '-'}));
     }
@@ -134,7 +135,7 @@ TEST(Melee, ALosingAttackerLeavesKeepsAndSettlementsTheirOwners) {
         roll_next({1, 1, 6, 6, 6});
         call.keys(" ");
         int16_t x = 10, y = 10;
-        attack_square(x, y, 10, 11);
+        attack_square(call.turn, x, y, 10, 11);
         EXPECT_EQ(cell_at(10, 10).unit, '-');
         // A battle clears the owner only of empty open land and water.
         EXPECT_EQ(cell_at(10, 10).owner, 1) << terrain;
@@ -146,7 +147,7 @@ TEST(Melee, ALosingAttackerLeavesKeepsAndSettlementsTheirOwners) {
     roll_next({1, 6, 6, 6});
     call.keys(" ");
     int16_t x = 10, y = 10;
-    attack_square(x, y, 10, 11);
+    attack_square(call.turn, x, y, 10, 11);
     EXPECT_EQ(cell_at(10, 10).owner, 1);
     EXPECT_EQ(cell_at(10, 10).population, 30);
 }

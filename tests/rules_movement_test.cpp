@@ -40,7 +40,7 @@ TEST(Movement, EntryRuleByMovementClass) {
         put(10, 10, c.terrain);
         std::string entered;
         for (char unit : units)
-            if (can_enter(10, 10, unit, 1)) entered += unit;
+            if (can_enter(game, 10, 10, unit, 1)) entered += unit;
         EXPECT_EQ(entered, c.may_enter) << "terrain " << c.terrain;
     }
 }
@@ -48,15 +48,15 @@ TEST(Movement, EntryRuleByMovementClass) {
 TEST(Movement, OwnUnitsBlockButEnemyUnitsAndEmptySquaresDoNot) {
     RulesCall call;
     put(10, 10, '.', 'i', 1);
-    EXPECT_FALSE(can_enter(10, 10, 'k', 1));
-    EXPECT_TRUE(can_enter(10, 10, 'k', 2));  // an attack
-    put(10, 10, '.', '-', 1, 120);           // own empty town
-    EXPECT_TRUE(can_enter(10, 10, 'k', 1));
+    EXPECT_FALSE(can_enter(game, 10, 10, 'k', 1));
+    EXPECT_TRUE(can_enter(game, 10, 10, 'k', 2));  // an attack
+    put(10, 10, '.', '-', 1, 120);                 // own empty town
+    EXPECT_TRUE(can_enter(game, 10, 10, 'k', 1));
     put(10, 10, '.', 'i', 200);  // an owner no slot has, from a save file
-    EXPECT_TRUE(can_enter(10, 10, 'k', 1));
-    EXPECT_FALSE(can_enter(0, 10, 'D', 1));
-    EXPECT_FALSE(can_enter(10, 51, 'D', 1));
-    EXPECT_FALSE(can_enter(-3, -3, 'D', 1));
+    EXPECT_TRUE(can_enter(game, 10, 10, 'k', 1));
+    EXPECT_FALSE(can_enter(game, 0, 10, 'D', 1));
+    EXPECT_FALSE(can_enter(game, 10, 51, 'D', 1));
+    EXPECT_FALSE(can_enter(game, -3, -3, 'D', 1));
 }
 
 TEST(Movement, LeavingASquareClearsItsOwnerOnlyOnEmptyOpenGround) {
@@ -75,7 +75,7 @@ TEST(Movement, LeavingASquareClearsItsOwnerOnlyOnEmptyOpenGround) {
         put(6, 5, '.', '-', 2, 120).build = 'k';
         cell_at(6, 5).production = 33;
         int16_t x = 5, y = 5;
-        move_unit(1, x, y, 1, 0, 'D');
+        move_unit(game, 1, x, y, 1, 0, 'D');
         EXPECT_EQ(x, 6);
         EXPECT_EQ(y, 5);
         const MapCell& from = cell_at(5, 5);
@@ -98,7 +98,7 @@ TEST(Movement, AShipCarriesItsCargoAlong) {
     put(10, 10, '~', 'g', 1, 0, 3).cargo = 'k';
     for (int i = 0; i < 3; ++i) put(11 + i, 10, '~');
     int16_t x = 10, y = 10;
-    for (int i = 0; i < 3; ++i) move_unit(1, x, y, 1, 0, 'g');
+    for (int i = 0; i < 3; ++i) move_unit(game, 1, x, y, 1, 0, 'g');
     EXPECT_EQ(x, 13);
     EXPECT_EQ(cell_at(13, 10).cargo, 'k');
     EXPECT_EQ(cell_at(13, 10).unit, 'g');
@@ -111,22 +111,22 @@ TEST(Movement, AShipCarriesItsCargoAlong) {
 TEST(Movement, TransferSquareTests) {
     RulesCall call;
     put(10, 10, '.', 'k', 1);
-    EXPECT_TRUE(transfer_square_ok(1, 10, 10, 1));
-    EXPECT_FALSE(transfer_square_ok(1, 10, 10, 2));  // not the player's
-    EXPECT_FALSE(transfer_square_ok(2, 10, 10, 1));  // occupied
+    EXPECT_TRUE(transfer_square_ok(game, Transfer::kLoad, 10, 10, 1));
+    EXPECT_FALSE(transfer_square_ok(game, Transfer::kLoad, 10, 10, 2));    // not the player's
+    EXPECT_FALSE(transfer_square_ok(game, Transfer::kUnload, 10, 10, 1));  // occupied
     put(10, 10, '.', 'S', 1, 300);
-    EXPECT_TRUE(transfer_square_ok(1, 10, 10, 1));  // in a settlement
+    EXPECT_TRUE(transfer_square_ok(game, Transfer::kLoad, 10, 10, 1));  // in a settlement
     for (char terrain : {'K', 'M', '?', '~'}) {
         put(10, 10, terrain, 'k', 1);
-        EXPECT_FALSE(transfer_square_ok(1, 10, 10, 1)) << terrain;
+        EXPECT_FALSE(transfer_square_ok(game, Transfer::kLoad, 10, 10, 1)) << terrain;
         put(10, 10, terrain);
-        EXPECT_FALSE(transfer_square_ok(2, 10, 10, 1)) << terrain;
+        EXPECT_FALSE(transfer_square_ok(game, Transfer::kUnload, 10, 10, 1)) << terrain;
     }
     put(10, 10, '.', '-', 7, 90);  // someone else's empty village
-    EXPECT_TRUE(transfer_square_ok(2, 10, 10, 1));
-    EXPECT_FALSE(transfer_square_ok(2, 0, 10, 1));
-    EXPECT_FALSE(transfer_square_ok(1, 51, 10, 1));
-    EXPECT_FALSE(transfer_square_ok(3, 10, 10, 1));
+    EXPECT_TRUE(transfer_square_ok(game, Transfer::kUnload, 10, 10, 1));
+    EXPECT_FALSE(transfer_square_ok(game, Transfer::kUnload, 0, 10, 1));
+    EXPECT_FALSE(transfer_square_ok(game, Transfer::kLoad, 51, 10, 1));
+    EXPECT_FALSE(transfer_square_ok(game, static_cast<Transfer>(3), 10, 10, 1));
 }
 
 // The keys the load and unload prompts offer, read from the menu the
@@ -142,7 +142,7 @@ TEST(Movement, LoadingTakesTheUnitFromTheChosenNeighbour) {
         put(10, 10, '~', 'g', 1, 0, 3);
         put(c.kx, c.ky, '.', 'k', 1, 0, 2);
         call.keys(std::string(1, c.key));
-        load_ship(1, 10, 10);
+        load_ship(call.turn, 10, 10);
         const MapCell& ship = cell_at(10, 10);
         EXPECT_EQ(ship.cargo, 'k');
         EXPECT_EQ(ship.moves, 2);
@@ -158,7 +158,7 @@ TEST(Movement, LoadingFromASettlementKeepsItTheirs) {
     put(10, 10, '~', 'T', 1, 0, 1);
     put(10, 11, '.', 'i', 1, 60, 1);
     call.keys("2");
-    load_ship(1, 10, 10);
+    load_ship(call.turn, 10, 10);
     EXPECT_EQ(cell_at(10, 10).cargo, 'i');
     EXPECT_EQ(cell_at(10, 11).owner, 1);
     EXPECT_EQ(cell_at(10, 11).unit, '-');
@@ -169,13 +169,13 @@ TEST(Movement, CancelledTransfersSpendNothing) {
     put(10, 10, '~', 'g', 1, 0, 3);
     put(11, 11, '.', 'k', 1);
     call.keys("C");
-    load_ship(1, 10, 10);
+    load_ship(call.turn, 10, 10);
     EXPECT_EQ(cell_at(10, 10).moves, 3);
     EXPECT_EQ(cell_at(10, 10).cargo, '-');
     EXPECT_EQ(cell_at(11, 11).unit, 'k');
     cell_at(10, 10).cargo = 'a';
     call.keys("c");
-    unload_ship(1, 10, 10);
+    unload_ship(call.turn, 10, 10);
     EXPECT_EQ(cell_at(10, 10).moves, 3);
     EXPECT_EQ(cell_at(10, 10).cargo, 'a');
 }
@@ -187,7 +187,7 @@ TEST(Movement, UnloadingPutsTheCargoWhereTheKeyPoints) {
         put(20, 20, '~', 'h', 1, 0, 2).cargo = 'a';
         put(20 + d.dx, 20 + d.dy, '.', '-', 4, 80).moves = 1;  // an enemy's empty village
         call.keys(std::string(1, d.key));
-        unload_ship(1, 20, 20);
+        unload_ship(call.turn, 20, 20);
         const MapCell& target = cell_at(20 + d.dx, 20 + d.dy);
         EXPECT_EQ(target.unit, 'a') << d.key;
         EXPECT_EQ(target.owner, 1) << d.key;  // captured
@@ -208,7 +208,7 @@ TEST(Movement, UnloadingAtTheMapEdge) {
     put(50, 20, '.');
     // Only "6" leads to land: any other key is ignored until it comes.
     call.keys("123478956");
-    unload_ship(1, 49, 20);
+    unload_ship(call.turn, 49, 20);
     EXPECT_EQ(cell_at(50, 20).unit, 'i');
     EXPECT_EQ(cell_at(49, 20).cargo, '-');
 }
@@ -227,7 +227,7 @@ TEST(Movement, LoadPromptOffersOnlyLoadableNeighbours) {
         put(11, 9, 'K', 'k', 1);  // on a keep
         put(c.kx, c.ky, '.', 'k', 1);
         call.keys("C");
-        load_ship(1, 10, 10);
+        load_ship(call.turn, 10, 10);
         std::string text = plain(call.take_sent());
         std::string offered;
         for (char key : std::string("78946123"))

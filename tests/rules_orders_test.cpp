@@ -33,7 +33,7 @@ struct Orders {
 Orders orders(RulesCall& call, int x, int y, const std::string& keys) {
     call.keys(keys);
     Orders result{static_cast<int16_t>(x), static_cast<int16_t>(y), ""};
-    EXPECT_FALSE(call.ends_call([&] { unit_orders(1, result.x, result.y); }))
+    EXPECT_FALSE(call.ends_call([&] { unit_orders(call.turn, result.x, result.y); }))
         << "the orders went on after " << keys;
     result.sent = call.take_sent();
     return result;

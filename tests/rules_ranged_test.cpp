@@ -50,7 +50,7 @@ TEST(Ranged, CursorStaysWithinRangeAndOnTheMap) {
         RulesCall call;
         put(c.x, c.y, '.', c.unit, 1, 0, 1);
         call.keys(std::string(c.path) + "C ");
-        ranged_attack(c.unit, 1, c.x, c.y);
+        ranged_attack(call.turn, c.unit, c.x, c.y);
         std::vector<std::string> prompts = aim_prompts(call.take_sent());
         ASSERT_EQ(prompts.size(), std::string(c.path).size() + 1);
         EXPECT_EQ(offered(prompts.back()), c.offered)
@@ -65,7 +65,7 @@ TEST(Ranged, TargetOnlyOverAnEnemyUnit) {
     put(12, 10, '.', '-', 2, 250);  // an empty enemy castle
     put(13, 10, '.', 'i', 2);       // an enemy unit
     call.keys("666T ");
-    ranged_attack('a', 1, 10, 10);
+    ranged_attack(call.turn, 'a', 10, 10);
     std::vector<std::string> prompts = aim_prompts(call.take_sent());
     ASSERT_GE(prompts.size(), 4u);
     EXPECT_EQ(offered(prompts[0]).find('T'), std::string::npos);  // own square
@@ -94,7 +94,7 @@ TEST(Ranged, HitsAndMisses) {
         target.cargo = 'k';
         roll_next(c.faces);
         call.keys("33T ");
-        ranged_attack('a', 1, 10, 10);
+        ranged_attack(call.turn, 'a', 10, 10);
         EXPECT_EQ(target.unit, c.hit ? '-' : 'g');
         EXPECT_EQ(target.cargo, c.hit ? '-' : 'k');
         EXPECT_EQ(target.owner, c.owner_after);
@@ -108,7 +108,7 @@ TEST(Ranged, RipCursorIsDrawnAndErasedAroundTheAimedSquare) {
     RulesCall call(Screen::kRip);
     put(10, 10, '.', 'b', 1, 0, 1);
     call.keys("6C ");
-    ranged_attack('b', 1, 10, 10);
+    ranged_attack(call.turn, 'b', 10, 10);
     std::string sent = call.take_sent();
     const std::string centre = "\r!|=00000001\r\n!|c0F\r\n!|R412Q4V3C\r\n";
     const std::string centre_erased = "\r!|=00000001\r\n!|c00\r\n!|R412Q4V3C\r\n";
@@ -131,7 +131,7 @@ TEST(Ranged, AnsiCursorIsDrawnAndErasedAroundTheAimedSquare) {
     RulesCall call(Screen::kAnsi);
     put(10, 10, '.', 'b', 1, 0, 1);
     call.keys("8C ");
-    ranged_attack('b', 1, 10, 10);
+    ranged_attack(call.turn, 'b', 10, 10);
     std::string sent = call.take_sent();
     // The square above the unit: column 20, rows 7 and 9.
     const std::string drawn = "\x1b[7;20H---\x1b[9;20H---";

@@ -10,15 +10,24 @@
 #include "rules/ranged.h"
 #include "rules/spells.h"
 #include "rules_fixture.h"
+#include "turns/turn_driver.h"
 
 namespace {
 
-// What clear_prompt_area sends in ANSI: rows 1 to 11 erased from column 45.
-std::string ansi_clear() {
+// Rows erased from column 45 in ANSI.
+std::string ansi_rows_cleared(int first, int last) {
     std::string out = sgr(7, 0);
-    for (int row = 1; row <= 11; ++row) out += at(45, row) + ansi_line("\x1b[K", 7, 0);
+    for (int row = first; row <= last; ++row) out += at(45, row) + ansi_line("\x1b[K", 7, 0);
     return out;
 }
+
+// What clear_prompt_area sends in ANSI: rows 1 to 11 erased from column 45.
+std::string ansi_clear() {
+    return ansi_rows_cleared(1, 11);
+}
+
+// After the key, the battle screen's rows below the prompt area.
+const std::string kBattleRowsCleared = ansi_rows_cleared(13, 21);
 
 const std::string kRipClear = rip_line("!|=00000001|S0100") + rip_line("!|B8200I29A");
 
@@ -42,7 +51,7 @@ TEST(Screens, BattleScreenInAnsi) {
     RulesCall call(Screen::kAnsi);
     roll_next({3, 6, 5, 2, 1});
     call.keys(" ");
-    EXPECT_TRUE(resolve_battle('P', 'k'));
+    EXPECT_TRUE(resolve_battle(call.turn, 'P', 'k'));
     std::string expected =
         ansi_clear() + at(45, 1) + sgr(4, 0) + ansi_line("* WAR! *", 4, 0) + sgr(15, 0) +
         at(45, 3) + ansi_line("ATTACKER", 15, 0) + ansi_die(50, 4, "O O", "   ", "O O") +
@@ -50,7 +59,7 @@ TEST(Screens, BattleScreenInAnsi) {
         at(45, 13) + ansi_line("DEFENDER", 15, 0) + ansi_die(50, 14, "O  ", "   ", "  O") +
         ansi_die(55, 14, "   ", " O ", "   ") + at(45, 20) + sgr(4, 0) +
         ansi_line("VICTORY!", 4, 0) + sgr(15, 0) + at(45, 21) +
-        ansi_line("Press any key...", 15, 0);
+        ansi_line("Press any key...", 15, 0) + kBattleRowsCleared;
     EXPECT_TRUE(bytes_equal(expected, call.take_sent()));
 }
 
@@ -58,7 +67,7 @@ TEST(Screens, BattleScreenInRip) {
     RulesCall call(Screen::kRip);
     roll_next({3, 6, 5, 2, 1});
     call.keys(" ");
-    EXPECT_TRUE(resolve_battle('P', 'k'));
+    EXPECT_TRUE(resolve_battle(call.turn, 'P', 'k'));
     std::string expected = kRipClear + rip_lines({
                                            "!|Y01000200",
                                            "!|c0F",
@@ -121,7 +130,7 @@ TEST(Screens, DefeatInBothForms) {
         RulesCall call(Screen::kRip);
         roll_next({1, 6});
         call.keys("x");
-        EXPECT_FALSE(resolve_battle('i', 'S'));
+        EXPECT_FALSE(resolve_battle(call.turn, 'i', 'S'));
         std::string sent = call.take_sent();
         std::string tail =
             rip_lines({"!|Y01000200", "!|c0E", "!|@8C5K> DEFEAT! <|#",
@@ -135,10 +144,10 @@ TEST(Screens, DefeatInBothForms) {
         RulesCall call(Screen::kAnsi);
         roll_next({1, 6});
         call.keys("x");
-        EXPECT_FALSE(resolve_battle('i', 'S'));
+        EXPECT_FALSE(resolve_battle(call.turn, 'i', 'S'));
         std::string sent = call.take_sent();
         std::string tail = at(45, 20) + sgr(4, 0) + ansi_line("DEFEAT!", 4, 0) + sgr(15, 0) +
-                           at(45, 21) + ansi_line("Press any key...", 15, 0);
+                           at(45, 21) + ansi_line("Press any key...", 15, 0) + kBattleRowsCleared;
         ASSERT_GE(sent.size(), tail.size());
         EXPECT_TRUE(bytes_equal(tail, sent.substr(sent.size() - tail.size())));
     }
@@ -149,7 +158,7 @@ TEST(Screens, CancelledShotInAnsi) {
     RulesCall call(Screen::kAnsi);
     put(10, 10, '.', 't', 1, 0, 1);
     call.keys("9C ");
-    ranged_attack('t', 1, 10, 10);
+    ranged_attack(call.turn, 't', 10, 10);
     auto pad = [](const char* keys) {
         std::string out;
         for (const char* k = keys; *k != '\0'; ++k) {
@@ -164,12 +173,14 @@ TEST(Screens, CancelledShotInAnsi) {
     };
     std::string aim_menu = at(45, 2) + sgr(14, 0) + ansi_line("Aim Where?", 14, 0) + at(45, 3) +
                            sgr(15, 0) + "[C]" + sgr(10, 0) + ansi_line("ancel", 10, 0);
+    // The cursor on the firing unit was the frame: once erased, the frame is drawn again.
+    std::string frame = sgr(9, 0) + at(20, 9) + "---" + at(20, 11) + "---";
     std::string expected =
-        ansi_clear() + sgr(9, 0) + at(20, 9) + "---" + at(20, 11) + "---" + aim_menu +
-        pad("78946123") + sgr(9, 0) + at(20, 9) + "   " + at(20, 11) + "   " + ansi_clear() +
-        sgr(9, 0) + at(24, 7) + "---" + at(24, 9) + "---" + aim_menu + pad("78946123") + sgr(9, 0) +
-        at(24, 7) + "   " + at(24, 9) + "   " + ansi_clear() + sgr(14, 0) + at(45, 2) +
-        ansi_line("Attack Cancelled!", 14, 0) + at(45, 11) + ansi_line("Press a key", 14, 0);
+        ansi_clear() + frame + aim_menu + pad("78946123") + sgr(9, 0) + at(20, 9) + "   " +
+        at(20, 11) + "   " + frame + ansi_clear() + sgr(9, 0) + at(24, 7) + "---" + at(24, 9) +
+        "---" + aim_menu + pad("78946123") + sgr(9, 0) + at(24, 7) + "   " + at(24, 9) + "   " +
+        ansi_clear() + sgr(14, 0) + at(45, 2) + ansi_line("Attack Cancelled!", 14, 0) + at(45, 11) +
+        ansi_line("Press a key", 14, 0);
     EXPECT_TRUE(bytes_equal(expected, call.take_sent()));
 }
 
@@ -177,7 +188,7 @@ TEST(Screens, CancelledShotInRip) {
     RulesCall call(Screen::kRip);
     put(10, 10, '.', 't', 1, 0, 1);
     call.keys("9C ");
-    ranged_attack('t', 1, 10, 10);
+    ranged_attack(call.turn, 't', 10, 10);
     std::string menu = rip_lines({
         "!|1K",
         "!|Y04000200",
@@ -196,14 +207,20 @@ TEST(Screens, CancelledShotInRip) {
         "!|1U964600001E00<>2<>2|#",
         "!|1UA04600001F00<>3<>3|#",
     });
-    std::string expected = kRipClear + "\r" + rip_lines({"!|=00000001", "!|c0F", "!|R412Q4V3C"}) +
-                           menu + "\r" + rip_lines({"!|=00000001", "!|c00", "!|R412Q4V3C"}) +
-                           kRipClear + "\r" + rip_lines({"!|=00000001", "!|c0F", "!|R4V265P2S"}) +
-                           menu + "\r" + rip_lines({"!|=00000001", "!|c00", "!|R4V265P2S"}) +
-                           kRipClear +
-                           rip_lines({"!|Y04000200", "!|c06", "!|@8D01Ranged Attack|#", "!|c0E",
-                                      "!|@8C00Ranged Attack|#", "!|c06", "!|@8D0VCancelled!|#",
-                                      "!|c0E", "!|@8C0UCancelled!|#", "!|1U8C5K00000Z00<>OK<>#|#"});
+    // Erasing the cursor cuts into the top row of the square below it, which
+    // is drawn again: (10, 11) at (150, 120), then (11, 10) at (180, 100).
+    // The cursor on the firing unit and beside it shares edges with the centre
+    // frame, which is drawn again after each of the two.
+    std::string frame = "\r" + rip_lines({"!|=00000001", "!|c0F", "!|R412Q4V3C"});
+    std::string expected =
+        kRipClear + frame + menu + "\r" + rip_lines({"!|=00000001", "!|c00", "!|R412Q4V3C"}) +
+        rip_lines({"!|1I463C00010TW01.ICN", "!|1I4Q3C00010TWFL12.ICN"}) + frame + kRipClear + "\r" +
+        rip_lines({"!|=00000001", "!|c0F", "!|R4V265P2S"}) + menu + "\r" +
+        rip_lines({"!|=00000001", "!|c00", "!|R4V265P2S"}) +
+        rip_lines({"!|1I502S00010TW01.ICN", "!|1I5K2S00010TWFL12.ICN"}) + frame + kRipClear +
+        rip_lines({"!|Y04000200", "!|c06", "!|@8D01Ranged Attack|#", "!|c0E",
+                   "!|@8C00Ranged Attack|#", "!|c06", "!|@8D0VCancelled!|#", "!|c0E",
+                   "!|@8C0UCancelled!|#", "!|1U8C5K00000Z00<>OK<>#|#"});
     EXPECT_TRUE(bytes_equal(expected, call.take_sent()));
 }
 
@@ -214,16 +231,23 @@ TEST(Screens, SpellResultAndAbortInAnsi) {
     me.arcane_pool = 100;
     put(3, 3, '.', '-', 1, 50);
     call.keys("G C ");
-    cast_spell(1);
-    cast_spell(1);
+    cast_spell(call.turn);
+    cast_spell(call.turn);
     auto item = [](int row, const char* key, const char* label) {
         return at(45, row) + sgr(15, 0) + "[" + key + "]" + sgr(10, 0) + ansi_line(label, 10, 0);
     };
     std::string title = at(45, 2) + sgr(14, 0) + ansi_line("Cast Which Spell?", 14, 0);
     std::string ack = at(45, 10) + sgr(14, 0) + ansi_line("Press a key", 14, 0);
+    // The pool falls from 100 to 0: its old digits are blanked, then the panel is drawn.
+    std::string rank =
+        sgr(7, 0) + at(19, 21) + "   " + sgr(14, 0) + at(8, 2) + ansi_line("PLAYER", 14, 0);
+    const char* labels[] = {"Military:", "Social:", "Arkyn:", "Arkyn Pool:"};
+    const char* values[] = {"Pacifist   ", "Tyrant     ", "Student    ", "0"};
+    for (int i = 0; i < 4; ++i)
+        rank += at(8, 18 + i) + sgr(14, 0) + labels[i] + sgr(6, 0) + ansi_line(values[i], 6, 0);
     std::string expected = ansi_clear() + title + item(3, "P", "Placate") +
                            item(4, "G", "Guardian") + item(11, "C", "Cancel") + ansi_clear() +
-                           at(45, 1) + sgr(14, 0) + ansi_line("Guardian Spell Cast", 14, 0) +
+                           rank + at(45, 1) + sgr(14, 0) + ansi_line("Guardian Spell Cast", 14, 0) +
                            at(45, 3) + sgr(9, 0) + ansi_line("1 Units Created!", 9, 0) + ack +
                            ansi_clear() + title + item(11, "C", "Cancel") + ansi_clear() +
                            at(45, 1) + sgr(14, 0) + ansi_line("Spell Casting Aborted", 14, 0) + ack;
@@ -237,8 +261,8 @@ TEST(Screens, SpellResultAndAbortInRip) {
     me.arcane_pool = 100;
     put(3, 3, '.', '-', 1, 50);
     call.keys("G C ");
-    cast_spell(1);
-    cast_spell(1);
+    cast_spell(call.turn);
+    cast_spell(call.turn);
     std::string menu_head = rip_lines({"!|1K", "!|Y04000200", "!|c0E", "!|@8C00Cast Which Spell?|#",
                                        "!|Y00000100", "!|1B460K020X160300080F080700020007000000"});
     std::string ack = rip_lines({"!|Y00000100", "!|1U8C5K00000W00<>OK<>+|#"});
@@ -247,6 +271,11 @@ TEST(Screens, SpellResultAndAbortInRip) {
         rip_lines({"!|1U8C0U00002800<>Placate<>P|#", "!|1U8C1O00001Z00<>Guardian<>G|#",
                    "!|1U8C7I00001V00<>Cancel<>C|#"}) +
         kRipClear +
+        // The pool's old value is covered in black, then the panel is drawn.
+        rip_lines({"!|S0100|B3C783Z7H", "!|Y04000200", "!|c06", "!|@0K00PLAYER|#", "!|Y00000100",
+                   "!|@0K5KMilitary:|#", "!|@3C5KPacifist   |#", "!|@0K64Social:|#",
+                   "!|@3C64Tyrant     |#", "!|@0K6OArkyn:|#", "!|@3C6OStudent    |#",
+                   "!|@0K78Arkyn Pool:|#", "!|@3C780|#"}) +
         rip_lines(
             {"!|Y04000200", "!|c0E", "!|@8C00Guardian Spell Cast|#", "!|@8C0U1 Units Created!|#"}) +
         ack + kRipClear + menu_head + rip_line("!|1U8C7I00001V00<>Cancel<>C|#") + kRipClear +
@@ -263,7 +292,7 @@ TEST(Screens, ChangeBuildsQuestionInBothForms) {
         active_player(1);
         put(3, 3, '.', '-', 1, 50).build = 'P';
         call.keys("Q");
-        develop_menu(1);
+        develop_menu(call.turn);
         std::string sent = call.take_sent();
         std::string question = ansi_clear() + sgr(9, 0) + at(20, 9) + "---" + at(20, 11) + "---" +
                                sgr(14, 0) + at(45, 1) + ansi_line("Area is developing", 14, 0) +
@@ -281,7 +310,7 @@ TEST(Screens, ChangeBuildsQuestionInBothForms) {
         active_player(1);
         put(3, 3, '.', '-', 1, 50).build = '-';
         call.keys("Q");
-        develop_menu(1);
+        develop_menu(call.turn);
         std::string sent = call.take_sent();
         std::string question =
             kRipClear +
@@ -293,4 +322,33 @@ TEST(Screens, ChangeBuildsQuestionInBothForms) {
         EXPECT_TRUE(bytes_equal(question, sent.substr(sent.size() - question.size())));
         EXPECT_NE(sent.find("!|1I462S00010TW17.ICN\r\n"), std::string::npos);  // the village
     }
+}
+
+// A terminal without ANSI gets a battle's dice as lines of text and nothing
+// else of the turn, and each screen still takes its key.
+TEST(Screens, APlainTextCallSeesOnlyTheBattleDice) {
+    RulesCall call(Screen::kPlain);
+    active_player(1, "ALICE").arcane = 2500;
+    player_slot(1).arcane_pool = 12000;
+    put(10, 10, '.', 'a', 1, 60, 1);
+    put(11, 10, '.', 'k', 2, 0, 1);
+    roll_next({3, 6, 5, 2, 1});
+    call.keys(" ");
+    EXPECT_TRUE(resolve_battle(call.turn, 'P', 'k'));
+    EXPECT_TRUE(
+        bytes_equal("O O\r\n   \r\nO O\r\nOOO\r\n   \r\nOOO\r\nOOO\r\n   \r\nOOO\r\n"
+                    "O  \r\n   \r\n  O\r\n   \r\n O \r\n   \r\n",
+                    call.take_sent()));
+    call.keys("C ");  // the shot cancelled
+    EXPECT_FALSE(ranged_attack(call.turn, 'a', 10, 10));
+    call.keys("W ");  // Wealth
+    cast_spell(call.turn);
+    call.keys("C ");  // casting aborted
+    cast_spell(call.turn);
+    call.keys("YSSQ");  // Change Builds: Social Science, then quit
+    develop_menu(call.turn);
+    call.keys("S ");  // a whole turn: the Archers skip, the turn ends
+    EXPECT_FALSE(call.ends_call([&] { take_turn(call.turn); }));
+    EXPECT_EQ(call.take_sent(), "");
+    EXPECT_EQ(player_slot(1).arcane_pool, 11500);  // Wealth was cast
 }

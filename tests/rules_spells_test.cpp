@@ -11,7 +11,8 @@ namespace {
 // Casts with the given key, then acknowledges; returns what the caller saw.
 std::string cast(RulesCall& call, int player, const std::string& key) {
     call.keys(key + " ");
-    cast_spell(static_cast<int16_t>(player));
+    Turn turn{*call.view, call.world, call.dice, static_cast<int16_t>(player)};
+    cast_spell(turn);
     return call.take_sent();
 }
 
@@ -293,9 +294,9 @@ TEST(Spells, HolocaustRunsItsStepsInOrder) {
     // Raze rolls only for the mill at (5, 5), which stands; then the strikes
     // at (2, 2) and (3, 3) both win.
     put(5, 5, 'M', '-', 2);
-    roll_next_where(10, [](const std::vector<int>& d) {
-        return d[0] >= 4 && d[1] + d[2] + d[3] > d[4] && d[5] + d[6] + d[7] > d[8] + d[9];
-    });
+    // The mill rolls 4; the strike of three dice rolls 9 against the
+    // defender's 1, then 9 against the Galleon's 2.
+    roll_next({4, 3, 3, 3, 1, 3, 3, 3, 1, 1});
     std::string screen = cast(call, 1, "H");
     EXPECT_EQ(player_slot(2).social, 8);
     EXPECT_EQ(village.population, 0);

@@ -27,9 +27,12 @@ struct Visit : RulesCall {
     // visit did not end with these keys.
     std::string enter(const std::string& keys) {
         this->keys(keys);
-        EXPECT_FALSE(ends_call([] { enter_game(); })) << "the visit went on after " << keys;
+        EXPECT_FALSE(ends_call([&] { signed_in = enter_game(world, dice); }))
+            << "the visit went on after " << keys;
         return take_sent();
     }
+
+    int16_t signed_in = 0;  // the slot of the last visit
 };
 
 // Keys for a newcomer's first turn: skip the Settlers, end the turn.
@@ -53,11 +56,11 @@ TEST(SignIn, NamesAreMatchedIgnoringCaseToTheHighestSlot) {
     Visit visit("alice");
     player_slot(2).name = "ALICE";
     player_slot(7).name = "Alice";
-    EXPECT_TRUE(player_known("ALICE"));
-    EXPECT_TRUE(player_known("aLiCe"));
-    EXPECT_FALSE(player_known("ALICE "));
-    EXPECT_EQ(find_player("alice"), 7);
-    EXPECT_EQ(find_player("BOB"), 0);
+    EXPECT_TRUE(player_known(game, "ALICE"));
+    EXPECT_TRUE(player_known(game, "aLiCe"));
+    EXPECT_FALSE(player_known(game, "ALICE "));
+    EXPECT_EQ(find_player(game, "alice"), 7);
+    EXPECT_EQ(find_player(game, "BOB"), 0);
 }
 
 TEST(SignIn, ANewcomerJoinsTheHighestFreeSlotAndPlaysAtOnce) {
@@ -65,7 +68,7 @@ TEST(SignIn, ANewcomerJoinsTheHighestFreeSlotAndPlaysAtOnce) {
     player_slot(10).status = "ACTIVE";  // named "none" but not free
     player_slot(9).name = "NOBODY";     // not free either
     visit.enter(kSkipAndEnd);
-    EXPECT_EQ(current_player, 8);
+    EXPECT_EQ(visit.signed_in, 8);
     const PlayerSlot& slot = player_slot(8);
     EXPECT_EQ(slot.name, "CAROL JONES");
     EXPECT_EQ(slot.status, "ACTIVE");
@@ -88,8 +91,8 @@ TEST(SignIn, JoiningResetsTheSlotsSciences) {
     Visit visit("dave");
     PlayerSlot& slot = player_slot(10);
     slot.social = slot.military = slot.arcane = slot.arcane_pool = 77;
-    EXPECT_EQ(join_game(), 10);
-    init_player_slot(10);
+    EXPECT_EQ(join_game(game, process_dice()), 10);
+    init_player_slot(game, 10);
     EXPECT_EQ(slot.social, 0);
     EXPECT_EQ(slot.military, 0);
     EXPECT_EQ(slot.arcane, 0);
@@ -104,22 +107,9 @@ TEST(SignIn, TheStartingSquareMustBeFreeLand) {
     put(2, 1, '.', '-', 0, 0, 0).production = 12;
     cell_at(2, 1).cargo = 'k';
     cell_at(2, 1).moves = 4;
-    // Find a seed whose tries reach (2, 1) within fifty pairs.
-    for (uint32_t seed = 0;; ++seed) {
-        set_random_seed(seed);
-        bool reached = false;
-        for (int i = 0; i < 50 && !reached; ++i) {
-            int x = random_below(50) + 1;
-            int y = random_below(50) + 1;
-            reached = x == 2 && y == 1;
-        }
-        if (reached) {
-            set_random_seed(seed);
-            break;
-        }
-        ASSERT_LT(seed, 1000000u);
-    }
-    EXPECT_EQ(join_game(), 10);
+    // Two tries land on water, the third on (2, 1).
+    choose_draws({0, 0, 9, 9, 1, 0});
+    EXPECT_EQ(join_game(game, process_dice()), 10);
     EXPECT_EQ(cell_at(2, 1), (MapCell{'.', 'S', 10, 50, 12, 'k', 4, 's'}));
 }
 
@@ -130,7 +120,7 @@ TEST(SignIn, NoFreeLandAfterFiftyTriesLeavesTheSlotFree) {
     uint32_t start = random_seed();
     std::string sent = visit.enter("xS ");
     EXPECT_TRUE(shows(sent, "TW02"));
-    EXPECT_EQ(current_player, 0);
+    EXPECT_EQ(visit.signed_in, 0);
     EXPECT_EQ(player_slot(10).name, "none");
     EXPECT_EQ(player_slot(10).status, "INACTIVE");
     // Fifty pairs and one more, thrown away.
@@ -146,10 +136,11 @@ TEST(SignIn, AFullGameShowsTheFullScreenAndWaitsForTheSpaceBar) {
         for (int n = 1; n <= 10; ++n) settled_player(n, "P" + std::to_string(n), n);
         visit.keys("Yq\r ");
         visit.keys("z");
-        EXPECT_FALSE(visit.ends_call([] { enter_game(); }));
+        EXPECT_FALSE(
+            visit.ends_call([&] { visit.signed_in = enter_game(visit.world, visit.dice); }));
         std::string sent = visit.take_sent();
         EXPECT_EQ(sent.rfind(form == Screen::kRip ? "TW02 rip screen" : "TW02 ansi screen", 0), 0u);
-        EXPECT_EQ(current_player, 0);
+        EXPECT_EQ(visit.signed_in, 0);
         EXPECT_TRUE(door_key_waiting());  // the key after the space is still unread
         EXPECT_EQ(door_get_key(), 'z');
     }
@@ -168,21 +159,21 @@ TEST(SignIn, ANameLongerThanTwentyIsCutAndKnownAgain) {
     const std::string name = "Bartholomew Fitzgerald III";
     Visit visit(name);
     visit.enter(kSkipAndEnd);
-    EXPECT_EQ(current_player, 10);
+    EXPECT_EQ(visit.signed_in, 10);
     EXPECT_EQ(player_slot(10).name, "BARTHOLOMEW FITZGERA");
-    EXPECT_TRUE(player_known(name));
+    EXPECT_TRUE(player_known(game, name));
     visit.enter(kSkipAndEnd);
-    EXPECT_EQ(current_player, 10);
+    EXPECT_EQ(visit.signed_in, 10);
     EXPECT_EQ(player_slot(10).turns_left, 1);
     EXPECT_EQ(player_slot(9).name, "none");
-    EXPECT_EQ(find_player("bartholomew fitzgeraLD"), 10);
-    EXPECT_EQ(find_player("Bartholomew Fitzger"), 0);
+    EXPECT_EQ(find_player(game, "bartholomew fitzgeraLD"), 10);
+    EXPECT_EQ(find_player(game, "Bartholomew Fitzger"), 0);
 }
 
 TEST(SignIn, ACallerNamedNoneIsTheHighestFreeSlotAndLoses) {
     Visit visit("NoNe");
     std::string sent = visit.enter("k");
-    EXPECT_EQ(current_player, 10);
+    EXPECT_EQ(visit.signed_in, 10);
     EXPECT_EQ(player_slot(10).status, "LOSER");
     EXPECT_TRUE(shows(sent, "TW03"));
 }
@@ -206,7 +197,7 @@ TEST(SignIn, DefeatTestCountsSettlementsAndEmptySquares) {
         Visit visit("ivy");
         active_player(4, "IVY");
         put(9, 9, c.terrain, c.unit, 4, c.population, 1);
-        EXPECT_EQ(player_alive(4), c.alive) << c.terrain << c.unit << c.population;
+        EXPECT_EQ(player_alive(game, 4), c.alive) << c.terrain << c.unit << c.population;
     }
 }
 
@@ -243,14 +234,14 @@ TEST(SignIn, TheLastActivePlayerHasWon) {
         // Nobody has lost yet: no win either.
         Visit visit("kim");
         settled_player(1, "KIM", 1);
-        EXPECT_FALSE(game_won(1));
+        EXPECT_FALSE(game_won(game, 1));
     }
     {
         // Every slot free but one loser: a newcomer joins and has won at once.
         Visit visit("ned");
         settled_player(4, "OLD", 4).status = "LOSER";
         std::string sent = visit.enter("x");
-        EXPECT_EQ(current_player, 10);
+        EXPECT_EQ(visit.signed_in, 10);
         EXPECT_TRUE(shows(sent, "TW04"));
     }
 }
@@ -260,9 +251,9 @@ TEST(SignIn, StatusesOutsideTheThreeStatesCountAsNone) {
     settled_player(1, "OLGA", 1);
     settled_player(2, "PAT", 2).status = "loser";
     settled_player(3, "QUINN", 3).status = "\xff\x01";
-    EXPECT_FALSE(game_won(1));
+    EXPECT_FALSE(game_won(game, 1));
     player_slot(2).status = "LOSER";
-    EXPECT_TRUE(game_won(1));  // "\xff\x01" is not an active player
+    EXPECT_TRUE(game_won(game, 1));  // "\xff\x01" is not an active player
     std::string sent = visit.enter("x");
     EXPECT_TRUE(shows(sent, "TW04"));
 }
@@ -291,11 +282,11 @@ TEST(SignIn, TurnsLeftOverAreNotCarriedToTheNextDay) {
     PlayerSlot& slot = settled_player(5, "SAM", 5);
     slot.turns_left = 2;
     slot.last_played = {2026, 12, 17, 4};
-    EXPECT_TRUE(turn_available(5));
+    EXPECT_TRUE(turn_available(game, 5));
     EXPECT_EQ(slot.turns_left, 3);
     slot.turns_left = 7;  // more than a day's worth, from a save file
     slot.last_played = {2026, 11, 18, 3};
-    EXPECT_TRUE(turn_available(5));
+    EXPECT_TRUE(turn_available(game, 5));
     EXPECT_EQ(slot.turns_left, 3);
 }
 
@@ -316,7 +307,7 @@ TEST(SignIn, ATurnCutOffIsNotCounted) {
     slot.last_played = {2026, 12, 18, 5};
     put(6, 6, '.', 'k', 5);
     // No keys: the caller idles away in the middle of the turn.
-    EXPECT_TRUE(visit.ends_call([] { enter_game(); }));
+    EXPECT_TRUE(visit.ends_call([] { enter_game(game, process_dice()); }));
     EXPECT_EQ(slot.turns_left, 3);
 }
 
@@ -325,7 +316,7 @@ TEST(SignIn, AMissingScreenStillWaitsForAKey) {
     std::remove("TW03.ANS");
     active_player(2, "VIC");
     visit.keys("a");
-    EXPECT_FALSE(visit.ends_call([] { enter_game(); }));
+    EXPECT_FALSE(visit.ends_call([] { enter_game(game, process_dice()); }));
     EXPECT_FALSE(door_key_waiting());
     EXPECT_EQ(player_slot(2).status, "LOSER");
 }

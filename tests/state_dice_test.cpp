@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "door/text_convert.h"
 #include "state/dice.h"
 
 // Values from an independent model of the generator: seed := seed *
@@ -67,6 +68,19 @@ TEST(Dice, RollsStayInRange) {
         ASSERT_GE(v, 3);
         ASSERT_LE(v, 30);
     }
+}
+
+TEST(Dice, ChosenValuesReplaceDrawsButTheSeedStepsOn) {
+    Dice dice;
+    dice.chosen = {5, 9, 2};
+    EXPECT_EQ(random_below(dice, 6), 5);
+    EXPECT_EQ(roll_dice(dice, "1d6"), 4);  // 9 modulo 6, plus 1
+    EXPECT_EQ(random_below(dice, 0), 0);   // no range: the chosen 2 waits
+    EXPECT_EQ(random_below(dice, 100), 2);
+    // Past the chosen values the generator goes on from its fourth step.
+    EXPECT_EQ(dice.seed, 870078620u);
+    const int expected[] = {86, 17, 85};
+    for (int value : expected) EXPECT_EQ(random_below(dice, 100), value);
 }
 
 TEST(Dice, SmallHelpers) {

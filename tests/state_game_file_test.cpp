@@ -38,10 +38,10 @@ class GameFile : public ::testing::Test {
 TEST_F(GameFile, SavedStateLoadsBackUnchanged) {
     GameState original = every_field_state();
     game = original;
-    save_game(kSave);
+    save_game(game, kSave);
     EXPECT_EQ(dir.read(kSave).size(), 25500u);
     reset_game_state();
-    load_game(kSave);
+    load_game(game, kSave);
     EXPECT_TRUE(game == original);
     EXPECT_EQ(files(), std::vector<std::string>{kSave});
 }
@@ -105,7 +105,8 @@ TEST_F(GameFile, OverlongStringLengthsAreClamped) {
 TEST_F(GameFile, ShortFileStopsTheProgramAndIsLeftAlone) {
     std::string image = serialise_game(every_field_state());
     dir.write(kSave, image.substr(0, 25499));
-    EXPECT_EQ(end_code([] { load_game(kSave); }), static_cast<int>(RuntimeError::kLoadFailed));
+    EXPECT_EQ(end_code([] { load_game(game, kSave); }),
+              static_cast<int>(RuntimeError::kLoadFailed));
     EXPECT_EQ(dir.read(kSave), image.substr(0, 25499));
     ASSERT_FALSE(deferred_error_reports.empty());
     EXPECT_EQ(deferred_error_reports.back(),
@@ -114,7 +115,8 @@ TEST_F(GameFile, ShortFileStopsTheProgramAndIsLeftAlone) {
 
 TEST_F(GameFile, MissingFileStopsTheProgram) {
     EXPECT_FALSE(file_exists(kSave));
-    EXPECT_EQ(end_code([] { load_game(kSave); }), static_cast<int>(RuntimeError::kLoadFailed));
+    EXPECT_EQ(end_code([] { load_game(game, kSave); }),
+              static_cast<int>(RuntimeError::kLoadFailed));
     EXPECT_EQ(deferred_error_reports.back(),
               "\376 RUN-TIME ERROR 11: cannot open GAMEDAT.MAP: No such file or directory");
 }
@@ -123,7 +125,7 @@ TEST_F(GameFile, LongerFileLoadsItsFirstRecord) {
     GameState original = every_field_state();
     dir.write(kSave, serialise_game(original) + std::string(100, 'x'));
     EXPECT_TRUE(file_exists(kSave));
-    load_game(kSave);
+    load_game(game, kSave);
     EXPECT_TRUE(game == original);
 }
 
@@ -131,7 +133,7 @@ TEST_F(GameFile, SaveReplacesTheOldFileAndKeepsItsPermissions) {
     dir.write(kSave, std::string(30000, 'o'));
     ::chmod(kSave.c_str(), 0640);
     game = every_field_state();
-    save_game(kSave);
+    save_game(game, kSave);
     EXPECT_EQ(dir.read(kSave), serialise_game(game));
     struct stat info;
     ASSERT_EQ(::stat(kSave.c_str(), &info), 0);
@@ -143,7 +145,7 @@ TEST_F(GameFile, SaveIntoReadOnlyDirectoryKeepsTheOldFile) {
     const std::string old_file = serialise_game(every_field_state());
     dir.write(kSave, old_file);
     ::chmod(dir.path().c_str(), 0555);
-    int code = run_in_child([] { return end_code([] { save_game(kSave); }); }, true);
+    int code = run_in_child([] { return end_code([] { save_game(game, kSave); }); }, true);
     ::chmod(dir.path().c_str(), 0700);
     if (code < 0) GTEST_SKIP() << "cannot run a child without the right to write";
     EXPECT_EQ(code, static_cast<int>(RuntimeError::kSaveFailed));
@@ -162,7 +164,7 @@ TEST_F(GameFile, SaveOntoFullDiskKeepsTheOldFile) {
             std::signal(SIGXFSZ, SIG_IGN);
             struct rlimit limit = {4096, 4096};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 202;
-            int result = end_code([] { save_game(kSave); });
+            int result = end_code([] { save_game(game, kSave); });
             bool reported = !deferred_error_reports.empty() &&
                             deferred_error_reports.back().find(
                                 "cannot write the new GAMEDAT.MAP: ") != std::string::npos;

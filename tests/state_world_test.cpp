@@ -41,7 +41,7 @@ const std::string kDumpPath = std::string(THARNWOLD_SOURCE_DIR) + "/tests/data/w
 
 TEST(World, SeedZeroDump) {
     reset_everything();
-    generate_world();
+    generate_world(game, process_dice());
     std::string dump = world_dump();
     if (std::getenv("THARNWOLD_REGENERATE") != nullptr) {
         std::ofstream(kDumpPath, std::ios::binary) << dump;
@@ -63,7 +63,7 @@ TEST(World, InvariantsOverManySeeds) {
         game.map[0][0].unit = 'D';  // leftovers of an earlier game are wiped
         game.players[3].name = "OLD";
         set_random_seed(seed * 2654435761u);
-        generate_world();
+        generate_world(game, process_dice());
         char base = cell_at(1, 1).terrain;
         ASSERT_TRUE(base == '.' || base == '~');
         int settlements = 0;
@@ -97,7 +97,7 @@ TEST(World, InvariantsOverManySeeds) {
 
 TEST(World, PaintBlockStopsShortOfTheOuterRing) {
     reset_game_state();
-    paint_block('#', 2, 49, 3);
+    paint_block(game, '#', 2, 49, 3);
     int painted = 0;
     for (int x = 1; x <= kMapSize; ++x)
         for (int y = 1; y <= kMapSize; ++y)
@@ -106,10 +106,10 @@ TEST(World, PaintBlockStopsShortOfTheOuterRing) {
                 EXPECT_TRUE(x >= 2 && x <= 5 && y >= 46 && y <= 49) << x << "," << y;
             }
     EXPECT_EQ(painted, 16);
-    paint_block('~', 20, 20, -1);  // a negative radius paints nothing
-    paint_block('~', -30, 20, 4);  // nor does a block wholly off the map
+    paint_block(game, '~', 20, 20, -1);  // a negative radius paints nothing
+    paint_block(game, '~', -30, 20, 4);  // nor does a block wholly off the map
     EXPECT_EQ(cell_at(20, 20).terrain, '.');
-    paint_block('~', 20, 20, 0);
+    paint_block(game, '~', 20, 20, 0);
     EXPECT_EQ(cell_at(20, 20).terrain, '~');
     EXPECT_EQ(cell_at(21, 20).terrain, '.');
 }

@@ -129,7 +129,7 @@ void prepare_game(TempDir& dir) {
 }
 
 std::string world_of_seed(uint32_t seed) {
-    generate_world_from_seed(seed);
+    generate_world_from_seed(game, seed);
     return serialise_game(game);
 }
 

@@ -207,6 +207,46 @@ TEST(ProgramInATerminal, SysopsKeysReachTheDoor) {
     int status = wait_reading(pty, pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(pty.seen.substr(pty.seen.size() - kGiveBack.size()), kGiveBack);
+    // The call log's lines on standard error wait until the terminal is back.
+    size_t back = pty.seen.rfind(kGiveBack);
+    ASSERT_NE(back, std::string::npos);
+    std::string log = pty.seen.substr(back + kGiveBack.size());
+    EXPECT_NE(log.find(" tharnwold node 1: start: \"Sysop Sam\", line local"), std::string::npos)
+        << visible(log);
+    EXPECT_NE(log.find(" tharnwold node 1: end: the sysop quit the door (F9), 0 minutes, "
+                       "no turn played\r\n"),
+              std::string::npos)
+        << visible(log);
+    EXPECT_EQ(pty.seen.find("tharnwold node"), back + kGiveBack.size() + 20)
+        << "nothing of the log before the terminal is given back";
     EXPECT_TRUE(same_settings(before, settings_of(pty.slave)));
+}
+
+// On 80 by 24, the common default, the status line stands whole in row 24; a
+// terminal smaller still is told of in the call log when the door ends.
+TEST(ProgramInATerminal, TheStatusLineFitsTheTerminalsRows) {
+    struct Case {
+        int columns, rows;
+        bool note;
+    } cases[] = {{80, 24, false}, {70, 20, true}};
+    for (const Case& c : cases) {
+        PseudoTerminal pty(c.columns, c.rows);
+        TempDir dir;
+        dir.write("tharnwold.cfg", "GAP\n" + dir.path() + "\nA test\n\n0\n");
+        pid_t pid = spawn_on_terminal(pty, {THARNWOLD_PROGRAM, "tharnwold.cfg", "/L"}, dir.path());
+        ASSERT_TRUE(pty.read_until("Please enter your name: "));
+        pty.type("Sysop Sam\r");
+        if (c.rows == 24) {
+            ASSERT_TRUE(pty.read_until("Left  60")) << visible(pty.seen);
+            EXPECT_EQ(pty.seen.find("Security Level"), std::string::npos);
+        }
+        pty.type("\x1b[20~");  // F9
+        int status = wait_reading(pty, pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        size_t note = pty.seen.find("the local screen needs 80 x 24 or more; this terminal has ");
+        EXPECT_EQ(note != std::string::npos, c.note) << visible(pty.seen);
+        if (c.note) {
+            EXPECT_GT(note, pty.seen.rfind(kGiveBack));
+        }
+    }
 }

@@ -63,7 +63,7 @@ void reset_everything() {
     reset_door();
     reset_game_state();
     reset_window_caches();
-    set_random_seed(0);
+    process_dice() = Dice{};
 }
 
 DoorSession::DoorSession(FakePlatform::Options options) : fake(options) {}

@@ -11,7 +11,8 @@ namespace {
 // Runs the unit cycle with the keys; fails if the keys did not end the turn.
 std::string cycle(RulesCall& call, const std::string& keys) {
     call.keys(keys);
-    EXPECT_FALSE(call.ends_call([] { unit_cycle(1); })) << "the turn went on after " << keys;
+    EXPECT_FALSE(call.ends_call([&] { unit_cycle(call.turn); }))
+        << "the turn went on after " << keys;
     return call.take_sent();
 }
 
@@ -142,7 +143,7 @@ TEST(TakeTurn, ClearsTheScreenAndWritesTheTurnLineFirst) {
         RulesCall call(form);
         active_player(1, "ALICE");
         call.keys(" ");
-        take_turn(1);
+        take_turn(call.turn);
         std::string sent = call.take_sent();
         EXPECT_EQ(sent.rfind(form == Screen::kRip ? "!|*\r\n" : "\x1b[2J", 0), 0u);
         EXPECT_EQ(call.dir.read("EVENTS.DAT"), "ALICE is taking his turn.\r\n");
@@ -158,7 +159,7 @@ TEST(TakeTurn, TheTurnLineComesBeforeTheTurnStartEvents) {
         GameState saved = game;
         set_random_seed(seed);
         call.keys("S ");  // skips the Ogres if they stay; the menu ignores the S
-        take_turn(1);
+        take_turn(call.turn);
         if (cell_at(10, 10).unit == '-') break;
         game = saved;
         call.dir.write("EVENTS.DAT", "");

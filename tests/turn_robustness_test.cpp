@@ -87,7 +87,8 @@ TEST(Robustness, RandomWorldsSurviveWholeTurns) {
         slot.arcane_pool = static_cast<int16_t>(junk.number(0, 12000));
         set_random_seed(seed);
         call.keys(random_keys(junk, 400));
-        call.ends_call([&] { take_turn(player); });
+        Turn turn{*call.view, call.world, call.dice, player};
+        call.ends_call([&] { take_turn(turn); });
     }
 }
 
@@ -101,8 +102,9 @@ TEST(Robustness, RandomWorldsSurviveSignIn) {
         call_info.user_name = names[junk.number(0, 4)];
         set_random_seed(seed);
         call.keys(random_keys(junk, 200));
-        call.ends_call([] { enter_game(); });
-        EXPECT_GE(current_player, 0);
-        EXPECT_LE(current_player, kPlayerSlots);
+        int16_t player = 0;
+        call.ends_call([&] { player = enter_game(call.world, call.dice); });
+        EXPECT_GE(player, 0);
+        EXPECT_LE(player, kPlayerSlots);
     }
 }

@@ -120,7 +120,7 @@ TEST(WholeTurn, RipCallerGetsTheRipTurnScreen) {
     // The turn starts with a reset of the caller's windows, then every square
     // of the window goes out: the Settlers at the centre, off-map squares left.
     std::string turn = sent.substr(sent.find("MENU"));
-    EXPECT_EQ(turn.find("!|*" + kEnd), 4 + kEnd.size());
+    EXPECT_EQ(turn.find("!|*" + kEnd), std::string("MENU\r\n").size());
     EXPECT_NE(turn.find("!|1I462S00010TW03.ICN" + kEnd), std::string::npos);
     EXPECT_NE(turn.find("!|1I4Q2S00010TWFL10.ICN" + kEnd), std::string::npos);
     EXPECT_EQ(occurrences(turn, ".ICN"), 98);

@@ -191,8 +191,8 @@ inline const std::vector<RipCommand>& rip_commands() {
         {"line", "L", 4, {}, false},               // RIP_LINE x0 y0 x1 y1
         {"circle", "C", 3, {}, false},             // RIP_CIRCLE x y radius
         {"filled_oval", "o", 4, {}, false},        // RIP_FILLED_OVAL x y x-radius y-radius
-        {"poly", "P", -1, {}, false},              // RIP_POLYGON points
-        {"filled_poly", "p", -1, {}, false},       // RIP_FILL_POLYGON points
+        {"poly", "P", -1, {}, false},              // RIP_POLYGON points, then "|#"
+        {"filled_poly", "p", -1, {}, false},       // RIP_FILL_POLYGON points, then "|#"
         {"flood", "F", 3, {}, false},              // RIP_FILL x y border colour
         {"font", "Y", 4, {}, false},               // RIP_FONT_STYLE font direction size 0
         {"text", "@", 2, {}, true},                // RIP_TEXT_XY x y text
@@ -282,6 +282,11 @@ inline bool rip_line_from_command(const std::string& line, std::string& out, std
             }
             out += mega(values[i], width);
         }
+        // A list of points has no fixed end, and RIPterm drops a polygon when
+        // anything else follows its points on the line, such as the colour
+        // sequence the door ends every line with in ANSI mode: RIP_NO_MORE
+        // closes the command.
+        if (wanted < 0) out += "|#";
         std::string rest;
         in.clear();
         std::getline(in, rest);

@@ -1,8 +1,9 @@
 #include "door/ansi_interpreter.h"
 
+#include "door/platform/cp437.h"
+
 namespace {
 
-constexpr uint8_t kEsc = 27;
 // Parameters above this are clamped; no console move or colour needs more.
 constexpr int kNumberLimit = 9999;
 
@@ -108,6 +109,10 @@ void AnsiInterpreter::reset() {
     attribute_ = 7;
     saved_row_ = 1;
     saved_column_ = 1;
+}
+
+void AnsiInterpreter::put(uint8_t c) {
+    apply(parser_.take(c));
 }
 
 void AnsiInterpreter::write(const std::string& bytes) {

@@ -58,7 +58,7 @@ class AnsiInterpreter {
     // Back to the start: nothing pending, grey on black, saved cursor at 1,1.
     void reset();
 
-    void put(uint8_t c) { apply(parser_.take(c)); }
+    void put(uint8_t c);
     void write(const std::string& bytes);
     // Carries out one event of a parser (for a caller that parses itself).
     void apply(const AnsiEvent& event);

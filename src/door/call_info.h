@@ -23,6 +23,10 @@ struct CallInfo {
     int16_t node_number = 1;
     int16_t irq_number = 0;
     int16_t com_port = 0;  // 1..4; anything else opens no port
+    // Set by the game, for the call log: a turn has begun and is not yet
+    // saved, and how many turns were played and saved in this call.
+    bool turn_in_progress = false;
+    int16_t turns_played = 0;
 };
 
 // Settings of the door kept beside the record.

@@ -7,8 +7,8 @@
 #include "door/platform/files.h"
 #include "door/platform/platform.h"
 #include "door/program_end.h"
+#include "door/text_convert.h"
 #include "door/text_file.h"
-#include "state/dice.h"
 
 std::string config_free_line_3;
 std::string config_free_line_4;
@@ -25,7 +25,8 @@ std::string read_local_line() {
     std::string line;
     for (;;) {
         while (!keyboard->key_waiting()) {
-            if (keyboard->closed() || platform.waiter->stop_requested() != 0) end_program(0);
+            if (keyboard->closed() || platform.waiter->stop_requested() != 0)
+                end_program(0, keyboard->closed() ? CallEnd::kKeyboardGone : CallEnd::kStopped);
             if (platform.display != nullptr) platform.display->refresh(platform.screen);
             platform.waiter->wait_for_input(1000);
         }

@@ -49,6 +49,42 @@ std::string right_aligned(int value, size_t width) {
     return digits;
 }
 
+// The text cut or padded with blanks to `width` characters: a field that
+// never runs into the next one and always covers what stood there before.
+std::string fitted(const std::string& text, size_t width) {
+    std::string field = text.substr(0, width);
+    field.resize(width, ' ');
+    return field;
+}
+
+// The caller's line as the status line shows it: "(LOCAL)", "(2400)", "(TELNET)".
+std::string rate_text() {
+    if (!remote_mode()) return "(LOCAL)";
+    return call_info.baud_rate != 0 ? "(" + std::to_string(call_info.baud_rate) + ")"
+                                    : "(" + platform.line->label() + ")";
+}
+
+// A terminal of 24 rows (the common default) never shows row 25: there the
+// whole status line is drawn in row 24. On 25 rows or more it takes its two
+// rows; a terminal smaller still is told of at start-up.
+int status_rows() {
+    return platform.display != nullptr && platform.display->rows() == kScreenRows - 1 ? 1 : 2;
+}
+
+// The status line in one row of 80 columns.
+void draw_status_row() {
+    if (!door_settings.status_help_shown) {
+        status_text(2, 1, fitted(call_info.user_name, 24));
+        status_text(28, 1, fitted(rate_text(), 10));
+        status_text(39, 1, fitted("Sec " + std::to_string(call_info.security_level), 9));
+        status_text(49, 1, "On " + right_aligned(minutes_on(), 3));
+        status_text(57, 1, "Left " + right_aligned(time_left(), 3));
+        status_text(69, 1, "[HOME] Help");
+    } else {
+        status_text(2, 1, "[F6] -5 Min  [F7] +5 Min  [F9] Quit  [F10] Chat  [ALT]+[D] DOS");
+    }
+}
+
 }  // namespace
 
 int wait_for_key_in(const char* allowed) {
@@ -65,6 +101,7 @@ void wait_for_any_key() {
 }
 
 void door_flush_output() {
+    door_send_held_back();
     serial_flush();
     if (platform.display != nullptr) platform.display->refresh(platform.screen);
 }
@@ -87,18 +124,18 @@ void door_delay(int milliseconds) {
     }
 }
 
-void end_call_with_message(const char* message, bool pause) {
+void end_call_with_message(const char* message, EndPause pause, CallEnd reason) {
     door_gotoxy(1, 23);
     door_set_color(14, 0);
     door_writeln("");
     door_writeln(message);
-    if (pause) door_delay(1000);
-    end_program(0);
+    if (pause == EndPause::kOneSecond) door_delay(1000);
+    end_program(0, reason);
 }
 
 void end_call_if_line_lost() {
     if (platform.waiter->stop_requested() != 0 || (remote_mode() && !carrier_present()))
-        end_call_with_message(kCarrierMessage, false);
+        end_call_with_message(kCarrierMessage, EndPause::kNone, line_lost_reason());
 }
 
 bool door_key_waiting() {
@@ -108,23 +145,27 @@ bool door_key_waiting() {
 int door_get_key() {
     for (;;) {
         int32_t mark = now_seconds();
-        draw_status_line(false);
+        draw_status_line(StatusLineDraw::kUpdate);
         int idle_periods = 0;
-        if (remote_mode() && !carrier_present()) end_call_with_message(kCarrierMessage, false);
+        if (remote_mode() && !carrier_present())
+            end_call_with_message(kCarrierMessage, EndPause::kNone, line_lost_reason());
         while (!local_key_waiting() && !(remote_mode() && serial_data_waiting())) {
             // A hang-up or a stop signal from the BBS ends the call at once,
             // not only at the next attempt.
             if (platform.waiter->stop_requested() != 0 || (remote_mode() && !carrier_present()))
-                end_call_with_message(kCarrierMessage, false);
+                end_call_with_message(kCarrierMessage, EndPause::kNone, line_lost_reason());
             int32_t now = now_seconds();
             int32_t elapsed = now - mark + (now < mark ? kSecondsPerDay : 0);
             if (elapsed > 60) {
-                draw_status_line(false);
+                draw_status_line(StatusLineDraw::kUpdate);
                 mark = now;
                 if (++idle_periods >= 3)
-                    end_call_with_message("Keyboard input time has expired!", true);
+                    end_call_with_message("Keyboard input time has expired!", EndPause::kOneSecond,
+                                          CallEnd::kIdle);
             }
-            if (time_left() < 1) end_call_with_message("Sorry, your time has expired!", true);
+            if (time_left() < 1)
+                end_call_with_message("Sorry, your time has expired!", EndPause::kOneSecond,
+                                      CallEnd::kTimeExpired);
             door_flush_output();
             platform.waiter->wait_for_input(kWaitSliceMs);
         }
@@ -143,25 +184,25 @@ int read_local_key() {
     if (c != 0) return c;
     int scan = platform.keyboard->read_key();
     switch (scan) {
-        case 0x20:  // Alt+D
+        case kScanAltD:
             dos_shell();
             break;
-        case 0x40:  // F6
+        case kScanF6:
             call_info.time_limit = static_cast<int16_t>(call_info.time_limit - 5);
-            draw_status_line(false);
+            draw_status_line(StatusLineDraw::kUpdate);
             break;
-        case 0x41:  // F7
+        case kScanF7:
             call_info.time_limit = static_cast<int16_t>(call_info.time_limit + 5);
-            draw_status_line(false);
+            draw_status_line(StatusLineDraw::kUpdate);
             break;
-        case 0x43:  // F9
-            end_program(0);
-        case 0x44:  // F10
+        case kScanF9:
+            end_program(0, CallEnd::kSysopQuit);
+        case kScanF10:
             if (!door_settings.in_chat) sysop_chat();
             break;
-        case 0x47:  // Home
+        case kScanHome:
             door_settings.status_help_shown = !door_settings.status_help_shown;
-            draw_status_line(true);
+            draw_status_line(StatusLineDraw::kClearFirst);
             break;
         default:
             break;
@@ -179,7 +220,7 @@ int time_left() {
     return call_info.time_limit - minutes_on();
 }
 
-void draw_status_line(bool clear) {
+void draw_status_line(StatusLineDraw how) {
     if (!door_settings.status_line_enabled) return;
     TextScreen& screen = platform.screen;
     hide_cursor();
@@ -188,18 +229,22 @@ void draw_status_line(bool clear) {
     uint8_t attribute = local_console.attribute();
     screen.set_window(1, 24, 80, 25);
     local_console.set_attribute(0x70);
-    if (clear) screen.clear_window(0x70);
-    if (!door_settings.status_help_shown) {
+    int rows = status_rows();
+    // A change of layout (the terminal was resized) leaves nothing of the other one.
+    if (how == StatusLineDraw::kClearFirst || rows != door_input.status_rows_drawn)
+        screen.clear_window(0x70);
+    door_input.status_rows_drawn = rows;
+    if (rows == 1) {
+        draw_status_row();
+    } else if (!door_settings.status_help_shown) {
         const std::string& title = call_info.program_title;
-        status_text(2, 1, call_info.user_name + " ");
+        // The name has the columns up to where a title of "Tharnwold" begins.
+        status_text(2, 1, fitted(call_info.user_name, 33));
         status_text(40 - static_cast<int>(title.size() / 2), 1, title);
         status_text(66, 1, "Time On  : " + right_aligned(minutes_on(), 3));
         status_text(2, 2, "Security Level: " + std::to_string(call_info.security_level));
         status_text(33, 2, "[HOME] For Help");
-        std::string rate = "(LOCAL)";
-        if (remote_mode())
-            rate = call_info.baud_rate != 0 ? "(" + std::to_string(call_info.baud_rate) + ")"
-                                            : "(" + platform.line->label() + ")";
+        std::string rate = rate_text();
         status_text(55 - static_cast<int>(rate.size() / 2), 2, rate);
         status_text(66, 2, "Time Left :" + right_aligned(time_left(), 3));
     } else {

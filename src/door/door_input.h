@@ -5,9 +5,12 @@
 
 #include <cstdint>
 
+#include "door/call_log.h"
+
 struct InputState {
     int32_t start_seconds = 0;             // seconds since midnight at door start-up
     int32_t remembered_cursor_shape = -1;  // -1 until first hidden
+    int status_rows_drawn = 0;             // the status line's last layout: 1 or 2 rows
 };
 
 extern InputState door_input;
@@ -24,7 +27,10 @@ int read_local_key();
 int minutes_on();
 int time_left();
 
-void draw_status_line(bool clear);
+// How the status line is drawn: over what its two rows show, or on rows
+// cleared first (at start-up, and when its help is switched on or off).
+enum class StatusLineDraw { kUpdate, kClearFirst };
+void draw_status_line(StatusLineDraw how);
 void hide_cursor();
 void restore_cursor();
 
@@ -41,8 +47,11 @@ void door_delay(int milliseconds);
 // Sends what is gathered for the caller and brings the local terminal up to date.
 void door_flush_output();
 
+// Whether the message at the end of a call stays a second on the caller's
+// screen (time over, inactivity) or the call ends at once (carrier lost).
+enum class EndPause { kNone, kOneSecond };
 // Ends the call with a message on both sides (carrier, time, inactivity).
-[[noreturn]] void end_call_with_message(const char* message, bool pause);
+[[noreturn]] void end_call_with_message(const char* message, EndPause pause, CallEnd reason);
 // Ends the call with the carrier message when the caller has hung up or a stop
 // signal has come, as a key wait does; returns otherwise.
 void end_call_if_line_lost();

@@ -27,9 +27,55 @@ void local_write(const std::string& text) {
     for (char c : text) local_put_char(static_cast<uint8_t>(c));
 }
 
+namespace {
+
+// Bytes for the caller: through the compact line when the sysop has chosen it
+// and ANSI is on, else as they are.
+void send_to_caller(const std::string& bytes) {
+    if (!remote_mode()) return;
+    std::string out;
+    if (door_settings.compact_output && call_info.ansi_mode) {
+        if (!serial.compact) {
+            serial.compact = std::make_unique<CompactLine>();
+            serial.compact->set_rip_terminal(serial.ripscrip_terminal);
+        }
+        serial.compact->take(bytes, out);
+        serial_send_string(out);
+        return;
+    }
+    if (serial.compact) {
+        // Plain text from here on: what was held back goes first, and the
+        // model of the caller's screen is of no more use.
+        serial.compact->finish(out);
+        serial.compact.reset();
+    }
+    serial_send_string(out + bytes);
+}
+
+}  // namespace
+
+void door_send_held_back() {
+    if (!serial.compact) return;
+    std::string out;
+    serial.compact->bring_up_to_date(out);
+    serial_send_string(out);
+}
+
+void door_finish_caller_screen() {
+    if (!serial.compact) return;
+    std::string out;
+    serial.compact->finish(out);
+    serial_send_string(out);
+}
+
+void door_set_ripscrip_terminal(bool takes_ripscrip) {
+    serial.ripscrip_terminal = takes_ripscrip;
+    if (serial.compact) serial.compact->set_rip_terminal(takes_ripscrip);
+}
+
 void door_write(const std::string& text) {
     local_write(text);
-    if (remote_mode()) serial_send_string(text);
+    send_to_caller(text);
 }
 
 void door_writeln(const std::string& text) {
@@ -37,7 +83,7 @@ void door_writeln(const std::string& text) {
     uint8_t remembered = local_console.attribute();
     door_set_color(7, 0);
     local_write("\r\n");
-    if (remote_mode()) serial_send_string("\r\n");
+    send_to_caller("\r\n");
     door_set_color(remembered & 15, remembered >> 4);
 }
 
@@ -46,7 +92,7 @@ void door_set_color(int foreground, int background) {
     uint8_t v = static_cast<uint8_t>(foreground | (background << 4));
     std::string sequence = ansi_color_sequence(v);
     local_write(sequence);
-    if (remote_mode()) serial_send_string(sequence);
+    send_to_caller(sequence);
 }
 
 void door_gotoxy(int column, int row) {
@@ -63,7 +109,7 @@ void door_clear_screen() {
     // Without ANSI a form feed is all there is, and many terminals take it as
     // a line feed: the carriage return first puts what follows at column 1.
     door_write(call_info.ansi_mode ? kAnsiClearScreen : "\r\f");
-    draw_status_line(false);
+    draw_status_line(StatusLineDraw::kUpdate);
 }
 
 int current_foreground() {

@@ -27,6 +27,14 @@ extern const char* const kAnsiClearScreen;  // "\033[2J\033[H"
 int current_foreground();
 int current_background();
 
+// The compact line (COMPACT YES): what it holds back goes to the caller, so
+// that the caller's screen and cursor show everything written so far (every
+// wait does this); at the end of the call, the colour in force too.
+void door_send_held_back();
+void door_finish_caller_screen();
+// The caller's terminal takes RIPscrip: lines beginning "!|" are commands.
+void door_set_ripscrip_terminal(bool takes_ripscrip);
+
 // To the local console only.
 void local_write(const std::string& text);
 void local_put_char(uint8_t c);

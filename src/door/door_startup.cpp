@@ -1,13 +1,13 @@
 #include "door/door_startup.h"
 
 #include "door/call_info.h"
+#include "door/call_log.h"
 #include "door/config_file.h"
 #include "door/door_input.h"
 #include "door/door_output.h"
 #include "door/platform/platform.h"
 #include "door/program_end.h"
 #include "door/serial_port.h"
-#include "state/dice.h"
 
 DoorCommandLine door_command_line;
 DropFileLine drop_file_line;
@@ -141,13 +141,14 @@ void door_startup() {
     platform.screen.set_window(1, 1, 80, 25);
     platform.screen.clear_window(7);
     platform.screen.set_window(1, 1, 80, 23);
-    draw_status_line(true);
+    draw_status_line(StatusLineDraw::kClearFirst);
 }
 
 void door_shutdown() {
     if (shutdown_done) return;
     shutdown_done = true;
     door_set_color(7, 0);
+    door_finish_caller_screen();
     serial_close();
     local_console.set_attribute(7);
     platform.screen.set_window(1, 24, 80, 25);
@@ -158,12 +159,20 @@ void door_shutdown() {
 int door_main(const std::vector<std::string>& words, void (*game_main_line)()) {
     door_command_line = parse_command_line(words);
     int exit_code = 0;
+    ProgramEnd ended{0, CallEnd::kCallerLeft, ""};
+    bool started = false;
     try {
         door_startup();
+        call_log_start();
+        started = true;
         game_main_line();
     } catch (const ProgramEnd& end) {
+        ended = end;
         exit_code = end.exit_code;
     }
+    // A call that never started has no end; a start-up error goes to the log file.
+    if (started || ended.reason == CallEnd::kStartupError)
+        call_log_end(ended.reason, ended.exit_code, ended.detail);
     door_shutdown();
     return exit_code;
 }

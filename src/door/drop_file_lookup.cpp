@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "door/call_info.h"
-#include "state/dice.h"
 
 namespace {
 
@@ -47,8 +46,17 @@ bool same_name_ignoring_case(const std::string& a, const std::string& b) {
     return true;
 }
 
-std::string drop_file_message_path() {
-    return upper_string(call_info.drop_file_path);
+std::string drop_file_not_found_message(const std::string& wanted) {
+    const std::string& directory = call_info.drop_file_path;
+    std::error_code error;
+    if (!fs::is_directory(directory, error))
+        return "\376 ERROR: " + wanted + " not found: the directory " + directory +
+               " does not exist!";
+    std::string lower = wanted;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return "\376 ERROR: " + wanted + " not found in " + directory + " (as " + wanted + ", " +
+           lower + " or any other case)!";
 }
 
 std::string find_drop_file(const std::string& wanted) {

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
-// The drop-file directory upper-cased, as the error messages show it.
-std::string drop_file_message_path();
+// The message for a drop file that is not in its directory: the directory as
+// configured, and the spellings looked for, e.g. "\376 ERROR: DOOR.SYS not
+// found in /srv/bbs/node1/ (as DOOR.SYS, door.sys or any other case)!", or
+// that the directory itself is not there.
+std::string drop_file_not_found_message(const std::string& wanted);
 
 // The file `wanted` (an upper-case name such as "DOOR.SYS") in the drop-file
 // directory: the entry of exactly that name when there is one, else the one

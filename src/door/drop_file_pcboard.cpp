@@ -51,13 +51,14 @@ std::string field_at(const std::string& record, size_t offset, size_t size) {
 }
 
 [[noreturn]] void not_found(const std::string& name) {
-    startup_error("\376 ERROR: " + drop_file_message_path() + name + " not found!");
+    startup_error(drop_file_not_found_message(name));
 }
-[[noreturn]] void open_failed(const std::string& name) {
-    startup_error("\376 ERROR opening file:  " + drop_file_message_path() + name + "!");
+// `path` is the file as found on disk.
+[[noreturn]] void open_failed(const std::string& path) {
+    startup_error("\376 ERROR opening file:  " + path + "!");
 }
-[[noreturn]] void read_failed(const std::string& name) {
-    startup_error("\376 ERROR reading from file: " + drop_file_message_path() + name + "!");
+[[noreturn]] void read_failed(const std::string& path) {
+    startup_error("\376 ERROR reading from file: " + path + "!");
 }
 
 }  // namespace
@@ -80,9 +81,9 @@ void read_pcboard_drop_file() {
     std::string sys;
     switch (read_record(sys_name, 0, kPcboardRecordSize, sys)) {
         case RecordRead::kOpenFailed:
-            open_failed("PCBOARD.SYS");
+            open_failed(sys_name);
         case RecordRead::kReadFailed:
-            read_failed("PCBOARD.SYS");
+            read_failed(sys_name);
         case RecordRead::kDone:
             break;
     }
@@ -92,9 +93,9 @@ void read_pcboard_drop_file() {
     std::string user;
     switch (read_record(users_name, record_number - 1, kUsersRecordSize, user)) {
         case RecordRead::kOpenFailed:
-            open_failed("USERS");
+            open_failed(users_name);
         case RecordRead::kReadFailed:
-            read_failed("USERS");
+            read_failed(users_name);
         case RecordRead::kDone:
             break;
     }

@@ -11,7 +11,6 @@
 #include "door/platform/files.h"
 #include "door/program_end.h"
 #include "door/text_file.h"
-#include "state/dice.h"
 
 namespace {
 
@@ -223,20 +222,17 @@ struct TextDropFile {
     void (*read_fields)(DropFileLines&);
 };
 
-// Finds, reads and closes one line-oriented drop file. `found` is its name on
-// disk, `shown` the name the open and read messages give.
-void read_text_drop_file(const TextDropFile& format, const std::string& found,
-                         const std::string& shown) {
-    const std::string path = drop_file_message_path();
-    if (!drop_file_exists(found))
-        startup_error("\376 ERROR: " + path + format.name + " not found!");
+// Finds, reads and closes one line-oriented drop file. `found` is its path on
+// disk, which the open and read messages give.
+void read_text_drop_file(const TextDropFile& format, const std::string& found) {
+    if (!drop_file_exists(found)) startup_error(drop_file_not_found_message(format.name));
     std::string bytes, error;
     bool unreadable = false;
     switch (read_regular_file(found, kDropFileLimit, Links::kFollow, bytes, error)) {
         case ReadResult::kRead:
             break;
         case ReadResult::kCannotOpen:
-            startup_error("\376 ERROR opening file:  " + path + shown + "!");
+            startup_error("\376 ERROR opening file:  " + found + "!");
         case ReadResult::kNotRegular:
         case ReadResult::kTooLarge:
         case ReadResult::kFailed:
@@ -246,11 +242,11 @@ void read_text_drop_file(const TextDropFile& format, const std::string& found,
     DropFileLines lines(std::move(bytes));
     if (!unreadable) format.read_fields(lines);
     if (unreadable || lines.failed())
-        startup_error(format.read_error + path + shown + (format.read_error_bang ? "!" : ""));
+        startup_error(format.read_error + found + (format.read_error_bang ? "!" : ""));
 }
 
 void read_text_drop_file(const TextDropFile& format) {
-    read_text_drop_file(format, find_drop_file(format.name), format.name);
+    read_text_drop_file(format, find_drop_file(format.name));
 }
 
 constexpr const char* kReadingFrom = "\376 ERROR reading from file: ";
@@ -269,13 +265,12 @@ const TextDropFile kDoor32{"DOOR32.SYS", kReadingFrom, true, read_door32};
 // cannot tell which caller is its own.
 void read_dorinfo_drop_file() {
     std::string found = find_drop_file(kDorinfo.name);
-    if (drop_file_exists(found)) return read_text_drop_file(kDorinfo, found, kDorinfo.name);
+    if (drop_file_exists(found)) return read_text_drop_file(kDorinfo, found);
     std::vector<std::string> others;
     for (const std::string& name : drop_files_named_like("DORINFO", ".DEF"))
         if (!same_name_ignoring_case(name, kDorinfo.name)) others.push_back(name);
-    if (others.size() != 1) return read_text_drop_file(kDorinfo, found, kDorinfo.name);
-    read_text_drop_file(kDorinfo, call_info.drop_file_path + others.front(),
-                        upper_string(others.front()));
+    if (others.size() != 1) return read_text_drop_file(kDorinfo, found);
+    read_text_drop_file(kDorinfo, call_info.drop_file_path + others.front());
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ int upper(int c) {
 }
 }  // namespace
 
-void door_show_file(const std::string& name, bool pause) {
+void door_show_file(const std::string& name, FilePaging paging, FileLines lines) {
     std::string bytes, error;
     switch (read_regular_file(name, kScreenFileLimit, Links::kFollow, bytes, error)) {
         case ReadResult::kRead:
@@ -49,9 +49,13 @@ void door_show_file(const std::string& name, bool pause) {
     bool nonstop = false;
     int count = 0;
     do {
-        door_writeln(reader.read_line());
+        if (lines == FileLines::kRipscrip) {
+            door_write(reader.read_line() + "\r\n");
+        } else {
+            door_writeln(reader.read_line());
+        }
         ++count;
-        if (pause && count >= 24 && !nonstop) {
+        if (paging == FilePaging::kPaged && count >= 24 && !nonstop) {
             count = 0;
             int foreground = current_foreground();
             int background = current_background();
@@ -79,7 +83,8 @@ void read_answers(TerminalAnswerReader& reader) {
     int64_t start = platform.clock->milliseconds();
     for (;;) {
         // A hang-up ends the call at once, without a message.
-        if (!carrier_present() || platform.waiter->stop_requested() != 0) end_program(0);
+        if (!carrier_present() || platform.waiter->stop_requested() != 0)
+            end_program(0, line_lost_reason());
         int64_t elapsed = platform.clock->milliseconds() - start;
         while (!reader.done(elapsed) && serial_data_waiting())
             reader.take(static_cast<uint8_t>(serial_read_byte()), elapsed);

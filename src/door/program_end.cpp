@@ -4,8 +4,8 @@
 
 std::vector<std::string> deferred_error_reports;
 
-void end_program(int exit_code) {
-    throw ProgramEnd{exit_code};
+void end_program(int exit_code, CallEnd reason) {
+    throw ProgramEnd{exit_code, reason, ""};
 }
 
 void runtime_error_report(RuntimeError error, const std::string& detail) {
@@ -13,11 +13,11 @@ void runtime_error_report(RuntimeError error, const std::string& detail) {
     std::string text = "\376 RUN-TIME ERROR " + std::to_string(code) + ": " + detail;
     local_write("\r\n" + text + "\r\n");
     deferred_error_reports.push_back(text);
-    end_program(code);
+    end_program(code, CallEnd::kRuntimeError);
 }
 
 void startup_error(const std::string& message) {
     local_write("\a\a" + message + "\r\n");
     deferred_error_reports.push_back(message);
-    end_program(0);
+    throw ProgramEnd{0, CallEnd::kStartupError, message};
 }

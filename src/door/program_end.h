@@ -6,11 +6,15 @@
 
 #include <string>
 
+#include "door/call_log.h"
+
 struct ProgramEnd {
     int exit_code;
+    CallEnd reason = CallEnd::kCallerLeft;  // for the call log
+    std::string detail;                     // a start-up error's message
 };
 
-[[noreturn]] void end_program(int exit_code);
+[[noreturn]] void end_program(int exit_code, CallEnd reason = CallEnd::kCallerLeft);
 
 // Exit codes of the run-time error reports; each names what failed.
 enum class RuntimeError {

@@ -8,7 +8,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "door/compact_line.h"
 
 class CallerLine;
 
@@ -25,6 +28,9 @@ struct SerialState {
     bool xoff_received = false;
     bool hung_up = false;
     std::string output;  // gathered bytes not yet handed to the line
+    // The compact line, while the sysop has chosen it and ANSI is on.
+    std::unique_ptr<CompactLine> compact;
+    bool ripscrip_terminal = false;  // the caller's terminal takes RIPscrip
 };
 
 extern SerialState serial;

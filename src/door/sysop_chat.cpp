@@ -173,11 +173,11 @@ void line_chat(int32_t mark) {
     door_writeln("");
     for (;;) {
         if ((remote_mode() && !carrier_present()) || platform.waiter->stop_requested() != 0)
-            end_program(0);
+            end_program(0, line_lost_reason());
         int32_t now = platform.clock->seconds_since_midnight();
         int32_t elapsed = now - mark + (now < mark ? kSecondsPerDay : 0);
         if (elapsed > 60) {
-            draw_status_line(false);
+            draw_status_line(StatusLineDraw::kUpdate);
             mark = now;
         }
         bool typed = false;

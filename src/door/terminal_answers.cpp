@@ -1,7 +1,8 @@
 #include "door/terminal_answers.h"
 
+#include "door/platform/cp437.h"
+
 namespace {
-constexpr uint8_t kEsc = 27;
 // "RIPSCRIP" and six characters of version, the R included.
 constexpr int kRipVersionLength = 14;
 // The longest cursor report taken: ESC [ and two numbers, with room to spare.

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
     DoorCommandLine command_line = parse_command_line(words);
     if (is_sysop_command(command_line)) return sysop_command_main(command_line);
-    install_linux_platform(command_line);
+    install_linux_platform(command_line.stdio ? StandardStreams::kCaller : StandardStreams::kSysop);
     int exit_code = 0;
     try {
         exit_code = door_main(words, tharnwold_main_line);

@@ -8,6 +8,7 @@
 #include "present/rip.h"
 #include "screens/instructions.h"
 #include "screens/scoreboard.h"
+#include "state/dice.h"
 #include "state/game_state.h"
 #include "state/world_gen.h"
 #include "turns/sign_in.h"
@@ -59,7 +60,7 @@ void show_game_busy() {
         rip_color(15);
         rip_text_xy(20, 120, "Only one player at a time can take a turn.");
         rip_text_xy(20, 140, "Please try again in a few minutes.");
-        rip_button_style(1);
+        rip_button_style(ButtonStyle::kTextItems);
         rip_button(240, 275, "Click to Continue", ' ', ' ');
     } else if (call_info.ansi_mode) {
         door_clear_screen();
@@ -95,9 +96,13 @@ void visit_game() {
         case FileLock::Result::kLocked:
             break;
     }
-    load_game(kSaveFileName);
-    enter_game();
-    save_game(kSaveFileName);
+    load_game(game, kSaveFileName);
+    enter_game(game, process_dice());
+    save_game(game, kSaveFileName);
+    if (call_info.turn_in_progress) {
+        call_info.turn_in_progress = false;
+        ++call_info.turns_played;
+    }
 }
 
 // Makes sure there is a world on disk. A first start makes it while holding
@@ -127,8 +132,8 @@ bool world_on_disk() {
         return false;
     }
     if (!file_exists(kSaveFileName)) {
-        generate_world();
-        save_game(kSaveFileName);
+        generate_world(game, process_dice());
+        save_game(game, kSaveFileName);
     }
     return true;
 }
@@ -137,9 +142,9 @@ void main_menu() {
     bool quit = false;
     while (!quit) {
         if (rip_mode) {
-            door_show_file("TW01.RIP", false);
+            door_show_file("TW01.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
         } else if (call_info.ansi_mode) {
-            door_show_file("TW01.ANS", false);
+            door_show_file("TW01.ANS", FilePaging::kNonstop);
         }
         switch (wait_for_key_in("IGLV")) {
             case 'I':
@@ -152,8 +157,8 @@ void main_menu() {
                 quit = true;
                 break;
             case 'V':
-                load_game(kSaveFileName);  // the scoreboard shows the world as it is now
-                show_scoreboard();
+                load_game(game, kSaveFileName);  // the scoreboard shows the world as it is now
+                show_scoreboard(game);
                 break;
         }
     }
@@ -171,10 +176,11 @@ void tharnwold_main_line() {
     // The ANSI query leaves the line without a line end, and a RIPscrip
     // terminal takes "!|" as a command only at the start of a line: a carriage
     // return puts the first screen there without moving the text cursor down.
+    door_set_ripscrip_terminal(rip_mode);
     if (rip_mode) door_write("\r");
     if (rip_mode || call_info.ansi_mode) {
         if (world_on_disk()) {
-            load_game(kSaveFileName);
+            load_game(game, kSaveFileName);
             main_menu();
         }
     }

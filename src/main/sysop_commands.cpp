@@ -41,6 +41,20 @@ bool file_is_there(const std::string& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
+// Nothing when the game's lock is held; else why it is not: `busy` says
+// what a player in the game kept from happening.
+Outcome lock_outcome(FileLock::Result result, const std::string& error, const std::string& busy) {
+    switch (result) {
+        case FileLock::Result::kLocked:
+            break;
+        case FileLock::Result::kBusy:
+            return fail(SysopExit::kGameInUse, busy);
+        case FileLock::Result::kFailed:
+            return fail(SysopExit::kLockFailed, "The game cannot be locked: " + error + "!");
+    }
+    return std::nullopt;
+}
+
 // The configuration file must be there and readable, as for the door; its
 // settings are the door's, and the commands need none of them.
 Outcome check_config(const DoorCommandLine& command_line) {
@@ -138,17 +152,12 @@ Outcome write_bulletins(const std::string& directory, const CalendarDate& today)
         // meanwhile would be told that the game is busy.
         FileLock lock;
         std::string error;
-        switch (
-            lock.lock_within(kGameLockName, kBulletinLockWaitMs, error, FileLock::Mode::kShared)) {
-            case FileLock::Result::kBusy:
-                return fail(SysopExit::kGameInUse,
-                            "A player has been in the game for over a minute; the bulletins "
-                            "were not written. Try again later!");
-            case FileLock::Result::kFailed:
-                return fail(SysopExit::kLockFailed, "The game cannot be locked: " + error + "!");
-            case FileLock::Result::kLocked:
-                break;
-        }
+        FileLock::Result result =
+            lock.lock_within(kGameLockName, kBulletinLockWaitMs, error, FileLock::Mode::kShared);
+        if (Outcome failure = lock_outcome(result, error,
+                                           "A player has been in the game for over a minute; the "
+                                           "bulletins were not written. Try again later!"))
+            return failure;
         if (Outcome failure = read_game(*game_on_disk)) return failure;
     }
 
@@ -232,22 +241,18 @@ Outcome start_new_game(const std::optional<std::string>& seed_text, const Calend
 
     FileLock lock;
     std::string error;
-    switch (lock_game(lock, error, kNewGameLockWaitMs)) {
-        case FileLock::Result::kBusy:
-            return fail(SysopExit::kGameInUse,
-                        "A player is in the game right now; no new game was started. Try again "
-                        "when nobody is playing!");
-        case FileLock::Result::kFailed:
-            return fail(SysopExit::kLockFailed, "The game cannot be locked: " + error + "!");
-        case FileLock::Result::kLocked:
-            break;
-    }
+    FileLock::Result result = lock_game(lock, error, kNewGameLockWaitMs);
+    if (Outcome failure = lock_outcome(result, error,
+                                       "A player is in the game right now; no new game was "
+                                       "started. Try again when nobody is playing!"))
+        return failure;
 
     std::vector<std::string> kept;
     if (Outcome failure = keep_old_game(today, kept)) return failure;
 
-    generate_world_from_seed(seed);
-    if (!replace_file_whole(kSaveFileName, serialise_game(game), error)) {
+    GameState world;
+    generate_world_from_seed(world, seed);
+    if (!replace_file_whole(kSaveFileName, serialise_game(world), error)) {
         remove_files(kept);
         return fail(SysopExit::kSaveFailed,
                     "Unable to write the new world: " + error + "; the old game goes on!");

@@ -6,6 +6,7 @@
 #include "door/door_output.h"
 #include "present/rip.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 
 namespace {
 
@@ -19,43 +20,10 @@ MapWindowCache fresh_cache() {
     return cache;
 }
 
-// How one square looks in both forms.
-struct Look {
-    const char* picture;  // RIP icon base name
-    const char* code;     // ANSI two-letter code
-    int foreground, background;
-};
-
-struct UnitLook {
-    char unit;
-    Look look;
-    Look on_water;  // the flyers over water; the others look the same there
-};
-
-// Units, by their code. The terrain under a unit is not shown, except that a
-// flyer over water has its own picture and colour.
-constexpr std::array<UnitLook, 20> kUnitLooks = {{
-    {'S', {"TW03", "SE", 15, 2}, {"TW03", "SE", 15, 2}},  // Settlers
-    {'i', {"TW02", "IN", 15, 2}, {"TW02", "IN", 15, 2}},  // Infantry
-    {'c', {"TW04", "CV", 15, 2}, {"TW04", "CV", 15, 2}},  // Calvary
-    {'k', {"TW05", "KN", 15, 2}, {"TW05", "KN", 15, 2}},  // Knights
-    {'P', {"TW05", "PL", 15, 2}, {"TW05", "PL", 15, 2}},  // Paladins
-    {'e', {"TW06", "SG", 15, 2}, {"TW06", "SG", 15, 2}},  // Siege
-    {'t', {"TW07", "CT", 15, 2}, {"TW07", "CT", 15, 2}},  // Catapault
-    {'a', {"TW08", "AR", 15, 2}, {"TW08", "AR", 15, 2}},  // Archers
-    {'b', {"TW09", "BA", 15, 2}, {"TW09", "BA", 15, 2}},  // Ballista
-    {'f', {"TW10", "GK", 15, 2}, {"TW10", "GK", 15, 2}},  // Greek Fire
-    {'T', {"TW13", "TR", 15, 1}, {"TW13", "TR", 15, 1}},  // Trieme
-    {'h', {"TW14", "SH", 15, 1}, {"TW14", "SH", 15, 1}},  // Ship
-    {'g', {"TW15", "GA", 15, 1}, {"TW15", "GA", 15, 1}},  // Galleon
-    {'w', {"TW24", "WF", 14, 2}, {"TW24", "WF", 14, 2}},  // Wolfriders
-    {'W', {"TW24", "DW", 14, 2}, {"TW24", "DW", 14, 2}},  // Dire Wolves
-    {'o', {"TW25", "OG", 14, 2}, {"TW25", "OG", 14, 2}},  // Ogres
-    {'O', {"TW26", "GT", 14, 2}, {"TW26", "GT", 14, 2}},  // Giants
-    {'G', {"TW27", "GR", 14, 2}, {"TW29", "GR", 14, 1}},  // Griff
-    {'Y', {"TW27", "WY", 14, 2}, {"TW29", "WY", 14, 1}},  // Wyvern
-    {'D', {"TW28", "DK", 14, 2}, {"TW30", "DK", 14, 1}},  // Drake
-}};
+// How one square looks in both forms. A unit's look is in its kind; the
+// terrain under a unit is not shown, except that some units over water have
+// a picture and colour of their own.
+using Look = SquareLook;
 
 // Empty land by settlement class (0 is open land).
 constexpr std::array<Look, 7> kLandLooks = {{
@@ -112,18 +80,12 @@ Look ground_look(const MapCell& cell) {
     return kOtherTerrainLook;
 }
 
-const UnitLook* unit_look(char unit) {
-    for (const UnitLook& u : kUnitLooks)
-        if (u.unit == unit) return &u;
-    return nullptr;
-}
-
 // The square's look: by its unit when one stands there, else by the ground.
 // An unknown unit keeps the ground's picture in RIP and gets "??" in ANSI.
 Look square_look(const MapCell& cell) {
     if (cell.unit == '-') return ground_look(cell);
-    const UnitLook* unit = unit_look(cell.unit);
-    if (unit != nullptr) return cell.terrain == '~' ? unit->on_water : unit->look;
+    const UnitKind* unit = unit_kind(cell.unit);
+    if (unit != nullptr) return cell.terrain == '~' ? unit->looks.on_water : unit->looks.on_land;
     Look look = ground_look(cell);
     look.code = kUnknownUnitCode;
     look.foreground = kUnknownUnitForeground;
@@ -146,11 +108,11 @@ char owner_mark(int owner) {
     return is_slot(owner) ? static_cast<char>('A' + owner - 1) : '0';
 }
 
-void draw_square_rip(int x, int y, int dx, int dy) {
+void draw_square_rip(const GameState& world, int x, int y, int dx, int dy) {
     std::string picture = kOutsidePicture;
     std::string flag = kOutsideFlag;
     if (on_map(x, y)) {
-        const MapCell& cell = cell_at(x, y);
+        const MapCell& cell = cell_at(world, x, y);
         picture = square_look(cell).picture;
         flag = owner_flag(cell.owner);
     }
@@ -166,10 +128,10 @@ void draw_square_rip(int x, int y, int dx, int dy) {
     }
 }
 
-void draw_square_ansi(int x, int y, int dx, int dy) {
+void draw_square_ansi(const GameState& world, int x, int y, int dx, int dy) {
     std::string text;
     if (on_map(x, y)) {
-        const MapCell& cell = cell_at(x, y);
+        const MapCell& cell = cell_at(world, x, y);
         Look look = square_look(cell);
         door_set_color(look.foreground, look.background);
         text = std::string(look.code) + owner_mark(cell.owner);
@@ -204,19 +166,42 @@ int settlement_class(int population) {
     return 6;
 }
 
-void draw_map_window(int cx, int cy) {
+void draw_map_window(const GameState& world, int cx, int cy) {
     for (int y = cy - 3; y <= cy + 3; ++y)
-        for (int x = cx - 3; x <= cx + 3; ++x) draw_map_square(x, y, cx, cy);
+        for (int x = cx - 3; x <= cx + 3; ++x) draw_map_square(world, x, y, cx, cy);
+    window_cache.centre_x = cx;
+    window_cache.centre_y = cy;
 }
 
-void draw_map_square(int x, int y, int cx, int cy) {
+void redraw_map_window(const GameState& world) {
+    if (window_cache.centre_x != 0)
+        draw_map_window(world, window_cache.centre_x, window_cache.centre_y);
+}
+
+void forget_window_square(int dx, int dy) {
+    if (dx < -3 || dx > 3 || dy < -3 || dy > 3) return;
+    window_cache.icon[dx + 3][dy + 3] = kIconReset;
+    window_cache.flag[dx + 3][dy + 3] = kFlagReset;
+}
+
+void draw_map_square(const GameState& world, int x, int y, int cx, int cy) {
     int dx = x - cx, dy = y - cy;
     if (dx < -3 || dx > 3 || dy < -3 || dy > 3) return;
     if (rip_mode) {
-        draw_square_rip(x, y, dx, dy);
+        draw_square_rip(world, x, y, dx, dy);
     } else if (call_info.ansi_mode) {
-        draw_square_ansi(x, y, dx, dy);
+        draw_square_ansi(world, x, y, dx, dy);
     }
+}
+
+void redraw_map_square(const GameState& world, int x, int y, int cx, int cy) {
+    if (!rip_mode || x != cx || y != cy + 1) {
+        draw_map_square(world, x, y, cx, cy);
+        return;
+    }
+    const std::string picture = window_cache.icon[3][4], flag = window_cache.flag[3][4];
+    draw_map_square(world, x, y, cx, cy);
+    if (window_cache.icon[3][4] != picture || window_cache.flag[3][4] != flag) draw_map_frame();
 }
 
 void draw_map_frame() {
@@ -240,10 +225,15 @@ void clear_prompt_area() {
         door_writeln("!" + line_style_command() + fill_style_command(0));
         door_writeln("!" + bar_command(290, 0, 650, 334));
     } else if (call_info.ansi_mode) {
-        door_set_color(7, 0);
-        for (int row = 1; row <= 11; ++row) {
-            door_gotoxy(45, row);
-            door_writeln("\033[K");
-        }
+        clear_ansi_rows(1, 11);
+    }
+}
+
+void clear_ansi_rows(int first_row, int last_row) {
+    if (rip_mode || !call_info.ansi_mode) return;
+    door_set_color(7, 0);
+    for (int row = first_row; row <= last_row; ++row) {
+        door_gotoxy(45, row);
+        door_writeln("\033[K");
     }
 }

@@ -6,10 +6,14 @@
 #include <array>
 #include <string>
 
+#include "state/game_state.h"
+
 struct MapWindowCache {
     // [dx + 3][dy + 3]: what was last sent at that window position.
     std::array<std::array<std::string, 7>, 7> icon;  // RIP icon name or ANSI square text
     std::array<std::array<std::string, 7>, 7> flag;  // RIP owner flag icon name
+    // The centre of the window last drawn whole this turn; 0, 0 before the first.
+    int centre_x = 0, centre_y = 0;
 };
 
 extern MapWindowCache window_cache;
@@ -17,12 +21,28 @@ extern MapWindowCache window_cache;
 // Every entry to "%%%%" and "%%%%%%", so the next drawing sends every square.
 void reset_window_caches();
 
-void draw_map_window(int cx, int cy);
+void draw_map_window(const GameState& world, int cx, int cy);
+// The window again around the centre it was last drawn on, after something
+// changed squares in it (a spell); only the changed squares go out. Nothing
+// when no window has been drawn yet this turn.
+void redraw_map_window(const GameState& world);
+// Something else drew over the window position (dx, dy): its cache entries
+// are set back so that the next drawing of that position sends it again.
+void forget_window_square(int dx, int dy);
 // A square more than three squares from the centre has no window position
 // and is not drawn.
-void draw_map_square(int x, int y, int cx, int cy);
+void draw_map_square(const GameState& world, int x, int y, int cx, int cy);
+// One square of the window around (cx, cy) drawn again on its own, once the
+// centre frame stands: in RIP the frame's bottom edge runs along the top row
+// of the square below the centre, so the frame goes over that square again
+// when it changed.
+void redraw_map_square(const GameState& world, int x, int y, int cx, int cy);
 void draw_map_frame();
 void clear_prompt_area();
+// ANSI form only (nothing in RIP): erases columns 45 to 80 of rows first_row
+// to last_row. The prompt area is rows 1 to 11; the square panel and the
+// battle screen lie below it.
+void clear_ansi_rows(int first_row, int last_row);
 
 // The size class of a settlement by its population: 0 none (0 or less),
 // 1 for 1..49, 2 for 50..99, 3 for 100..249, 4 for 250..499, 5 for 500..999,

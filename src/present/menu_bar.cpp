@@ -31,11 +31,11 @@ struct DirectionPad {
     int ansi_row;  // base row a, text rows
 };
 
-struct Menu {
+struct MenuLayout {
     const char* rip_title;  // null: no title (the caller asked its own question)
     const char* ansi_title;
-    int title_font;    // RIP font of the title, size 2
-    int button_style;  // 1 text buttons, 3 icon buttons
+    int title_font;            // RIP font of the title, size 2
+    ButtonStyle button_style;  // text buttons or icon buttons
     std::vector<MenuItem> items;
     DirectionPad pad;
 };
@@ -56,14 +56,14 @@ MenuItem icon_item(char key, const char* icon, const char* rip_label, int rip_y,
     return {key, rip_label, 300, rip_y, icon, ansi_label, 45, ansi_row, I, I};
 }
 
-// Menus 1..14 in their order.
-const std::vector<Menu>& menus() {
-    static const std::vector<Menu> table = {
+// The menus in the order of Menu, from kEndOfTurn (1) to kAim (14).
+const std::vector<MenuLayout>& menus() {
+    static const std::vector<MenuLayout> table = {
         // 1: end of turn.
         {"Post-Move Phase",
          "Post-Move Phase",
          4,
-         1,
+         ButtonStyle::kTextItems,
          {
              text_item(' ', "End Turn", 30, "End Turn", 3, A, A),
              text_item('C', "Change Builds", 60, "hange Builds", 5, A, A),
@@ -74,7 +74,7 @@ const std::vector<Menu>& menus() {
         {"Move Unit",
          "Move Units",
          4,
-         1,
+         ButtonStyle::kTextItems,
          {
              text_item('F', "Fire", 30, "ire", 3, I, I),
              text_item('L', "Load/Unload", 60, "oad/Unload", 4, I, I),
@@ -87,7 +87,7 @@ const std::vector<Menu>& menus() {
         {"Develop What?",
          "Develop What Here?",
          4,
-         1,
+         ButtonStyle::kTextItems,
          {
              text_item('S', "Sciences", 30, "ciences", 3, I, I),
              text_item('U', "Units", 60, "nits", 5, I, I),
@@ -99,7 +99,7 @@ const std::vector<Menu>& menus() {
         {"Study Which Science?",
          "Which Science do we study?",
          4,
-         1,
+         ButtonStyle::kTextItems,
          {
              text_item('S', "Social", 30, "ocial", 3, A, A),
              text_item('M', "Military", 60, "iltary", 5, A, A),
@@ -110,7 +110,7 @@ const std::vector<Menu>& menus() {
         {"Build What?",
          "Build What?",
          4,
-         1,
+         ButtonStyle::kTextItems,
          {
              text_item('S', "Settlement", 30, "ettlement", 3, I, I),
              text_item('K', "Keep", 60, "eep", 5, I, I),
@@ -122,7 +122,7 @@ const std::vector<Menu>& menus() {
         {"Which Unit?",
          "What Unit?",
          4,
-         3,
+         ButtonStyle::kUnitIcons,
          {
              icon_item('S', "TW03", "Settlers", 30, " Settlers", 3),
              icon_item('I', "TW02", "Infantry", 60, " Infantry", 4),
@@ -139,7 +139,7 @@ const std::vector<Menu>& menus() {
         {nullptr,
          nullptr,
          4,
-         1,
+         ButtonStyle::kTextItems,
          {
              text_item('Y', "Yes", 90, "es", 4, A, A),
              text_item('N', "No", 120, "o", 5, A, A),
@@ -150,7 +150,7 @@ const std::vector<Menu>& menus() {
         {"Which Unit?",
          "What Unit?",
          1,
-         3,
+         ButtonStyle::kUnitIcons,
          {
              icon_item('T', "TW13", "Trieme", 30, " Trieme", 3),
              icon_item('S', "TW14", "Ship", 60, " Ship", 4),
@@ -161,7 +161,7 @@ const std::vector<Menu>& menus() {
         {"Really disband unit?",
          "Really Disband Unit?",
          4,
-         1,
+         ButtonStyle::kTextItems,
          {
              text_item('Y', "Yes", 30, "es", 3, A, A),
              text_item('N', "No", 60, "o", 4, A, A),
@@ -171,7 +171,7 @@ const std::vector<Menu>& menus() {
         {"Load Ship from where?",
          "Load Ship from Where?",
          4,
-         1,
+         ButtonStyle::kTextItems,
          {
              text_item('C', "Cancel", 30, "ancel", 3, A, I),
          },
@@ -180,7 +180,7 @@ const std::vector<Menu>& menus() {
         {"Unload Ship to where?",
          "Unload Ship to Where?",
          4,
-         1,
+         ButtonStyle::kTextItems,
          {
              text_item('C', "Cancel", 30, "ancel", 3, A, I),
          },
@@ -189,7 +189,7 @@ const std::vector<Menu>& menus() {
         {"Which Unit?",
          "What Unit?",
          4,
-         3,
+         ButtonStyle::kUnitIcons,
          {
              icon_item('W', "TW24", "Wolfriders", 30, " Wolfriders", 3),
              icon_item('O', "TW25", "Ogres", 55, " Orges", 4),
@@ -205,7 +205,7 @@ const std::vector<Menu>& menus() {
         {"Cast Which Spell?",
          "Cast Which Spell?",
          4,
-         1,
+         ButtonStyle::kTextItems,
          {
              text_item('P', "Placate", 30, "Placate", 3, I, I),
              text_item('G', "Guardian", 60, "Guardian", 4, I, I),
@@ -222,7 +222,7 @@ const std::vector<Menu>& menus() {
         {"Aim where?",
          "Aim Where?",
          4,
-         1,
+         ButtonStyle::kTextItems,
          {
              text_item('C', "Cancel", 30, "ancel", 3, A, I),
              text_item('T', "Target", 60, "arget", 4, I, I),
@@ -260,7 +260,7 @@ bool drawn(Drawn rule, char key, const std::string& allowed) {
     return rule == Drawn::kAlways || is_allowed(allowed, static_cast<unsigned char>(key));
 }
 
-void draw_rip(const Menu& menu, const std::string& allowed) {
+void draw_rip(const MenuLayout& menu, const std::string& allowed) {
     if (menu.rip_title != nullptr) {
         rip_font_style(menu.title_font, 2);
         rip_color(14);
@@ -277,7 +277,7 @@ void draw_rip(const Menu& menu, const std::string& allowed) {
         }
     }
     if (!menu.pad.present) return;
-    rip_button_style(2);
+    rip_button_style(ButtonStyle::kDirectionPad);
     for (const PadKey& pad : kPadKeys) {
         if (!is_allowed(allowed, pad.key)) continue;
         rip_button(300 + pad.rip_dx, menu.pad.rip_row + pad.rip_dy, std::string(1, pad.key),
@@ -285,7 +285,7 @@ void draw_rip(const Menu& menu, const std::string& allowed) {
     }
 }
 
-void draw_ansi(const Menu& menu, const std::string& allowed) {
+void draw_ansi(const MenuLayout& menu, const std::string& allowed) {
     if (menu.ansi_title != nullptr) {
         door_gotoxy(45, 2);
         door_set_color(14, 0);
@@ -306,9 +306,10 @@ void draw_ansi(const Menu& menu, const std::string& allowed) {
 
 }  // namespace
 
-char menu_bar(int menu, const std::string& allowed_keys) {
+char menu_bar(Menu menu, const std::string& allowed_keys) {
     const std::string allowed = allowed_keys;
-    const Menu* chosen = menu >= 1 && menu <= 14 ? &menus()[menu - 1] : nullptr;
+    const int number = static_cast<int>(menu);
+    const MenuLayout* chosen = number >= 1 && number <= 14 ? &menus()[number - 1] : nullptr;
     if (rip_mode) {
         rip_kill_mouse_fields();
         if (chosen != nullptr) draw_rip(*chosen, allowed);

@@ -4,5 +4,7 @@
 
 #include <string>
 
+#include "rules/turn_view.h"  // Menu
+
 // Returns the accepted key, upper-cased: always one of `allowed`.
-char menu_bar(int menu, const std::string& allowed);
+char menu_bar(Menu menu, const std::string& allowed);

@@ -3,12 +3,12 @@
 #include <array>
 
 #include "door/door_output.h"
+#include "door/platform/cp437.h"
 
 namespace {
 
 constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int kMeganumLimit = 10;
-constexpr char kEsc = 27;
 
 // Two-digit meganum: coordinates, colours, sizes and keys.
 std::string m2(int32_t value) {
@@ -25,7 +25,7 @@ void send_line(const std::string& commands) {
 }
 
 // The fields of one RIP_BUTTON_STYLE, in the order they are sent.
-struct ButtonStyle {
+struct ButtonStyleLine {
     int width, height;
     const char* orientation;  // "02" centred, "03" right of the icon
     int32_t flags;            // sent as four digits
@@ -40,7 +40,7 @@ struct ButtonStyle {
 // invertable, drop-shadowed label, icon button, mouse button, hot icons; 1826
 // invertable, drop-shadowed label, plain button, bevel, mouse button. Flags 2
 // = 2 highlights the hot key in the label.
-constexpr std::array<ButtonStyle, 6> kButtonStyles = {{
+constexpr std::array<ButtonStyleLine, 6> kButtonStyles = {{
     {150, 20, "02", 42810, 3, 0, 8, 15, 8, 7, 0, 2, 0, 7},   // 1: text items
     {20, 20, "02", 42810, 3, 0, 8, 15, 8, 7, 0, 2, 0, 7},    // 2: direction pad
     {20, 20, "03", 5282, 0, 15, 8, 15, 8, 7, 0, 2, 14, 7},   // 3: unit icons
@@ -91,7 +91,7 @@ std::string circle_command(int x, int y, int radius) {
 
 void rip_sound(int sound) {
     if (sound < 1 || sound > 6) return;
-    send_line(std::string("|1") + kEsc + "0000$" + kSounds[sound - 1] + "$|#");
+    send_line(std::string("|1") + static_cast<char>(kEsc) + "0000$" + kSounds[sound - 1] + "$|#");
 }
 
 void rip_reset_windows() {
@@ -102,9 +102,10 @@ void rip_kill_mouse_fields() {
     send_line("|1K");
 }
 
-void rip_button_style(int style) {
-    if (style < 1 || style > 6) return;
-    const ButtonStyle& s = kButtonStyles[style - 1];
+void rip_button_style(ButtonStyle style) {
+    const int number = static_cast<int>(style);
+    if (number < 1 || number > 6) return;
+    const ButtonStyleLine& s = kButtonStyles[number - 1];
     send_line("|1B" + m2(s.width) + m2(s.height) + s.orientation + meganum(s.flags, 4) +
               m2(s.bevel_size) + m2(s.label_color) + m2(s.drop_shadow_color) + m2(s.bright_color) +
               m2(s.dark_color) + m2(s.surface_color) + m2(s.group) + m2(s.flags2) +
@@ -148,8 +149,8 @@ std::string font_style_command(int font, int size) {
     return "|Y" + m2(font) + "00" + m2(size) + "00";
 }
 
-std::string text_window_command(int x0, int y0, int x1, int y1, bool wrap, int size) {
-    return "|w" + m2(x0) + m2(y0) + m2(x1) + m2(y1) + (wrap ? "1" : "0") +
+std::string text_window_command(int x0, int y0, int x1, int y1, TextWrap wrap, int size) {
+    return "|w" + m2(x0) + m2(y0) + m2(x1) + m2(y1) + (wrap == TextWrap::kWrap ? "1" : "0") +
            static_cast<char>('0' + (size >= 0 && size <= 4 ? size : 0));
 }
 

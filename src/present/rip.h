@@ -16,7 +16,16 @@ std::string meganum(int32_t value, int width);
 void rip_sound(int sound);  // 1..6; anything else sends nothing
 void rip_reset_windows();
 void rip_kill_mouse_fields();
-void rip_button_style(int style);  // 1..6; anything else sends nothing
+// The six button styles the game can set; any other value sends nothing.
+enum class ButtonStyle {
+    kTextItems = 1,  // the menus' text buttons, 150 pixels wide
+    kDirectionPad,   // the square keypad buttons
+    kUnitIcons,      // icon buttons with the label right of the icon
+    kGreenItems,     // green plain buttons, 150 pixels wide
+    kGreenSquares,   // green plain buttons, 20 pixels square
+    kGreenWide,      // green plain buttons, 250 pixels wide
+};
+void rip_button_style(ButtonStyle style);
 void rip_button(int x, int y, const std::string& label, char hot_key, char host_character);
 void rip_icon_button(int x, int y, const std::string& icon, const std::string& label, char hot_key,
                      char host_character);
@@ -58,4 +67,5 @@ std::string text_xy_command(int x, int y, const std::string& text);  // "|@" tex
 std::string font_style_command(int font, int size);                  // "|Y", horizontal
 // "|w": the text window in text columns and rows (0-based), wrapping or not,
 // with the font size 0..4 of its text.
-std::string text_window_command(int x0, int y0, int x1, int y1, bool wrap, int size);
+enum class TextWrap { kNone, kWrap };
+std::string text_window_command(int x0, int y0, int x1, int y1, TextWrap wrap, int size);

@@ -4,69 +4,37 @@
 
 #include "door/call_info.h"
 #include "door/door_output.h"
+#include "door/text_convert.h"
 #include "present/map_view.h"
 #include "present/rip.h"
-#include "state/dice.h"
+#include "present/titles.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 
 namespace {
 
-// Titles by science band; padded to 11 so that a shorter title overwrites a
+// The rank panel's titles are this wide, so that a shorter title overwrites a
 // longer one in place.
-constexpr std::array<const char*, 9> kMilitaryTitles = {
-    "Pacifist   ", "Peasant    ", "Soldier    ", "Squire     ", "Knight     ",
-    "Lord       ", "Warlord    ", "High Lord  ", "Emperor    ",
-};
-constexpr std::array<const char*, 9> kSocialTitles = {
-    "Tyrant     ", "Follower   ", "Missionary ", "Clergyman  ", "Priest     ",
-    "Bishop     ", "ArchBishop ", "Papal      ", "Avatar     ",
-};
-constexpr std::array<const char*, 9> kArkynTitles = {
-    "Arkyn-Blind", "Dabbler    ", "Student    ", "Acolyte    ", "Scholar    ",
-    "Adept      ", "Maje       ", "High Maje  ", "Lord Maje  ",
-};
+constexpr size_t kTitleWidth = 11;
 
-// What the square information panel says about a unit: its 14-character
-// name (and the loaded name of a ship) and its 9-character dice texts.
-struct UnitPanel {
-    char unit;
-    const char* name;
-    const char* loaded_name;  // ships only
-    const char* attack;
-    const char* defence;
-};
-
-constexpr std::array<UnitPanel, 20> kUnitPanels = {{
-    {'D', "Drake         ", nullptr, "2D6      ", "2D6      "},
-    {'G', "Griff         ", nullptr, "2D6      ", "2D6      "},
-    {'Y', "Wyvern        ", nullptr, "2D6      ", "2D6      "},
-    {'k', "Knights       ", nullptr, "2D6      ", "2D6      "},
-    {'a', "Archers       ", nullptr, "2D6      ", "1D6      "},
-    {'c', "Calvary       ", nullptr, "2D6      ", "1D6      "},
-    {'h', "Ship          ", "Loaded Ship   ", "2D6      ", "1D6      "},
-    {'w', "Wolfriders    ", nullptr, "2D6      ", "1D6      "},
-    {'O', "Giants        ", nullptr, "3D6      ", "3D6      "},
-    {'o', "Ogres         ", nullptr, "3D6      ", "3D6      "},
-    {'P', "Paladins      ", nullptr, "3D6      ", "2D6      "},
-    {'g', "Galleon       ", "Loaded Galleon", "3D6      ", "2D6      "},
-    {'W', "Dire Wolves   ", nullptr, "3D6      ", "1D6      "},
-    {'b', "Ballista      ", nullptr, "3D6      ", "1D6      "},
-    {'t', "Catapault     ", nullptr, "3D6      ", "1D6      "},
-    {'e', "Siege         ", nullptr, "3D6      ", "None     "},
-    {'S', "Settlers      ", nullptr, "1D6      ", "1D6      "},
-    {'T', "Trieme        ", "Loaded Trieme ", "1D6      ", "1D6      "},
-    {'i', "Infantry      ", nullptr, "1D6      ", "1D6      "},
-    {'f', "Greek Fire    ", nullptr, "4D6      ", "2D6      "},
-}};
-constexpr UnitPanel kOtherUnit = {'\0', "Not Valid     ", nullptr, "Not Valid", "Not Valid"};
-
-const UnitPanel& unit_panel(char unit) {
-    for (const UnitPanel& u : kUnitPanels)
-        if (u.unit == unit) return u;
-    return kOtherUnit;
+std::string padded(std::string text, size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
 }
 
-// Land by settlement class (0 is open land), then the other named terrains.
+// A unit's name is 14 characters wide on the square panel and its dice
+// texts 9; a code that is no unit reads "Not Valid".
+constexpr size_t kUnitNameWidth = 14, kDiceTextWidth = 9;
+constexpr UnitPanel kOtherUnit = {"Not Valid", nullptr, "Not Valid", "Not Valid", false};
+
+const UnitPanel& unit_panel(char unit) {
+    const UnitKind* kind = unit_kind(unit);
+    return kind != nullptr ? kind->panel : kOtherUnit;
+}
+
+// Land by settlement class (0 is open land), then the other named terrains;
+// all padded to the same width, so that a shorter name overwrites a longer one.
+constexpr int kTerrainNameWidth = 10;
 constexpr std::array<const char*, 7> kLandNames = {
     "Grassland ", "Settlement", "Village   ", "Town      ",
     "Castle    ", "Fortress  ", "Citadel   ",
@@ -84,13 +52,8 @@ constexpr std::array<TerrainName, 4> kTerrainNames = {{
     {'~', "Water     "},
 }};
 
-// The flyers that the panel marks; the Wyvern is not among them.
-bool shows_fly(char unit) {
-    return unit == 'D' || unit == 'G';
-}
-
 std::string movement_text(char unit, int moves) {
-    return int_to_string(moves) + (shows_fly(unit) ? "  /FLY" : "");
+    return int_to_string(moves) + (unit_panel(unit).shows_fly ? "  /FLY" : "");
 }
 
 // Pip centres of each face, as offsets from the die's top-left corner.
@@ -114,44 +77,60 @@ constexpr std::array<DieFace, 6> kFaces = {{
 }};
 constexpr DieFace kBlankFace = {{}, 0, {"   ", "   ", "   "}};
 
-}  // namespace
+// The rank panel's rows: the label, and the value right of it.
+const std::array<std::string, 4> kRankLabels = {"Military:", "Social:", "Arkyn:", "Arkyn Pool:"};
+constexpr int kRankValueX = 120, kRankTopY = 200, kRankRowHeight = 20;  // RIP pixels
+constexpr int kRankColumn = 8, kRankTopRow = 18;                        // ANSI
+// Font 0 at size 1 as RIPterm draws it: 8 pixels a character, and rows 2 to 8
+// below the text's y; the erasing bar takes 10 rows to be sure.
+constexpr int kRipCharWidth = 8, kRipTextRows = 10;
 
-int science_band(int level) {
-    if (level < 0) return 8;
-    if (level == 0) return 0;
-    if (level < 20) return 1;
-    if (level < 50) return 2;
-    if (level < 100) return 3;
-    if (level < 250) return 4;
-    if (level < 500) return 5;
-    if (level < 1000) return 6;
-    if (level < 2500) return 7;
-    return 8;
+std::array<std::string, 4> rank_values(const PlayerSlot& slot) {
+    return {military_title(slot.military), social_title(slot.social), arkyn_title(slot.arcane),
+            int_to_string(slot.arcane_pool)};
 }
 
+// Erases the value `old` of rank row i where `now` will not simply cover it:
+// in RIP always, in ANSI only a longer old value.
+void erase_rank_value(int i, const std::string& old, const std::string& now) {
+    if (rip_mode) {
+        int x = kRankValueX, y = kRankTopY + kRankRowHeight * i;
+        int width = kRipCharWidth * static_cast<int>(old.size());
+        door_writeln("!" + fill_style_command(0) +
+                     bar_command(x, y, x + width - 1, y + kRipTextRows - 1));
+    } else if (call_info.ansi_mode && now.size() < old.size()) {
+        door_set_color(7, 0);
+        door_gotoxy(kRankColumn + static_cast<int>(kRankLabels[i].size()), kRankTopRow + i);
+        door_write(std::string(old.size(), ' '));
+    }
+}
+
+}  // namespace
+
 std::string military_title(int level) {
-    return kMilitaryTitles[science_band(level)];
+    return padded(science_title(Science::kMilitary, level, TitleFor::kRankPanel), kTitleWidth);
 }
 
 std::string social_title(int level) {
-    return kSocialTitles[science_band(level)];
+    return padded(science_title(Science::kSocial, level, TitleFor::kRankPanel), kTitleWidth);
 }
 
 std::string arkyn_title(int level) {
-    return kArkynTitles[science_band(level)];
+    return padded(science_title(Science::kArkyn, level, TitleFor::kRankPanel), kTitleWidth);
 }
 
 std::string unit_name(char unit, char cargo) {
     const UnitPanel& u = unit_panel(unit);
-    return (u.loaded_name != nullptr && cargo != '-') ? u.loaded_name : u.name;
+    return padded((u.loaded_name != nullptr && cargo != '-') ? u.loaded_name : u.name,
+                  kUnitNameWidth);
 }
 
 std::string attack_dice_text(char unit) {
-    return unit_panel(unit).attack;
+    return padded(unit_panel(unit).attack, kDiceTextWidth);
 }
 
 std::string defence_dice_text(char unit) {
-    return unit_panel(unit).defence;
+    return padded(unit_panel(unit).defence, kDiceTextWidth);
 }
 
 std::string terrain_name(char terrain, int population) {
@@ -161,38 +140,45 @@ std::string terrain_name(char terrain, int population) {
     return "";
 }
 
-void draw_rank_panel(int player) {
+void draw_rank_panel(const GameState& world, int player) {
     if (player < 1 || player > kPlayerSlots) return;
-    const PlayerSlot& slot = player_slot(player);
-    const std::string labels[4] = {"Military:", "Social:", "Arkyn:", "Arkyn Pool:"};
-    const std::string values[4] = {military_title(slot.military), social_title(slot.social),
-                                   arkyn_title(slot.arcane), int_to_string(slot.arcane_pool)};
+    const PlayerSlot& slot = player_slot(world, player);
+    const std::array<std::string, 4> values = rank_values(slot);
     if (rip_mode) {
         rip_font_style(4, 2);
         rip_color(6);
         rip_text_xy(20, 0, rip_name_text(slot.name));
         rip_font_style(0, 1);
         for (int i = 0; i < 4; ++i) {
-            rip_text_xy(20, 200 + 20 * i, labels[i]);
-            rip_text_xy(120, 200 + 20 * i, values[i]);
+            rip_text_xy(20, kRankTopY + kRankRowHeight * i, kRankLabels[i]);
+            rip_text_xy(kRankValueX, kRankTopY + kRankRowHeight * i, values[i]);
         }
     } else if (call_info.ansi_mode) {
         door_set_color(14, 0);
-        door_gotoxy(8, 2);
+        door_gotoxy(kRankColumn, 2);
         door_writeln(name_text(slot.name));
         for (int i = 0; i < 4; ++i) {
-            door_gotoxy(8, 18 + i);
+            door_gotoxy(kRankColumn, kRankTopRow + i);
             door_set_color(14, 0);
-            door_write(labels[i]);
+            door_write(kRankLabels[i]);
             door_set_color(6, 0);
             door_writeln(values[i]);
         }
     }
 }
 
-void draw_cell_info(int player, char unit, int x, int y) {
+void redraw_rank_panel(const GameState& world, int player, const PlayerSlot& shown) {
+    if (player < 1 || player > kPlayerSlots) return;
+    const std::array<std::string, 4> old_values = rank_values(shown);
+    const std::array<std::string, 4> values = rank_values(player_slot(world, player));
+    for (int i = 0; i < 4; ++i)
+        if (values[i] != old_values[i]) erase_rank_value(i, old_values[i], values[i]);
+    draw_rank_panel(world, player);
+}
+
+void draw_cell_info(const GameState& world, int player, char unit, int x, int y) {
     if (!on_map(x, y)) return;
-    const MapCell& cell = cell_at(x, y);
+    const MapCell& cell = cell_at(world, x, y);
     const std::string name = unit_name(unit, cell.cargo);
     const std::string lines[3] = {
         "ATK " + attack_dice_text(unit),
@@ -220,10 +206,16 @@ void draw_cell_info(int player, char unit, int x, int y) {
                 door_writeln(lines[i]);
             }
         }
-        // Whoever owns the square, its ground is named in ANSI.
+        // Whoever owns the square, its ground is named in ANSI; ground without
+        // a name (a flyer over the "X" or razed ground) still blanks the name
+        // shown there before.
         door_gotoxy(45, 18);
-        if (!ground.empty()) door_writeln(ground);
+        door_writeln(ground.empty() ? std::string(kTerrainNameWidth, ' ') : ground);
     }
+}
+
+void clear_cell_info() {
+    clear_ansi_rows(14, 18);
 }
 
 void draw_dice(int x, int y, int face) {

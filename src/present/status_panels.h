@@ -3,19 +3,25 @@
 
 #include <string>
 
-void draw_rank_panel(int player);
+#include "state/game_state.h"
+
+void draw_rank_panel(const GameState& world, int player);
+// The rank panel again after the player's slot changed from `shown` (a spell
+// spends from the Arkyn pool, Placate raises the Social level). Each value
+// that changed is erased first: RIPscrip text does not cover what was drawn
+// under it, and in ANSI a shorter number does not cover a longer one.
+void redraw_rank_panel(const GameState& world, int player, const PlayerSlot& shown);
 // The square must be on the map; a square off the map draws nothing.
-void draw_cell_info(int player, char unit, int x, int y);
+void draw_cell_info(const GameState& world, int player, char unit, int x, int y);
+// Erases the ANSI square information panel (rows 14 to 18 from column 45),
+// which lies below the prompt area and so stays until something writes over
+// it. In RIP the prompt area's clearing already covers the panel: nothing.
+void clear_cell_info();
 // A face outside 1..6 draws a blank die.
 void draw_dice(int x, int y, int face);
 
-// The band of a science level, the same for all three sciences: 0 for level
-// 0, then 1..19, 20..49, 50..99, 100..249, 250..499, 500..999, 1000..2499,
-// and 8 for 2500 and more. A negative level (a 16-bit level that ran past
-// 32767) belongs to the top band.
-int science_band(int level);
-
-// The 11-character rank titles, 14-character unit names, 9-character dice
+// The 11-character rank titles (padded with blanks, so that a shorter title
+// overwrites a longer one in place), 14-character unit names, 9-character dice
 // texts and 10-character terrain names of the panels.
 std::string military_title(int level);
 std::string social_title(int level);

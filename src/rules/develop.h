@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string>
 
-void develop_square(int16_t player, int x, int y);
-void develop_menu(int16_t player);
+#include "rules/turn.h"
+
+// The develop dialog of the settlement on (x, y).
+void develop_square(Turn& turn, int x, int y);
+// Change Builds: each of the player's settlements in turn, until Quit.
+void develop_menu(Turn& turn);
 std::string build_label(char build);

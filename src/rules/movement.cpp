@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "present/map_view.h"
-#include "present/menu_bar.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 
 const Direction kDirections[8] = {
     {'7', -1, -1}, {'8', 0, -1}, {'9', 1, -1}, {'4', -1, 0},
@@ -13,30 +12,20 @@ const Direction kDirections[8] = {
 
 namespace {
 
-// Which squares a unit may step onto depends only on how it travels.
-enum class MovementClass { kFlyer, kShip, kLand };
-
-MovementClass movement_class(char unit) {
-    switch (unit) {
-        case 'D':
-        case 'G':
-            return MovementClass::kFlyer;
-        case 'T':
-        case 'h':
-        case 'g':
-            return MovementClass::kShip;
-        default:
-            return MovementClass::kLand;
-    }
+// Which squares a unit may step onto depends only on how it travels; any
+// other code travels by land.
+Travel travel_of(char unit) {
+    const UnitKind* kind = unit_kind(unit);
+    return kind != nullptr ? kind->move.travel : Travel::kLand;
 }
 
-bool terrain_allows(MovementClass travel, char terrain) {
+bool terrain_allows(Travel travel, char terrain) {
     switch (travel) {
-        case MovementClass::kFlyer:
+        case Travel::kFlyer:
             return terrain != '#';
-        case MovementClass::kShip:
+        case Travel::kShip:
             return terrain == '~';
-        case MovementClass::kLand:
+        case Travel::kLand:
             return terrain == '.' || terrain == '?' || terrain == 'K' || terrain == 'M';
     }
     return false;
@@ -53,18 +42,18 @@ void take_one_move(MapCell& cell) {
     if (cell.moves > 0) --cell.moves;
 }
 
-// Mode 1 offers the squares a ship may load from, mode 2 those it may unload onto.
-std::string transfer_keys(int mode, int x, int y, int16_t player) {
+// Cancel and the directions of the squares a ship may load from or unload onto.
+std::string transfer_keys(const GameState& world, Transfer way, int x, int y, int16_t player) {
     std::string allowed = "C";
     for (const Direction& d : kDirections)
-        if (transfer_square_ok(mode, x + d.dx, y + d.dy, player)) allowed += d.key;
+        if (transfer_square_ok(world, way, x + d.dx, y + d.dy, player)) allowed += d.key;
     return allowed;
 }
 
-void show_transfer_prompt(int x, int y) {
-    clear_prompt_area();
-    draw_map_window(x, y);
-    draw_map_frame();
+void show_transfer_prompt(Turn& turn, int x, int y) {
+    turn.view.clear_prompt();
+    turn.view.show_window(x, y);
+    turn.view.show_frame();
 }
 
 }  // namespace
@@ -75,16 +64,17 @@ const Direction* direction_for_key(char key) {
     return nullptr;
 }
 
-bool can_enter(int x, int y, char unit, int16_t player) {
+bool can_enter(const GameState& world, int x, int y, char unit, int16_t player) {
     if (!on_map(x, y)) return false;
-    const MapCell& cell = cell_at(x, y);
-    if (!terrain_allows(movement_class(unit), cell.terrain)) return false;
+    const MapCell& cell = cell_at(world, x, y);
+    if (!terrain_allows(travel_of(unit), cell.terrain)) return false;
     if (cell.owner == player && cell.unit != '-') return false;
     return true;
 }
 
-void move_unit(int16_t player, int16_t& x, int16_t& y, int dx, int dy, char unit) {
-    MapCell& from = cell_at(x, y);
+void move_unit(GameState& world, int16_t player, int16_t& x, int16_t& y, int dx, int dy,
+               char unit) {
+    MapCell& from = cell_at(world, x, y);
     from.unit = '-';
     if (loses_owner_on_leaving(from)) from.owner = 0;
     uint8_t moves = from.moves;
@@ -93,48 +83,53 @@ void move_unit(int16_t player, int16_t& x, int16_t& y, int dx, int dy, char unit
     from.cargo = '-';
     x = static_cast<int16_t>(x + dx);
     y = static_cast<int16_t>(y + dy);
-    MapCell& to = cell_at(x, y);
+    MapCell& to = cell_at(world, x, y);
     to.unit = unit;
     to.owner = static_cast<uint8_t>(player);
     to.moves = moves;
     to.cargo = cargo;
 }
 
-bool transfer_square_ok(int mode, int x, int y, int16_t player) {
+bool transfer_square_ok(const GameState& world, Transfer way, int x, int y, int16_t player) {
     if (!on_map(x, y)) return false;
-    const MapCell& cell = cell_at(x, y);
-    switch (mode) {
-        case 1:  // a unit of the player on open land or in a settlement
+    const MapCell& cell = cell_at(world, x, y);
+    switch (way) {
+        case Transfer::kLoad:
             return cell.owner == player && cell.terrain == '.' && cell.unit != '-';
-        case 2:  // empty open land or an empty settlement, whoever owns it
+        case Transfer::kUnload:
             return cell.terrain == '.' && cell.unit == '-';
-        default:
-            return false;
     }
+    return false;
 }
 
-void load_ship(int16_t player, int x, int y) {
-    show_transfer_prompt(x, y);
-    char key = menu_bar(10, transfer_keys(1, x, y, player));
+void load_ship(Turn& turn, int x, int y) {
+    GameState& world = turn.world;
+    show_transfer_prompt(turn, x, y);
+    char key =
+        turn.view.choose(Menu::kLoadShip, transfer_keys(world, Transfer::kLoad, x, y, turn.player));
     const Direction* d = direction_for_key(key);
     if (d == nullptr) return;  // cancelled
-    MapCell& ship = cell_at(x, y);
-    MapCell& source = cell_at(x + d->dx, y + d->dy);
+    MapCell& ship = cell_at(world, x, y);
+    MapCell& source = cell_at(world, x + d->dx, y + d->dy);
     take_one_move(ship);
     ship.cargo = source.unit;
     if (source.population == 0) source.owner = 0;
     source.unit = '-';
+    turn.view.refresh_square(x + d->dx, y + d->dy, x, y);
 }
 
-void unload_ship(int16_t player, int x, int y) {
-    show_transfer_prompt(x, y);
-    char key = menu_bar(11, transfer_keys(2, x, y, player));
+void unload_ship(Turn& turn, int x, int y) {
+    GameState& world = turn.world;
+    show_transfer_prompt(turn, x, y);
+    char key = turn.view.choose(Menu::kUnloadShip,
+                                transfer_keys(world, Transfer::kUnload, x, y, turn.player));
     const Direction* d = direction_for_key(key);
     if (d == nullptr) return;  // cancelled
-    MapCell& ship = cell_at(x, y);
-    MapCell& target = cell_at(x + d->dx, y + d->dy);
+    MapCell& ship = cell_at(world, x, y);
+    MapCell& target = cell_at(world, x + d->dx, y + d->dy);
     take_one_move(ship);
     target.owner = ship.owner;
     target.unit = ship.cargo;
     ship.cargo = '-';
+    turn.view.refresh_square(x + d->dx, y + d->dy, x, y);
 }

@@ -2,50 +2,20 @@
 
 #include <string>
 
-#include "door/call_info.h"
-#include "door/door_input.h"
-#include "door/door_output.h"
-#include "present/map_view.h"
-#include "present/menu_bar.h"
-#include "present/rip.h"
 #include "rules/melee.h"
 #include "rules/movement.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 
 namespace {
-
-// The aiming cursor around the window square with offsets (dx, dy) from the
-// firing unit: a rectangle in RIP, two rows of dashes in ANSI. Drawn in
-// white, erased in black (RIP) or with blanks (ANSI).
-enum class CursorPen { kDraw, kErase };
-
-void draw_cursor(int dx, int dy, CursorPen pen) {
-    if (rip_mode) {
-        rip_line_start();
-        rip_line_style();
-        rip_color(pen == CursorPen::kDraw ? 15 : 0);
-        int left = (dx + 5) * 30 - 5;
-        int top = (dy + 5) * 20 - 2;
-        int right = (dx + 5) * 30 + 25;
-        int bottom = (dy + 5) * 20 + 20;
-        door_writeln("!|R" + meganum(left, 2) + meganum(top, 2) + meganum(right, 2) +
-                     meganum(bottom, 2));
-    } else if (call_info.ansi_mode) {
-        const char* text = pen == CursorPen::kDraw ? "---" : "   ";
-        door_set_color(9, 0);
-        door_gotoxy((dx + 5) * 4, (dy + 5) * 2 - 1);
-        door_write(text);
-        door_gotoxy((dx + 5) * 4, (dy + 5) * 2 + 1);
-        door_write(text);
-    }
-}
 
 // The keys of the aim prompt, in the order they are offered: cancel, target
 // when an enemy unit is under the cursor, then the steps that keep the
 // cursor on the map and within range.
-std::string aim_keys(int16_t player, int x, int y, int range, int cx, int cy) {
+std::string aim_keys(const GameState& world, int16_t player, int x, int y, int range, int cx,
+                     int cy) {
     std::string allowed = "C";
-    const MapCell& aimed = cell_at(cx, cy);
+    const MapCell& aimed = cell_at(world, cx, cy);
     if (aimed.unit != '-' && aimed.owner != player) allowed += 'T';
     bool west = cx > 1 && cx > x - range;
     bool east = cx < kMapSize && cx < x + range;
@@ -62,9 +32,10 @@ std::string aim_keys(int16_t player, int x, int y, int range, int cx, int cy) {
     return allowed;
 }
 
-void fire_at(char unit, int cx, int cy) {
-    MapCell& target = cell_at(cx, cy);
-    if (!resolve_battle(unit, target.unit)) return;
+void fire_at(Turn& turn, char unit, int cx, int cy) {
+    GameState& world = turn.world;
+    MapCell& target = cell_at(world, cx, cy);
+    if (!resolve_battle(turn, unit, target.unit)) return;
     // A ship that is hit sinks with its load; a settlement, keep or mill
     // whose defender falls stays its owner's.
     target.unit = '-';
@@ -73,63 +44,32 @@ void fire_at(char unit, int cx, int cy) {
         target.owner = 0;
 }
 
-void show_cancelled() {
-    clear_prompt_area();
-    if (rip_mode) {
-        rip_font_style(4, 2);
-        rip_color(6);
-        rip_text_xy(301, 1, "Ranged Attack");
-        rip_color(14);
-        rip_text_xy(300, 0, "Ranged Attack");
-        rip_color(6);
-        rip_text_xy(301, 31, "Cancelled!");
-        rip_color(14);
-        rip_text_xy(300, 30, "Cancelled!");
-        rip_button(300, 200, "OK", '#', '#');
-    } else if (call_info.ansi_mode) {
-        door_set_color(14, 0);
-        door_gotoxy(45, 2);
-        door_writeln("Attack Cancelled!");
-        door_gotoxy(45, 11);
-        door_writeln("Press a key");
-    }
-    wait_for_any_key();
-}
-
 }  // namespace
 
 int firing_range(char unit) {
-    switch (unit) {
-        case 'D':
-        case 't':
-            return 2;
-        case 'a':
-        case 'b':
-        case 'f':
-            return 3;
-        default:
-            return 0;
-    }
+    const UnitKind* kind = unit_kind(unit);
+    return kind != nullptr ? kind->fight.firing_range : 0;
 }
 
-void ranged_attack(char unit, int16_t player, int x, int y) {
+bool ranged_attack(Turn& turn, char unit, int x, int y) {
     int range = firing_range(unit);
     int cx = x;
     int cy = y;
     for (;;) {
-        clear_prompt_area();
-        draw_cursor(cx - x, cy - y, CursorPen::kDraw);
-        char key = menu_bar(14, aim_keys(player, x, y, range, cx, cy));
-        draw_cursor(cx - x, cy - y, CursorPen::kErase);
+        turn.view.clear_prompt();
+        turn.view.show_aim(cx - x, cy - y);
+        char key =
+            turn.view.choose(Menu::kAim, aim_keys(turn.world, turn.player, x, y, range, cx, cy));
+        turn.view.erase_aim(x, y, cx - x, cy - y);
         if (const Direction* d = direction_for_key(key)) {
             cx += d->dx;
             cy += d->dy;
         } else if (key == 'T') {
-            fire_at(unit, cx, cy);
-            return;
+            fire_at(turn, unit, cx, cy);
+            return true;
         } else {
-            show_cancelled();
-            return;
+            turn.view.show_aim_cancelled();
+            return false;
         }
     }
 }

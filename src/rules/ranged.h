@@ -3,5 +3,9 @@
 
 #include <cstdint>
 
+#include "rules/turn.h"
+
 int firing_range(char unit);
-void ranged_attack(char unit, int16_t player, int x, int y);
+// True when a shot was fired (its battle screen was shown), false when the
+// aim was cancelled.
+bool ranged_attack(Turn& turn, char unit, int x, int y);

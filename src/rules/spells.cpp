@@ -2,16 +2,11 @@
 
 #include <string>
 
-#include "door/call_info.h"
-#include "door/door_input.h"
-#include "door/door_output.h"
-#include "present/map_view.h"
-#include "present/menu_bar.h"
-#include "present/rip.h"
 #include "rules/melee.h"
 #include "state/dice.h"
 #include "state/event_log.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 
 namespace {
 
@@ -51,27 +46,26 @@ const Spell* spell_for_key(char key) {
 // included), column by column, so that the random rolls fall on the
 // squares in a fixed order.
 template <typename Action>
-void for_each_other_square(int16_t caster, Action act) {
+void for_each_other_square(GameState& world, int16_t caster, Action act) {
     for (int x = 1; x <= kMapSize; ++x)
         for (int y = 1; y <= kMapSize; ++y) {
-            MapCell& cell = cell_at(x, y);
+            MapCell& cell = cell_at(world, x, y);
             if (cell.owner != caster) act(cell);
         }
 }
 
 template <typename Action>
-void for_each_own_square(int16_t caster, Action act) {
+void for_each_own_square(GameState& world, int16_t caster, Action act) {
     for (int x = 1; x <= kMapSize; ++x)
         for (int y = 1; y <= kMapSize; ++y) {
-            MapCell& cell = cell_at(x, y);
+            MapCell& cell = cell_at(world, x, y);
             if (cell.owner == caster) act(cell);
         }
 }
 
 bool is_arkyn_unit(char unit) {
-    for (const char* p = "PYWwoODG"; *p != '\0'; ++p)
-        if (*p == unit) return true;
-    return false;
+    const UnitKind* kind = unit_kind(unit);
+    return kind != nullptr && kind->build.group == BuildGroup::kArkyn;
 }
 
 // A unit struck down by a spell leaves open land and water to nobody.
@@ -88,41 +82,41 @@ const char* placate_roll(int16_t social) {
     return "20d6";
 }
 
-void placate(int16_t caster) {
-    PlayerSlot& slot = player_slot(caster);
-    add_to(slot.social, roll_dice(placate_roll(slot.social)));
+void placate(GameState& world, Dice& dice, int16_t caster) {
+    PlayerSlot& slot = player_slot(world, caster);
+    add_to(slot.social, roll_dice(dice, placate_roll(slot.social)));
 }
 
-int guardian(int16_t caster) {
+int guardian(GameState& world, int16_t caster) {
     int created = 0;
-    for_each_own_square(caster, [&](MapCell& cell) {
+    for_each_own_square(world, caster, [&](MapCell& cell) {
         if (cell.population > 0 && cell.unit == '-') {
-            cell.unit = 'i';
+            cell.unit = kInfantry;
             ++created;
         }
     });
     return created;
 }
 
-void enrage(int16_t caster) {
+void enrage(GameState& world, int16_t caster) {
     for (int n = 1; n <= kPlayerSlots; ++n) {
         if (n == caster) continue;
-        PlayerSlot& slot = player_slot(n);
+        PlayerSlot& slot = player_slot(world, n);
         if (slot.status == "ACTIVE") slot.social = static_cast<int16_t>(slot.social * 4 / 5);
     }
 }
 
-void wealth(int16_t caster) {
-    for_each_own_square(caster, [](MapCell& cell) {
+void wealth(GameState& world, int16_t caster) {
+    for_each_own_square(world, caster, [](MapCell& cell) {
         if (cell.population > 0) add_to(cell.production, 50);
     });
 }
 
-int disrupt(int16_t caster) {
+int disrupt(GameState& world, Dice& dice, int16_t caster) {
     int disrupted = 0;
-    for_each_other_square(caster, [&](MapCell& cell) {
+    for_each_other_square(world, caster, [&](MapCell& cell) {
         if (!is_arkyn_unit(cell.unit)) return;
-        if (!silent_battle('3', cell.unit)) return;
+        if (!silent_battle(dice, kSpellStrike, cell.unit)) return;
         cell.unit = '-';
         ++disrupted;
         release_if_open(cell);
@@ -130,11 +124,11 @@ int disrupt(int16_t caster) {
     return disrupted;
 }
 
-int raze(int16_t caster) {
+int raze(GameState& world, Dice& dice, int16_t caster) {
     int destroyed = 0;
-    for_each_other_square(caster, [&](MapCell& cell) {
+    for_each_other_square(world, caster, [&](MapCell& cell) {
         if (cell.population > 0) cell.production = 0;
-        if (cell.terrain == 'M' && roll_dice("1d6") <= 3) {
+        if (cell.terrain == 'M' && roll_dice(dice, "1d6") <= 3) {
             cell.terrain = '-';  // razed ground
             ++destroyed;
         }
@@ -142,9 +136,9 @@ int raze(int16_t caster) {
     return destroyed;
 }
 
-int black_plague(int16_t caster) {
+int black_plague(GameState& world, int16_t caster) {
     int cursed = 0;
-    for_each_other_square(caster, [&](MapCell& cell) {
+    for_each_other_square(world, caster, [&](MapCell& cell) {
         if (cell.population > 0) {
             cell.population = static_cast<int16_t>(cell.population / 2);
             ++cursed;
@@ -153,13 +147,13 @@ int black_plague(int16_t caster) {
     return cursed;
 }
 
-void holocaust(int16_t caster) {
-    enrage(caster);
-    black_plague(caster);
-    raze(caster);
-    for_each_other_square(caster, [](MapCell& cell) {
+void holocaust(GameState& world, Dice& dice, int16_t caster) {
+    enrage(world, caster);
+    black_plague(world, caster);
+    raze(world, dice, caster);
+    for_each_other_square(world, caster, [&](MapCell& cell) {
         if (cell.unit == '-') return;
-        if (!silent_battle('3', cell.unit)) return;
+        if (!silent_battle(dice, kSpellStrike, cell.unit)) return;
         cell.unit = '-';
         cell.cargo = '-';
         release_if_open(cell);
@@ -167,103 +161,60 @@ void holocaust(int16_t caster) {
 }
 
 // Carries out the spell; returns the count for its count line.
-int cast_effect(char key, int16_t caster) {
+int cast_effect(GameState& world, Dice& dice, char key, int16_t caster) {
     switch (key) {
         case 'P':
-            placate(caster);
+            placate(world, dice, caster);
             return 0;
         case 'G':
-            return guardian(caster);
+            return guardian(world, caster);
         case 'E':
-            enrage(caster);
+            enrage(world, caster);
             return 0;
         case 'W':
-            wealth(caster);
+            wealth(world, caster);
             return 0;
         case 'D':
-            return disrupt(caster);
+            return disrupt(world, dice, caster);
         case 'R':
-            return raze(caster);
+            return raze(world, dice, caster);
         case 'B':
-            return black_plague(caster);
+            return black_plague(world, caster);
         case 'H':
-            holocaust(caster);
+            holocaust(world, dice, caster);
             return 0;
         default:
             return 0;
     }
 }
 
-void show_result(const std::string& title, const char* count_line) {
-    if (rip_mode) {
-        rip_font_style(4, 2);
-        rip_color(14);
-        rip_text_xy(300, 0, title);
-        if (count_line != nullptr) rip_text_xy(300, 30, count_line);
-    } else if (call_info.ansi_mode) {
-        door_gotoxy(45, 1);
-        door_set_color(14, 0);
-        door_writeln(title);
-        if (count_line != nullptr) {
-            door_gotoxy(45, 3);
-            door_set_color(9, 0);
-            door_writeln(count_line);
-        }
-    }
-}
-
-void show_aborted() {
-    const char* message = "Spell Casting Aborted";
-    if (rip_mode) {
-        rip_font_style(4, 2);
-        rip_color(14);
-        rip_text_xy(301, 1, message);
-        rip_text_xy(300, 0, message);
-    } else if (call_info.ansi_mode) {
-        door_gotoxy(45, 1);
-        door_set_color(14, 0);
-        door_writeln(message);
-    }
-}
-
-void acknowledge() {
-    if (rip_mode) {
-        rip_font_style(0, 1);
-        rip_button(300, 200, "OK", ' ', '+');
-    } else if (call_info.ansi_mode) {
-        door_gotoxy(45, 10);
-        door_set_color(14, 0);
-        door_writeln("Press a key");
-    }
-    wait_for_any_key();
-}
-
 }  // namespace
 
-void cast_spell(int16_t player) {
-    PlayerSlot& caster = player_slot(player);
-    clear_prompt_area();
+void cast_spell(Turn& turn) {
+    TurnView& view = turn.view;
+    PlayerSlot& caster = player_slot(turn.world, turn.player);
+    view.clear_prompt();
     std::string allowed = "C";
     for (const Spell& spell : kSpells)
         if (caster.arcane >= spell.arcane_needed && caster.arcane_pool >= spell.pool_needed)
             allowed += spell.key;
-    char key = menu_bar(13, allowed);
-    clear_prompt_area();
+    char key = view.choose(Menu::kSpells, allowed);
+    view.clear_prompt();
 
     const Spell* spell = spell_for_key(key);
     if (spell == nullptr) {
-        show_aborted();
-        acknowledge();
+        view.show_spell_aborted();
+        view.acknowledge_spell();
         return;
     }
+    const PlayerSlot shown = caster;
     caster.arcane_pool = static_cast<int16_t>(caster.arcane_pool - spell->cost);
-    int count = cast_effect(key, player);
-    if (spell->count_text != nullptr) {
-        std::string count_line = int_to_string(count) + spell->count_text;
-        show_result(spell->title, count_line.c_str());
-    } else {
-        show_result(spell->title, nullptr);
-    }
+    int count = cast_effect(turn.world, turn.dice, key, turn.player);
+    // The turn screen shows what the spell changed: the pool (and Placate's
+    // Social title) in the rank panel, and the squares of the map window.
+    view.refresh_rank(turn.player, shown);
+    view.refresh_window();
+    view.show_spell({spell->title, count, spell->count_text != nullptr ? spell->count_text : ""});
     event_log(spell->news);
-    acknowledge();
+    view.acknowledge_spell();
 }

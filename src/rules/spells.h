@@ -1,6 +1,6 @@
 #pragma once
 // The Arkyn spells, cast from the end-of-turn menu.
 
-#include <cstdint>
+#include "rules/turn.h"
 
-void cast_spell(int16_t player);
+void cast_spell(Turn& turn);

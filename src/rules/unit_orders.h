@@ -3,9 +3,11 @@
 
 #include <cstdint>
 
+#include "rules/turn.h"
+
 // The unit of `player` on (x, y) takes its orders; x and y name the square
 // where its orders ended.
-void unit_orders(int16_t player, int16_t& x, int16_t& y);
-void found_settlement(int16_t player, int x, int y);
-void build_keep(int16_t player, int x, int y);
-void build_mill(int16_t player, int x, int y);
+void unit_orders(Turn& turn, int16_t& x, int16_t& y);
+void found_settlement(Turn& turn, int x, int y);
+void build_keep(Turn& turn, int x, int y);
+void build_mill(Turn& turn, int x, int y);

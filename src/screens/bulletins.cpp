@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "door/door_output.h"
+#include "door/text_convert.h"
 #include "present/rip.h"
-#include "state/dice.h"
 
 namespace {
 
@@ -188,7 +188,7 @@ std::string scores_rip(const std::array<ScoreLine, kPlayerSlots>& lines, const C
     add("!" + text_xy_command(630 - 8 * static_cast<int>(when.size()), 10, when));
     // Whatever text the BBS sends next (its pause prompt) goes below the
     // table, not over the title: the text window is rows 32 to 41.
-    add("!" + text_window_command(0, 32, 79, 41, true, 0));
+    add("!" + text_window_command(0, 32, 79, 41, TextWrap::kWrap, 0));
     return out;
 }
 

@@ -80,7 +80,8 @@ void show_instructions() {
         door_clear_screen();
     }
     if (rip_mode) {
-        door_show_file("TINS.RIP", false);  // missing: the text still comes
+        door_show_file("TINS.RIP", FilePaging::kNonstop,
+                       FileLines::kRipscrip);  // missing: the text still comes
     } else if (call_info.ansi_mode) {
         draw_key_legend();
     }

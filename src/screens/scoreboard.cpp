@@ -6,26 +6,12 @@
 #include "door/call_info.h"
 #include "door/door_input.h"
 #include "door/door_output.h"
+#include "door/text_convert.h"
 #include "present/rip.h"
-#include "present/status_panels.h"
-#include "state/dice.h"
+#include "present/titles.h"
 #include "state/game_state.h"
 
 namespace {
-
-// The scoreboard's own titles by science band, without trailing blanks (the
-// turn screen pads its titles and calls Arkyn level 0 "Arkyn-Blind").
-constexpr std::array<const char*, 9> kSocialTitles = {
-    "Tyrant", "Follower",   "Missionary", "Clergyman", "Priest",
-    "Bishop", "ArchBishop", "Papal",      "Avatar",
-};
-constexpr std::array<const char*, 9> kMilitaryTitles = {
-    "Pacifist", "Peasant", "Soldier", "Squire", "Knight", "Lord", "Warlord", "High Lord", "Emperor",
-};
-constexpr std::array<const char*, 9> kArkynTitles = {
-    "Maje-Blind", "Dabbler", "Student",   "Acolyte",   "Scholar",
-    "Adept",      "Maje",    "High Maje", "Lord Maje",
-};
 
 void text_at(int column, int row, const std::string& text) {
     door_gotoxy(column, row);
@@ -39,7 +25,7 @@ void send_lines(const std::vector<std::string>& lines) {
 void draw_rip(const std::array<ScoreLine, kPlayerSlots>& lines) {
     send_lines(scoreboard_rip_opening());
     send_lines(scoreboard_rip_table(lines));
-    rip_button_style(1);
+    rip_button_style(ButtonStyle::kTextItems);
     rip_button(240, 275, "Click to Continue", ' ', ' ');
 }
 
@@ -107,9 +93,10 @@ std::array<ScoreLine, kPlayerSlots> score_lines(const GameState& state) {
         ScoreLine& line = lines[n - 1];
         line.slot = n;
         line.name = slot.name;
-        line.social_title = kSocialTitles[science_band(slot.social)];
-        line.military_title = kMilitaryTitles[science_band(slot.military)];
-        line.arkyn_title = kArkynTitles[science_band(slot.arcane)];
+        line.social_title = science_title(Science::kSocial, slot.social, TitleFor::kScoreboard);
+        line.military_title =
+            science_title(Science::kMilitary, slot.military, TitleFor::kScoreboard);
+        line.arkyn_title = science_title(Science::kArkyn, slot.arcane, TitleFor::kScoreboard);
         // Only the counts decide defeat, not the slot's status.
         if (slot.name == "none") {
             line.kind = ScoreLine::Kind::kNotActive;
@@ -169,8 +156,8 @@ std::vector<std::string> scoreboard_rip_table(const std::array<ScoreLine, kPlaye
     return out;
 }
 
-void show_scoreboard() {
-    const auto lines = score_lines(game);
+void show_scoreboard(const GameState& world) {
+    const auto lines = score_lines(world);
     if (rip_mode) {
         draw_rip(lines);
     } else if (call_info.ansi_mode) {

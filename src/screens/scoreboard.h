@@ -37,4 +37,4 @@ std::string flag_icon(int slot);
 std::vector<std::string> scoreboard_rip_opening();
 std::vector<std::string> scoreboard_rip_table(const std::array<ScoreLine, kPlayerSlots>& lines);
 
-void show_scoreboard();
+void show_scoreboard(const GameState& world);

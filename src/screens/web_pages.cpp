@@ -1,7 +1,7 @@
 #include "screens/web_pages.h"
 
 #include "door/platform/cp437.h"
-#include "state/dice.h"
+#include "door/text_convert.h"
 
 namespace {
 

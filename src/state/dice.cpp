@@ -2,10 +2,6 @@
 
 namespace {
 
-// The generator's state: 0 at start-up, never taken from the clock, so every
-// run of the program draws the same sequence from its start.
-uint32_t seed = 0;
-
 // The value of a count or side part of a dice expression: an optional sign
 // and decimal digits, nothing else. Anything that is not such a number (an
 // empty part, a letter, a blank, a value outside -32768..32767) counts as 0,
@@ -31,21 +27,37 @@ int dice_number(const std::string& text) {
 
 }  // namespace
 
-int random_below(uint16_t n) {
-    seed = seed * 134775813u + 1u;
+Dice& process_dice() {
+    // 0 at start-up, never taken from the clock, so every run of the program
+    // draws the same sequence from its start.
+    static Dice dice;
+    return dice;
+}
+
+int random_below(Dice& dice, uint16_t n) {
+    dice.seed = dice.seed * 134775813u + 1u;
     if (n == 0) return 0;
-    return static_cast<int>((seed >> 16) % n);
+    if (dice.next_chosen < dice.chosen.size()) return dice.chosen[dice.next_chosen++] % n;
+    return static_cast<int>((dice.seed >> 16) % n);
+}
+
+int random_below(uint16_t n) {
+    return random_below(process_dice(), n);
 }
 
 uint32_t random_seed() {
-    return seed;
+    return process_dice().seed;
 }
 
 void set_random_seed(uint32_t value) {
-    seed = value;
+    process_dice().seed = value;
 }
 
 int16_t roll_dice(const std::string& expression) {
+    return roll_dice(process_dice(), expression);
+}
+
+int16_t roll_dice(Dice& dice, const std::string& expression) {
     size_t letter = expression.find('d');
     if (letter == std::string::npos) letter = expression.find('D');
     if (letter == std::string::npos) return -1;
@@ -56,21 +68,10 @@ int16_t roll_dice(const std::string& expression) {
     uint16_t die = sides > 0 ? static_cast<uint16_t>(sides) : 0;
 
     int total = 0;  // at most 32,767 dice of 32,767 sides: well inside int
-    for (int i = 0; i < count; ++i) total += random_below(die) + 1;
+    for (int i = 0; i < count; ++i) total += random_below(dice, die) + 1;
     return static_cast<int16_t>(total);
 }
 
 void add_to(int16_t& value, int16_t amount) {
     value = static_cast<int16_t>(static_cast<int>(value) + amount);
-}
-
-std::string upper_string(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
-std::string int_to_string(int value) {
-    return std::to_string(value);
 }

@@ -117,16 +117,16 @@ bool file_exists(const std::string& name) {
     return can_open_for_reading(name);
 }
 
-void save_game(const std::string& name) {
+void save_game(const GameState& world, const std::string& name) {
     std::string error;
-    if (!replace_file_whole(name, serialise_game(game), error))
+    if (!replace_file_whole(name, serialise_game(world), error))
         runtime_error_report(RuntimeError::kSaveFailed, "the game could not be saved: " + error);
 }
 
 // The save is the game's own file: a symbolic link in its place is refused,
 // so no world is ever read from outside the game directory. Only the first
 // 25,500 bytes are read; the rest of a longer file is ignored.
-void load_game(const std::string& name) {
+void load_game(GameState& world, const std::string& name) {
     std::string bytes, error;
     if (read_file_part(name, 0, kGameStateBytes, Links::kRefuse, bytes, error) != ReadResult::kRead)
         runtime_error_report(RuntimeError::kLoadFailed, error);
@@ -136,5 +136,5 @@ void load_game(const std::string& name) {
                                  std::to_string(kGameStateBytes) + " bytes");
     GameState loaded;
     deserialise_game(bytes, loaded);
-    game = loaded;
+    world = loaded;
 }

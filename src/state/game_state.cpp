@@ -3,21 +3,39 @@
 #include <cstdlib>
 
 GameState game;
-int16_t current_player = 0;
 bool rip_mode = false;
 
+// A coordinate or slot outside the world is a bug in the game itself, never
+// the save file's: the program stops at once.
+const MapCell& cell_at(const GameState& world, int x, int y) {
+    if (!on_map(x, y)) std::abort();
+    return world.map[x - 1][y - 1];
+}
+
+MapCell& cell_at(GameState& world, int x, int y) {
+    if (!on_map(x, y)) std::abort();
+    return world.map[x - 1][y - 1];
+}
+
+const PlayerSlot& player_slot(const GameState& world, int n) {
+    if (n < 1 || n > kPlayerSlots) std::abort();
+    return world.players[n - 1];
+}
+
+PlayerSlot& player_slot(GameState& world, int n) {
+    if (n < 1 || n > kPlayerSlots) std::abort();
+    return world.players[n - 1];
+}
+
 MapCell& cell_at(int x, int y) {
-    if (!on_map(x, y)) std::abort();  // a coordinate bug in the game itself, never the save file
-    return game.map[x - 1][y - 1];
+    return cell_at(game, x, y);
 }
 
 PlayerSlot& player_slot(int n) {
-    if (n < 1 || n > kPlayerSlots) std::abort();
-    return game.players[n - 1];
+    return player_slot(game, n);
 }
 
 void reset_game_state() {
     game = GameState{};
-    current_player = 0;
     rip_mode = false;
 }

@@ -60,9 +60,6 @@ struct GameState {
 
 extern GameState game;
 
-// The player signed in for this visit, 1..10; 0 when none.
-extern int16_t current_player;
-
 // The caller's terminal takes RIPscrip; every screen draws its RIP form.
 // (Its partner ansi_mode lives in the call record.)
 extern bool rip_mode;
@@ -72,10 +69,16 @@ inline bool on_map(int x, int y) {
     return x >= 1 && x <= kMapSize && y >= 1 && y <= kMapSize;
 }
 
-// The square (x, y); the caller makes sure it is on the map.
-MapCell& cell_at(int x, int y);
+// The square (x, y) of the world; the caller makes sure it is on the map.
+MapCell& cell_at(GameState& world, int x, int y);
+const MapCell& cell_at(const GameState& world, int x, int y);
 
-// Slot n, 1..10; the caller makes sure n is a slot number.
+// Slot n, 1..10, of the world; the caller makes sure n is a slot number.
+PlayerSlot& player_slot(GameState& world, int n);
+const PlayerSlot& player_slot(const GameState& world, int n);
+
+// The same in the process's world `game`, for the code that still reaches it.
+MapCell& cell_at(int x, int y);
 PlayerSlot& player_slot(int n);
 
 // Everything back to a fresh, empty state (for tests).
@@ -84,8 +87,8 @@ void reset_game_state();
 // Save file operations. Any input or output failure stops the program with a
 // run-time error report; file_exists never fails.
 bool file_exists(const std::string& name);
-void save_game(const std::string& name);
-void load_game(const std::string& name);
+void save_game(const GameState& world, const std::string& name);
+void load_game(GameState& world, const std::string& name);
 
 // The 25,500-byte image of a state and back; bytes beyond 25,500 are ignored,
 // fewer than 25,500 give false.

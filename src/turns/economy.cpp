@@ -5,6 +5,7 @@
 
 #include "state/dice.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 #include "turns/random_events.h"
 
 // The game's numbers are signed 16-bit and wrap as such: sums are made in int
@@ -43,40 +44,19 @@ int mill_multiplier(int social) {
     return 4;  // 1000 and more, or negative
 }
 
-struct BuildPrice {
-    char code;  // the settlement's build code
-    char unit;  // the unit it places
-    int production;
-    int population;  // the settlement needs strictly more than this
-    int pool;
-};
-
-constexpr std::array<BuildPrice, 20> kBuildPrices = {{
-    {'s', 'S', 10, 10, 0}, {'i', 'i', 5, 10, 0},  {'c', 'c', 8, 10, 0},  {'k', 'k', 15, 10, 0},
-    {'e', 'e', 20, 5, 0},  {'t', 't', 25, 5, 0},  {'a', 'a', 15, 10, 0}, {'b', 'b', 35, 5, 0},
-    {'f', 'f', 50, 5, 0},  {'w', 'w', 8, 20, 3},  {'o', 'o', 10, 5, 5},  {'W', 'W', 10, 20, 6},
-    {'O', 'O', 15, 5, 7},  {'P', 'P', 17, 10, 9}, {'G', 'G', 20, 5, 12}, {'Y', 'Y', 20, 10, 15},
-    {'D', 'D', 50, 1, 20}, {'T', 'T', 15, 20, 0}, {'h', 'h', 35, 30, 0}, {'g', 'g', 50, 50, 0},
-}};
-
-// The price row of a build code; null for study codes, "-" and anything else.
-const BuildPrice* build_price(char code) {
-    for (const BuildPrice& price : kBuildPrices)
-        if (price.code == code) return &price;
-    return nullptr;
-}
-
+// A study code, "-" or anything else builds nothing.
 void build_unit(MapCell& cell, PlayerSlot& player) {
     if (cell.unit != '-') return;
-    const BuildPrice* price = build_price(cell.build);
-    if (price == nullptr) return;
-    if (cell.production < price->production || cell.population <= price->population ||
-        player.arcane_pool < price->pool)
+    const UnitKind* kind = unit_kind_built_by(cell.build);
+    if (kind == nullptr) return;
+    const UnitBuild& price = kind->build;
+    if (cell.production < price.production || cell.population <= price.population ||
+        player.arcane_pool < price.pool)
         return;
-    add16(cell.production, -price->production);
-    add16(cell.population, -price->population);
-    add16(player.arcane_pool, -price->pool);
-    cell.unit = price->unit;
+    add16(cell.production, -price.production);
+    add16(cell.population, -price.population);
+    add16(player.arcane_pool, -price.pool);
+    cell.unit = kind->code;
 }
 
 // Study: the byte 1 Social, "!" Military, "?" Arkyn; each ten production
@@ -99,28 +79,29 @@ using PopulationGrid = std::array<std::array<int16_t, kMapSize>, kMapSize>;
 
 // Pass 1: revolt on a 6 and unrest for settlements too large for the Social
 // level; every square's population goes into the new-population grid.
-void unrest_pass(int16_t player, PopulationGrid& new_population) {
-    PlayerSlot& slot = player_slot(player);
+void unrest_pass(GameState& world, Dice& dice, int16_t player, PopulationGrid& new_population) {
+    PlayerSlot& slot = player_slot(world, player);
     for (int x = 1; x <= kMapSize; ++x)
         for (int y = 1; y <= kMapSize; ++y) {
-            MapCell& cell = cell_at(x, y);
+            MapCell& cell = cell_at(world, x, y);
             if (owned_by(cell, player)) {
-                bool six = roll_dice("1d6") == 6;
-                if (six && slot.social < unrest_threshold(cell.population)) settlement_revolt(x, y);
+                bool six = roll_dice(dice, "1d6") == 6;
+                if (six && slot.social < unrest_threshold(cell.population))
+                    settlement_revolt(world, x, y);
             }
             if (owned_by(cell, player) && slot.social < unrest_threshold(cell.population))
-                settlement_unrest(x, y);
+                settlement_unrest(world, dice, x, y);
             new_population[x - 1][y - 1] = cell.population;
         }
 }
 
 // Pass 2: growth from size, water and own Mills, production from the ground
 // around, and large settlements spreading onto the land around them.
-void growth_pass(int16_t player, PopulationGrid& new_population) {
-    const int multiplier = mill_multiplier(player_slot(player).social);
+void growth_pass(GameState& world, int16_t player, PopulationGrid& new_population) {
+    const int multiplier = mill_multiplier(player_slot(world, player).social);
     for (int x = 1; x <= kMapSize; ++x)
         for (int y = 1; y <= kMapSize; ++y) {
-            MapCell& cell = cell_at(x, y);
+            MapCell& cell = cell_at(world, x, y);
             if (!owned_by(cell, player) || cell.population <= 0) continue;
             const int population = cell.population;
             int16_t& grown = new_population[x - 1][y - 1];
@@ -131,7 +112,7 @@ void growth_pass(int16_t player, PopulationGrid& new_population) {
             for (int nx = x - 1; nx <= x + 1; ++nx)
                 for (int ny = y - 1; ny <= y + 1; ++ny) {
                     if (!on_map(nx, ny)) continue;
-                    const MapCell& near = cell_at(nx, ny);
+                    const MapCell& near = cell_at(world, nx, ny);
                     if (near.terrain == '~') ++water;
                     if (near.terrain == 'M' && owned_by(near, player)) {
                         ++mills;
@@ -147,7 +128,7 @@ void growth_pass(int16_t player, PopulationGrid& new_population) {
                 for (int nx = x - 1; nx <= x + 1; ++nx)
                     for (int ny = y - 1; ny <= y + 1; ++ny) {
                         if (!on_map(nx, ny)) continue;
-                        MapCell& near = cell_at(nx, ny);
+                        MapCell& near = cell_at(world, nx, ny);
                         if (near.terrain != '.') continue;
                         if (owned_by(near, player)) {
                             add16(new_population[nx - 1][ny - 1], population / 250);
@@ -165,11 +146,11 @@ void growth_pass(int16_t player, PopulationGrid& new_population) {
 
 // Pass 3: the new populations go onto the map; the player's squares pay
 // their income, build, study and refill their units' moves.
-void income_pass(int16_t player, const PopulationGrid& new_population) {
-    PlayerSlot& slot = player_slot(player);
+void income_pass(GameState& world, int16_t player, const PopulationGrid& new_population) {
+    PlayerSlot& slot = player_slot(world, player);
     for (int x = 1; x <= kMapSize; ++x)
         for (int y = 1; y <= kMapSize; ++y) {
-            MapCell& cell = cell_at(x, y);
+            MapCell& cell = cell_at(world, x, y);
             cell.population = new_population[x - 1][y - 1];
             if (!owned_by(cell, player)) continue;
             add16(slot.arcane_pool, cell.population / 100);
@@ -184,34 +165,8 @@ void income_pass(int16_t player, const PopulationGrid& new_population) {
 }  // namespace
 
 int moves_for_unit(char unit) {
-    switch (unit) {
-        case 'O':
-        case 'T':
-        case 'a':
-        case 'e':
-        case 'f':
-        case 'i':
-        case 'o':
-        case 't':
-            return 1;
-        case 'G':
-        case 'P':
-        case 'S':
-        case 'Y':
-        case 'b':
-        case 'c':
-        case 'h':
-        case 'k':
-            return 2;
-        case 'W':
-        case 'g':
-        case 'w':
-            return 3;
-        case 'D':
-            return 4;
-        default:
-            return 0;  // "-" and anything else
-    }
+    const UnitKind* kind = unit_kind(unit);
+    return kind != nullptr ? kind->move.moves : 0;  // "-" and anything else: none
 }
 
 int16_t keep_yield(int16_t arcane) {
@@ -224,8 +179,8 @@ int16_t keep_yield(int16_t arcane) {
     return 20;  // 1000 and more, or negative
 }
 
-void settlement_revolt(int x, int y) {
-    MapCell& cell = cell_at(x, y);
+void settlement_revolt(GameState& world, int x, int y) {
+    MapCell& cell = cell_at(world, x, y);
     if (cell.unit == '-') cell.owner = 0;
 }
 
@@ -233,17 +188,17 @@ void settlement_revolt(int x, int y) {
 // toward zero. The factor is inexact in binary, so for a few (population, r)
 // pairs whose exact product is whole the result comes out one lower; double
 // is used here and nowhere else, so the outcome is the same on every run.
-void settlement_unrest(int x, int y) {
-    MapCell& cell = cell_at(x, y);
-    int r = random_below(20) + 20;
+void settlement_unrest(GameState& world, Dice& dice, int x, int y) {
+    MapCell& cell = cell_at(world, x, y);
+    int r = random_below(dice, 20) + 20;
     double kept = static_cast<double>(cell.population) * (1.0 - static_cast<double>(r) / 100.0);
     cell.population = wrap16(static_cast<int>(std::trunc(kept)));
 }
 
-void turn_start_economy(int16_t player) {
+void turn_start_economy(GameState& world, Dice& dice, int16_t player) {
     PopulationGrid new_population;  // the new population of every square
-    unrest_pass(player, new_population);
-    growth_pass(player, new_population);
-    income_pass(player, new_population);
-    random_events(player);
+    unrest_pass(world, dice, player, new_population);
+    growth_pass(world, player, new_population);
+    income_pass(world, player, new_population);
+    random_events(world, dice, player);
 }

@@ -3,8 +3,11 @@
 
 #include <cstdint>
 
-void turn_start_economy(int16_t player);
+#include "state/dice.h"
+#include "state/game_state.h"
+
+void turn_start_economy(GameState& world, Dice& dice, int16_t player);
 int moves_for_unit(char unit);
 int16_t keep_yield(int16_t arcane);
-void settlement_revolt(int x, int y);
-void settlement_unrest(int x, int y);
+void settlement_revolt(GameState& world, int x, int y);
+void settlement_unrest(GameState& world, Dice& dice, int x, int y);

@@ -3,6 +3,7 @@
 #include "state/dice.h"
 #include "state/event_log.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 
 namespace {
 
@@ -19,12 +20,13 @@ enum class Effect { kConvert, kFrighten };
 
 // Each enemy unit around (x, y), the source's own square included, gets one
 // roll of 1d6; at or below `chance` it is converted or frightened away.
-void act_on_neighbours(int16_t player, int x, int y, int chance, Effect effect, const char* news) {
+void act_on_neighbours(GameState& world, Dice& dice, int16_t player, int x, int y, int chance,
+                       Effect effect, const char* news) {
     for (int nx = x - 1; nx <= x + 1; ++nx)
         for (int ny = y - 1; ny <= y + 1; ++ny) {
-            MapCell& near = cell_at(nx, ny);
+            MapCell& near = cell_at(world, nx, ny);
             if (near.owner == player || near.unit == '-') continue;
-            if (roll_dice("1d6") > chance) continue;
+            if (roll_dice(dice, "1d6") > chance) continue;
             if (effect == Effect::kConvert) {
                 near.owner = static_cast<uint8_t>(player);
             } else {
@@ -39,30 +41,30 @@ void act_on_neighbours(int16_t player, int x, int y, int chance, Effect effect, 
 // The squares are visited column by column on the live map, so a unit won
 // over early in the pass acts for its new owner when its square comes up.
 // The outer ring is never a source, so every neighbour is on the map.
-void random_events(int16_t player) {
+void random_events(GameState& world, Dice& dice, int16_t player) {
     for (int x = 2; x <= kMapSize - 1; ++x)
         for (int y = 2; y <= kMapSize - 1; ++y) {
-            MapCell& cell = cell_at(x, y);
+            MapCell& cell = cell_at(world, x, y);
             if (cell.owner != player) continue;
-            switch (cell.unit) {
-                case 'o':
-                    if (roll_dice("1d6") == 1) {
+            const UnitKind* kind = unit_kind(cell.unit);
+            if (kind == nullptr) continue;
+            const TurnStart& ability = kind->turn_start;
+            switch (ability.ability) {
+                case TurnStartAbility::kRebels:
+                    if (roll_dice(dice, "1d6") <= ability.chance) {
                         remove_unit(cell);
-                        event_log("  An Ogre Rebels!");
+                        event_log(ability.news);
                     }
                     break;
-                case 'P':
-                    act_on_neighbours(player, x, y, 1, Effect::kConvert, "  An Army is Converted!");
+                case TurnStartAbility::kConverts:
+                    act_on_neighbours(world, dice, player, x, y, ability.chance, Effect::kConvert,
+                                      ability.news);
                     break;
-                case 'W':
-                    act_on_neighbours(player, x, y, 1, Effect::kFrighten,
-                                      "  An Army cowers before a Dire Wolf!");
+                case TurnStartAbility::kFrightens:
+                    act_on_neighbours(world, dice, player, x, y, ability.chance, Effect::kFrighten,
+                                      ability.news);
                     break;
-                case 'D':
-                    act_on_neighbours(player, x, y, 3, Effect::kFrighten,
-                                      "  An Army cowers before a Drake!");
-                    break;
-                default:
+                case TurnStartAbility::kNone:
                     break;
             }
         }

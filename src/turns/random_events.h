@@ -4,4 +4,7 @@
 
 #include <cstdint>
 
-void random_events(int16_t player);
+#include "state/dice.h"
+#include "state/game_state.h"
+
+void random_events(GameState& world, Dice& dice, int16_t player);

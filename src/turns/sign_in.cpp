@@ -1,11 +1,15 @@
 #include "turns/sign_in.h"
 
+#include <memory>
+
 #include "door/call_info.h"
-#include "door/door_input.h"
-#include "door/file_display.h"
+#include "door/call_log.h"
 #include "door/platform/platform.h"
+#include "door/text_convert.h"
+#include "present/turn_views.h"
 #include "state/dice.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 #include "turns/turn_driver.h"
 
 namespace {
@@ -18,15 +22,6 @@ std::array<uint16_t, 4> today() {
     CalendarDate date = platform.clock->today();
     return {static_cast<uint16_t>(date.year), static_cast<uint16_t>(date.month),
             static_cast<uint16_t>(date.day), static_cast<uint16_t>(date.day_of_week)};
-}
-
-// One of the sign-in screens, in the caller's form; a missing file shows nothing.
-void show_screen(const std::string& base) {
-    if (rip_mode) {
-        door_show_file(base + ".RIP", false);
-    } else if (call_info.ansi_mode) {
-        door_show_file(base + ".ANS", false);
-    }
 }
 
 // A caller's name as a slot holds it: upper case, at most 20 characters.
@@ -42,81 +37,90 @@ bool usable_start(const MapCell& cell) {
 
 }  // namespace
 
-void enter_game() {
+int16_t enter_game(GameState& world, Dice& dice) {
+    const std::unique_ptr<TurnView> view = turn_view_for_caller(world);
     const std::string& name = call_info.user_name;
-    if (player_known(name)) {
-        current_player = find_player(name);
+    bool joined = false;
+    int16_t player = 0;
+    if (player_known(world, name)) {
+        player = find_player(world, name);
     } else {
-        current_player = join_game();
-        if (current_player == 0) {
-            // The game is full: only the space bar leads back to the main menu.
-            door_show_file(rip_mode ? "TW02.RIP" : "TW02.ANS", false);
-            wait_for_key_in(" ");
-            return;
+        joined = true;
+        player = join_game(world, dice);
+        if (player == 0) {
+            view->show_sign_in(SignInScreen::kGameFull);
+            return 0;
         }
-        init_player_slot(current_player);
+        init_player_slot(world, player);
     }
-    if (current_player <= 0) return;
+    if (player <= 0) return 0;
 
-    PlayerSlot& slot = player_slot(current_player);
-    if (!player_alive(current_player)) {
+    PlayerSlot& slot = player_slot(world, player);
+    // Two callers whose names share the first 20 characters share a realm:
+    // the sysop's log shows when a name was cut to find the slot.
+    if (name.size() > static_cast<size_t>(kPlayerNameWidth))
+        call_log_note("long name: " + call_log_quoted(name) +
+                      (joined ? " joins as player " : " is player ") + std::to_string(player) +
+                      ", " + call_log_quoted(slot.name) +
+                      " (names are matched on their first 20 characters)");
+    if (!player_alive(world, player)) {
         slot.status = "LOSER";
-        show_screen("TW03");
-        wait_for_any_key();
-    } else if (game_won(current_player)) {
-        show_screen("TW04");
-        wait_for_any_key();
-    } else if (turn_available(current_player)) {
-        take_turn(current_player);
+        view->show_sign_in(SignInScreen::kDefeated);
+    } else if (game_won(world, player)) {
+        view->show_sign_in(SignInScreen::kWon);
+    } else if (turn_available(world, player)) {
+        call_info.turn_in_progress = true;  // until the main line has saved it
+        Turn turn{*view, world, dice, player};
+        take_turn(turn);
         // Counted only now: a turn cut off by a lost carrier never gets here.
         slot.turns_left = static_cast<int16_t>(slot.turns_left - 1);
         slot.last_played = today();
     } else {
-        show_screen("TW05");
-        wait_for_any_key();
+        view->show_sign_in(SignInScreen::kNoTurnsLeft);
     }
+    return player;
 }
 
-bool player_known(const std::string& name) {
-    return find_player(name) != 0;
+bool player_known(const GameState& world, const std::string& name) {
+    return find_player(world, name) != 0;
 }
 
-int16_t find_player(const std::string& name) {
+int16_t find_player(const GameState& world, const std::string& name) {
     std::string wanted = slot_name(name);
     for (int16_t n = kPlayerSlots; n >= 1; --n)
-        if (slot_name(player_slot(n).name) == wanted) return n;
+        if (slot_name(player_slot(world, n).name) == wanted) return n;
     return 0;
 }
 
-int16_t join_game() {
+int16_t join_game(GameState& world, Dice& dice) {
     int16_t slot = 0;
     for (int16_t n = kPlayerSlots; n >= 1 && slot == 0; --n) {
-        const PlayerSlot& candidate = player_slot(n);
+        const PlayerSlot& candidate = player_slot(world, n);
         if (candidate.name == "none" && candidate.status == "INACTIVE") slot = n;
     }
     if (slot == 0) return 0;
 
     for (int tries = 0; tries < kStartTries; ++tries) {
-        int x = random_below(kMapSize) + 1;
-        int y = random_below(kMapSize) + 1;
-        MapCell& cell = cell_at(x, y);
+        int x = random_below(dice, kMapSize) + 1;
+        int y = random_below(dice, kMapSize) + 1;
+        MapCell& cell = cell_at(world, x, y);
         if (!usable_start(cell)) continue;
         cell.terrain = '.';
-        cell.unit = 'S';
+        cell.unit = kSettlers;
         cell.owner = static_cast<uint8_t>(slot);
         cell.population = 50;
-        cell.build = 's';
+        cell.build = kSettlersBuild;
         return slot;
     }
     // No free land was found: one more pair is drawn and thrown away, so the
     // random sequence goes on as it always has.
-    random_below(kMapSize);
-    random_below(kMapSize);
+    random_below(dice, kMapSize);
+    random_below(dice, kMapSize);
     return 0;
 }
 
-void init_player_slot(int16_t slot_number) {
-    PlayerSlot& slot = player_slot(slot_number);
+void init_player_slot(GameState& world, int16_t slot_number) {
+    PlayerSlot& slot = player_slot(world, slot_number);
     slot.name = slot_name(call_info.user_name);
     slot.social = 0;
     slot.military = 0;
@@ -127,12 +131,12 @@ void init_player_slot(int16_t slot_number) {
     slot.last_played = today();
 }
 
-bool player_alive(int16_t slot) {
+bool player_alive(const GameState& world, int16_t slot) {
     int settlements = 0;
     int empty_squares = 0;
     for (int x = 1; x <= kMapSize; ++x)
         for (int y = 1; y <= kMapSize; ++y) {
-            const MapCell& cell = cell_at(x, y);
+            const MapCell& cell = cell_at(world, x, y);
             if (cell.owner != slot) continue;
             if (cell.population > 0) ++settlements;
             if (cell.unit == '-') ++empty_squares;
@@ -140,18 +144,18 @@ bool player_alive(int16_t slot) {
     return settlements > 0 || empty_squares > 0;
 }
 
-bool game_won(int16_t slot) {
+bool game_won(const GameState& world, int16_t slot) {
     bool someone_lost = false;
     for (int16_t n = 1; n <= kPlayerSlots; ++n) {
-        const std::string& status = player_slot(n).status;
+        const std::string& status = player_slot(world, n).status;
         if (status == "LOSER") someone_lost = true;
         if (n != slot && status == "ACTIVE") return false;
     }
     return someone_lost;
 }
 
-bool turn_available(int16_t slot_number) {
-    PlayerSlot& slot = player_slot(slot_number);
+bool turn_available(GameState& world, int16_t slot_number) {
+    PlayerSlot& slot = player_slot(world, slot_number);
     std::array<uint16_t, 4> now = today();
     // A new day brings three fresh turns; the year is not compared.
     if (now[2] != slot.last_played[2] || now[1] != slot.last_played[1])

@@ -4,11 +4,20 @@
 #include <cstdint>
 #include <string>
 
-void enter_game();
-bool player_known(const std::string& name);
-int16_t find_player(const std::string& name);
-int16_t join_game();
-void init_player_slot(int16_t slot);
-bool player_alive(int16_t slot);
-bool game_won(int16_t slot);
-bool turn_available(int16_t slot);
+#include "state/dice.h"
+#include "state/game_state.h"
+
+// One visit of the caller to the world: sign-in (joining when the name is
+// new), then the turn or the screen that says why there is none. Returns the
+// slot signed in, 0 when none (the game was full).
+int16_t enter_game(GameState& world, Dice& dice);
+bool player_known(const GameState& world, const std::string& name);
+int16_t find_player(const GameState& world, const std::string& name);
+// The highest free slot, given a starting square of free land; 0 when no
+// slot is free or no free land was found.
+int16_t join_game(GameState& world, Dice& dice);
+void init_player_slot(GameState& world, int16_t slot);
+bool player_alive(const GameState& world, int16_t slot);
+bool game_won(const GameState& world, int16_t slot);
+// Three fresh turns on a new day; true when one is left.
+bool turn_available(GameState& world, int16_t slot);

@@ -2,36 +2,27 @@
 
 #include <string>
 
-#include "door/call_info.h"
-#include "door/door_output.h"
-#include "present/map_view.h"
-#include "present/menu_bar.h"
 #include "rules/develop.h"
 #include "rules/spells.h"
 #include "rules/unit_orders.h"
 #include "state/event_log.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 #include "turns/economy.h"
 
 namespace {
 
-// The twenty unit codes; anything else on a square cannot take orders.
-bool is_unit_code(char unit) {
-    for (const char* p = "DGOPSTWYabcefghikotw"; *p != '\0'; ++p)
-        if (*p == unit) return true;
-    return false;
+bool unit_can_act(const GameState& world, int16_t player, int x, int y) {
+    const MapCell& cell = cell_at(world, x, y);
+    // Anything on a square that is no unit cannot take orders.
+    return cell.owner == player && cell.moves > 0 && unit_kind(cell.unit) != nullptr;
 }
 
-bool unit_can_act(int16_t player, int x, int y) {
-    const MapCell& cell = cell_at(x, y);
-    return cell.owner == player && cell.moves > 0 && is_unit_code(cell.unit);
-}
-
-int units_that_can_act(int16_t player) {
+int units_that_can_act(const GameState& world, int16_t player) {
     int count = 0;
     for (int y = 1; y <= kMapSize; ++y)
         for (int x = 1; x <= kMapSize; ++x)
-            if (unit_can_act(player, x, y)) ++count;
+            if (unit_can_act(world, player, x, y)) ++count;
     return count;
 }
 
@@ -43,18 +34,18 @@ void advance_scan(int16_t& x, int16_t& y) {
     }
 }
 
-void end_of_turn_menu(int16_t player) {
+void end_of_turn_menu(Turn& turn) {
     for (;;) {
-        clear_prompt_area();
-        const PlayerSlot& slot = player_slot(player);
+        turn.view.clear_prompt();
+        const PlayerSlot& slot = player_slot(turn.world, turn.player);
         std::string allowed = " C";
         if (slot.arcane > 0 && slot.arcane_pool > 50) allowed += 'M';
-        switch (menu_bar(1, allowed)) {
+        switch (turn.view.choose(Menu::kEndOfTurn, allowed)) {
             case 'C':
-                develop_menu(player);
+                develop_menu(turn);
                 break;
             case 'M':
-                cast_spell(player);
+                cast_spell(turn);
                 break;
             default:  // the space bar ends the turn
                 return;
@@ -64,19 +55,16 @@ void end_of_turn_menu(int16_t player) {
 
 }  // namespace
 
-void take_turn(int16_t player) {
-    reset_window_caches();
-    if (rip_mode) {
-        door_writeln("!|*");
-    } else if (call_info.ansi_mode) {
-        door_clear_screen();
-    }
-    event_log(player_slot(player).name + " is taking his turn.");
-    turn_start_economy(player);
-    unit_cycle(player);
+void take_turn(Turn& turn) {
+    turn.view.start_turn();
+    event_log(player_slot(turn.world, turn.player).name + " is taking his turn.");
+    turn_start_economy(turn.world, turn.dice, turn.player);
+    unit_cycle(turn);
 }
 
-void unit_cycle(int16_t player) {
+void unit_cycle(Turn& turn) {
+    const GameState& world = turn.world;
+    const int16_t player = turn.player;
     int16_t x = 1, y = 1;
     int16_t last_x = 1, last_y = 1;
     // Units whose orders ended with nothing done (skipped, or a build or
@@ -88,11 +76,11 @@ void unit_cycle(int16_t player) {
     // last handled unit ended comes back to it without finding a unit that
     // can act.
     for (;;) {
-        if (unit_can_act(player, x, y)) {
-            GameState before = game;
-            unit_orders(player, x, y);
-            passes_in_a_row = game == before ? passes_in_a_row + 1 : 0;
-            if (passes_in_a_row > 0 && passes_in_a_row >= units_that_can_act(player)) break;
+        if (unit_can_act(world, player, x, y)) {
+            GameState before = world;
+            unit_orders(turn, x, y);
+            passes_in_a_row = world == before ? passes_in_a_row + 1 : 0;
+            if (passes_in_a_row > 0 && passes_in_a_row >= units_that_can_act(world, player)) break;
             last_x = x;
             last_y = y;
             advance_scan(x, y);
@@ -101,5 +89,5 @@ void unit_cycle(int16_t player) {
         advance_scan(x, y);
         if (x == last_x && y == last_y) break;
     }
-    end_of_turn_menu(player);
+    end_of_turn_menu(turn);
 }

@@ -2,7 +2,7 @@
 // One turn of one player: the screen, the news line, the turn-start economy,
 // the unit cycle and the end-of-turn menu.
 
-#include <cstdint>
+#include "rules/turn.h"
 
-void take_turn(int16_t player);
-void unit_cycle(int16_t player);
+void take_turn(Turn& turn);
+void unit_cycle(Turn& turn);

@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+// The escape character that starts the ANSI sequences of terminals.
+constexpr uint8_t kEsc = 27;
+
 // The Unicode code point of a byte's glyph (byte 0 shows as a blank, 255 as a
 // no-break space).
 char32_t cp437_code_point(uint8_t byte);

@@ -47,6 +47,10 @@ void ScriptedInput::release(int64_t now_ms, const std::string& output) {
             case ScriptStep::Gate::kAtTime:
                 open = now_ms >= step.at_ms;
                 break;
+            case ScriptStep::Gate::kAtKeyWait:
+                open = key_wait;
+                key_wait = false;
+                break;
             case ScriptStep::Gate::kAfterOutput: {
                 size_t found = output.find(step.trigger, std::min(output_mark_, output.size()));
                 open = found != std::string::npos;
@@ -87,6 +91,17 @@ int FakeKeyboard::read_key() {
 
 void FakeLine::update() {
     script.release(clock_.now_ms, sent);
+}
+
+bool FakeLine::open_key_wait() {
+    size_t before = script.available.size();
+    script.key_wait = true;
+    update();
+    script.key_wait = false;
+    if (script.available.size() == before) return false;
+    sent_at_key_waits.push_back(sent.size());
+    send_calls_at_key_waits.push_back(send_calls);
+    return true;
 }
 
 long FakeLine::receive(uint8_t* buffer, size_t capacity) {
@@ -144,6 +159,7 @@ void FakeWaiter::wait_for_input(int timeout_ms, WaitFor what) {
     if (line_ != nullptr) {
         line_->update();
         if (!line_->script.available.empty() || line_->script.hung_up) return;
+        if (what == WaitFor::kKeysAndLine && line_->open_key_wait()) return;
     }
     if (stop_requested() != 0) return;
     int64_t until = clock_.now_ms + (timeout_ms < 0 ? 0 : timeout_ms);
@@ -169,6 +185,7 @@ FakePlatform::~FakePlatform() {
         platform.waiter = nullptr;
         platform.local_transcript = nullptr;
         platform.open_line = nullptr;
+        platform.log_line = nullptr;
     }
 }
 
@@ -192,4 +209,5 @@ void FakePlatform::install() {
         waiter.connect(options.keyboard ? &keyboard : nullptr, &line);
         return &line;
     };
+    platform.log_line = [this](const std::string& text) { standard_error += text + "\n"; };
 }

@@ -5,9 +5,10 @@
 // to the next timed step), so a three-minute inactivity limit takes no time.
 //
 // Input is a script of steps. A step becomes available when its gate opens:
-// at once, at a given fake time, or once the output seen since the previous
+// at once, at a given fake time, once the output seen since the previous
 // step was released contains a trigger text (for the line: the bytes sent to
-// the caller; for the keyboard: the bytes written to the local console).
+// the caller; for the keyboard: the bytes written to the local console), or
+// (line only) when the door next waits for a key with nothing to read.
 
 #include <cstdint>
 #include <deque>
@@ -18,7 +19,7 @@
 #include "door/platform/platform.h"
 
 struct ScriptStep {
-    enum class Gate { kNow, kAtTime, kAfterOutput };
+    enum class Gate { kNow, kAtTime, kAfterOutput, kAtKeyWait };
     Gate gate = Gate::kNow;
     int64_t at_ms = 0;
     std::string trigger;
@@ -51,6 +52,7 @@ class ScriptedInput {
 
     std::deque<uint8_t> available;
     bool hung_up = false;
+    bool key_wait = false;  // the door waits for a key: one kAtKeyWait step may open
 
   private:
     std::vector<ScriptStep> steps_;
@@ -103,11 +105,21 @@ class FakeLine : public CallerLine {
         script.add({ScriptStep::Gate::kAfterOutput, 0, trigger, "", true});
     }
     void hang_up_at(int64_t ms) { script.add({ScriptStep::Gate::kAtTime, ms, "", "", true}); }
+    // The caller presses `keys` when the door next waits for a key, whatever
+    // it has sent (so one script drives differently compacted output alike).
+    void key_at_wait(const std::string& keys) {
+        script.add({ScriptStep::Gate::kAtKeyWait, 0, "", keys});
+    }
+    // The door waits for a key: the next key_at_wait step opens; true when it did.
+    bool open_key_wait();
     void update();
 
     ScriptedInput script;
-    std::string sent;            // every byte the caller received
-    size_t send_calls = 0;       // how many writes reached the line
+    std::string sent;       // every byte the caller received
+    size_t send_calls = 0;  // how many writes reached the line
+    // For each key_at_wait step that opened: the bytes sent and the writes so far.
+    std::vector<size_t> sent_at_key_waits;
+    std::vector<size_t> send_calls_at_key_waits;
     bool accepting = true;       // false: the line takes nothing (a stalled modem)
     bool serial_device = false;  // true: output goes in pieces, as on a modem
     bool closed = false;
@@ -129,6 +141,9 @@ class FakeDisplay : public LocalDisplay {
         suspended = false;
         ++resumes;
     }
+    int rows() const override { return terminal_rows; }
+    int columns() const override { return terminal_columns; }
+    int terminal_rows = kScreenRows, terminal_columns = kScreenColumns;
     int refreshes = 0, beeps = 0, suspends = 0, resumes = 0;
     bool suspended = false;
 };
@@ -199,4 +214,5 @@ class FakePlatform {
     // the options cannot be opened.
     LineChoice line_opened;
     int lines_opened = 0;
+    std::string standard_error;  // the call log's lines, one a line
 };

@@ -3,13 +3,15 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "door/door_startup.h"
 #include "door/platform/cp437.h"
 #include "door/platform/linux_clock.h"
 #include "door/platform/linux_io.h"
@@ -228,14 +230,44 @@ CallerLine* open_line(const LineChoice& choice, std::string& error) {
     return caller_line.get();
 }
 
+// Lines of the call log held back while the door's screen is on the terminal
+// that standard error also reaches.
+std::vector<std::string> held_log_lines;
+// Standard error is the caller's line too (a stdio door on a pseudo-terminal):
+// the log must not go there, or the caller would read it.
+bool standard_error_is_the_callers = false;
+
+void write_all_to_standard_error(const std::string& bytes) {
+    ssize_t ignored = ::write(2, bytes.data(), bytes.size());
+    (void)ignored;
+}
+
+void log_line(const std::string& text) {
+    if (standard_error_is_the_callers) return;
+    if (terminal && isatty(2)) {
+        held_log_lines.push_back(text + "\n");
+        return;
+    }
+    write_all_to_standard_error(text + "\n");
+}
+
+bool same_file(int a, int b) {
+    struct stat first {};
+    struct stat second {};
+    if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 }  // namespace
 
-void install_linux_platform(const DoorCommandLine& command_line) {
+void install_linux_platform(StandardStreams standard_streams) {
     install_signal_handlers();
     platform.clock = &linux_clock;
     platform.waiter = &linux_waiter;
     platform.open_line = open_line;
-    if (command_line.stdio) return;
+    platform.log_line = log_line;
+    standard_error_is_the_callers = standard_streams == StandardStreams::kCaller && same_file(1, 2);
+    if (standard_streams == StandardStreams::kCaller) return;
     // In a terminal the door shows its screen there and reads the sysop's keys
     // from it; the command shell exists only there. Otherwise standard input
     // is a script of keys and nothing is shown.
@@ -257,6 +289,8 @@ void install_linux_platform(const DoorCommandLine& command_line) {
 void uninstall_linux_platform() {
     if (caller_line) caller_line->close();
     if (terminal) terminal->give_back();
+    for (const std::string& line : held_log_lines) write_all_to_standard_error(line);
+    held_log_lines.clear();
 }
 
 void write_to_standard_error(const std::string& text) {

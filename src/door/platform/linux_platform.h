@@ -6,9 +6,11 @@
 
 #include <string>
 
-struct DoorCommandLine;
+// What standard input and output are to the door: the sysop's side (a
+// terminal, or a script of keys on a pipe), or the caller's line (--stdio).
+enum class StandardStreams { kSysop, kCaller };
 
-void install_linux_platform(const DoorCommandLine& command_line);
+void install_linux_platform(StandardStreams standard_streams);
 // Gives the terminal back as it was found; safe to call more than once.
 void uninstall_linux_platform();
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "door/platform/linux_io.h"
-#include "door/telnet_filter.h"
+#include "door/platform/telnet_filter.h"
 
 namespace {
 
@@ -19,7 +19,16 @@ constexpr int kCloseDrainMs = 5000;
 
 class SocketLine : public CallerLine {
   public:
-    SocketLine(int fd, bool telnet) : fd_(fd), telnet_(telnet) {}
+    SocketLine(int fd, bool telnet) : fd_(fd), telnet_(telnet) {
+        // The offers go out before anything of the game's, so that the
+        // caller's client is in character mode when the terminal is asked
+        // what it shows; what the socket does not take now leaves first with
+        // the next send.
+        if (telnet_) {
+            telnet_offer(filter_, outgoing_);
+            drain(io_monotonic_ms());
+        }
+    }
     ~SocketLine() override { close(); }
 
     long receive(uint8_t* buffer, size_t capacity) override {

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr uint8_t kEsc = 27;
 // No key's sequence has more parameter bytes than this; longer ones are read
 // to their end and dropped.
 constexpr size_t kParameterLimit = 16;
@@ -24,13 +23,6 @@ void special_key(std::string& keys, uint8_t scan_code) {
     keys.push_back('\0');
     keys.push_back(static_cast<char>(scan_code));
 }
-
-constexpr uint8_t kScanAltD = 0x20;
-constexpr uint8_t kScanF6 = 0x40;
-constexpr uint8_t kScanF7 = 0x41;
-constexpr uint8_t kScanF9 = 0x43;
-constexpr uint8_t kScanF10 = 0x44;
-constexpr uint8_t kScanHome = 0x47;
 
 }  // namespace
 

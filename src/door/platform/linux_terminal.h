@@ -118,6 +118,8 @@ class LinuxTerminal : public LocalDisplay, public LocalKeyboard {
     void beep() override;
     void suspend() override;
     void resume() override;
+    int rows() const override { return size().rows; }
+    int columns() const override { return size().columns; }
 
     bool key_waiting() override;
     int read_key() override;

@@ -45,11 +45,14 @@ class LocalDisplay {
     // and takes it over again afterwards, redrawing everything.
     virtual void suspend() = 0;
     virtual void resume() = 0;
+    // The size of the sysop's terminal in characters; the screen is shown
+    // from its top left corner, and what lies beyond the terminal is not seen.
+    virtual int rows() const { return kScreenRows; }
+    virtual int columns() const { return kScreenColumns; }
 };
 
 // The sysop's keyboard. Ordinary keys are their character codes 1..255; a
-// special key is a 0 followed, on the next read, by its BIOS scan code
-// (F6 0x40, F7 0x41, F9 0x43, F10 0x44, Home 0x47, Alt+D 0x20).
+// special key is a 0 followed, on the next read, by its BIOS scan code.
 class LocalKeyboard {
   public:
     virtual ~LocalKeyboard() = default;
@@ -59,6 +62,14 @@ class LocalKeyboard {
     virtual bool closed() { return false; }
     virtual int wait_descriptor() const { return -1; }
 };
+
+// The BIOS scan codes of the sysop's special keys.
+constexpr uint8_t kScanAltD = 0x20;  // the command shell
+constexpr uint8_t kScanF6 = 0x40;    // five minutes less
+constexpr uint8_t kScanF7 = 0x41;    // five minutes more
+constexpr uint8_t kScanF9 = 0x43;    // end the call
+constexpr uint8_t kScanF10 = 0x44;   // chat with the caller
+constexpr uint8_t kScanHome = 0x47;  // the status line's help
 
 // The raw byte path to the remote caller: a pseudo-terminal or pipes on
 // standard input and output, a serial device, or a socket. The door's serial
@@ -146,6 +157,11 @@ struct Platform {
     // Opens the caller's line; returns null and sets `error` (a text naming
     // the device) when it cannot be opened.
     std::function<CallerLine*(const LineChoice&, std::string& error)> open_line;
+    // Writes one line of the call log (UTF-8 text, no line end) to standard
+    // error, where BBS packages log a door's messages. While standard error is
+    // the terminal that shows the door's screen, the line waits until the
+    // terminal is given back. Not set: the line goes nowhere.
+    std::function<void(const std::string& line)> log_line;
 };
 
 extern Platform platform;

@@ -14,6 +14,7 @@ constexpr int kScreenRows = 25;
 struct ScreenCell {
     uint8_t character = ' ';
     uint8_t attribute = 7;  // bits 0-3 foreground, 4-6 background, 7 blink
+    friend bool operator==(const ScreenCell&, const ScreenCell&) = default;
 };
 
 struct TextWindow {
@@ -60,6 +61,9 @@ class TextScreen {
     // Bumped on every change, so a display can tell whether to redraw.
     uint64_t change_count() const { return changes_; }
     uint32_t beeps() const { return beeps_; }
+
+    // Every cell of the two screens is the same (window and cursor aside).
+    bool same_cells(const TextScreen& other) const { return cells_ == other.cells_; }
 
     // The text of one row (columns 1..80) as bytes, for tests and tools.
     std::array<uint8_t, kScreenColumns> row_text(int row) const;

@@ -1,4 +1,4 @@
-#include "door/telnet_filter.h"
+#include "door/platform/telnet_filter.h"
 
 namespace {
 
@@ -24,14 +24,21 @@ void negotiate(TelnetFilter& filter, uint8_t verb, uint8_t option, std::string& 
     switch (verb) {
         case kTelnetDo:  // the client asks the door to perform the option
             if (filter.door_performs[option]) break;
-            if (door_may_perform(option)) {
+            if (filter.door_offered[option]) {  // the answer to the door's offer
+                filter.door_offered[option] = false;
+                filter.door_performs[option] = true;
+            } else if (door_may_perform(option)) {
                 filter.door_performs[option] = true;
                 reply(replies, kTelnetWill, option);
             } else {
                 reply(replies, kTelnetWont, option);
             }
             break;
-        case kTelnetDont:  // the client asks the door to stop performing it
+        case kTelnetDont:                       // the client asks the door to stop performing it
+            if (filter.door_offered[option]) {  // the offer refused
+                filter.door_offered[option] = false;
+                break;
+            }
             if (!filter.door_performs[option]) break;
             filter.door_performs[option] = false;
             reply(replies, kTelnetWont, option);
@@ -80,6 +87,14 @@ void command(TelnetFilter& filter, uint8_t c, std::string& data) {
 }
 
 }  // namespace
+
+void telnet_offer(TelnetFilter& filter, std::string& wire) {
+    for (uint8_t option : {kTelnetOptionEcho, kTelnetOptionSuppressGoAhead}) {
+        if (filter.door_performs[option] || filter.door_offered[option]) continue;
+        filter.door_offered[option] = true;
+        reply(wire, kTelnetWill, option);
+    }
+}
 
 void telnet_receive(TelnetFilter& filter, const uint8_t* bytes, size_t count, std::string& data,
                     std::string& replies) {

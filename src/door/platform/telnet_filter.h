@@ -10,8 +10,11 @@
 // locally: the game echoes what it wants shown) and SUPPRESS-GO-AHEAD, and
 // lets the client suppress go-aheads; every other option is refused. A
 // request for what is already agreed gets no answer, so an answer is never
-// answered and two sides cannot talk each other into a loop. The door asks
-// for nothing itself: the BBS negotiated the connection before handing it over.
+// answered and two sides cannot talk each other into a loop. At the start of
+// the connection the door offers ECHO and SUPPRESS-GO-AHEAD itself, so that a
+// client nobody negotiated with leaves line mode; the client's DO or DONT to
+// an offer is its answer and is not answered, and a client that had already
+// agreed (with the BBS) sends nothing back at all.
 
 #include <array>
 #include <cstddef>
@@ -43,7 +46,13 @@ struct TelnetFilter {
     // Options in force: those the door performs, and those the client performs.
     std::array<bool, 256> door_performs{};
     std::array<bool, 256> client_performs{};
+    // Options the door has offered (WILL sent) without an answer yet.
+    std::array<bool, 256> door_offered{};
 };
+
+// The door's offers at the start of a connection, appended to `wire`:
+// IAC WILL ECHO, IAC WILL SUPPRESS-GO-AHEAD.
+void telnet_offer(TelnetFilter& filter, std::string& wire);
 
 // Takes bytes received on the connection. The caller's own bytes are appended
 // to `data` (IAC IAC gives one 0xFF; CR NUL and CR LF give one CR), and the

@@ -1,0 +1,168 @@
+// What a caller's line carries for a whole scripted visit, full and compact,
+// ANSI and RIPscrip: bytes and writes per key, and what a movement key costs
+// at 2,400 and 9,600 bps (bytes x 10 / rate). The visit runs the real main
+// line on the fake platform with the shipped screen files: the main menu, G,
+// a Drake's step and its battle, twenty Knights' two steps each, the end of
+// the turn, and L. Also the compact line's own cost.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "door/compact_line.h"
+#include "door/door_startup.h"
+#include "door/platform/fake_platform.h"
+#include "main/main_line.h"
+#include "present/map_view.h"
+#include "state/dice.h"
+#include "state/game_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Visit {
+    std::string sent;
+    std::vector<size_t> bytes_at_keys;  // sent when each key was pressed
+    std::vector<size_t> writes_at_keys;
+    std::vector<std::string> keys;
+};
+
+void write_file(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void put(int x, int y, char terrain, char unit = '-', int owner = 0, int moves = 0) {
+    MapCell& cell = cell_at(x, y);
+    cell.terrain = terrain;
+    cell.unit = unit;
+    cell.owner = static_cast<uint8_t>(owner);
+    cell.moves = static_cast<uint8_t>(moves);
+}
+
+// The Knights' first step is the fifth key.
+constexpr size_t kFirstMove = 4;
+
+// A Drake with an enemy beside it, twenty Knights in two rows, a settlement.
+void visit_world() {
+    reset_game_state();
+    cell_at(40, 40) = MapCell{'.', '-', 1, 30, 0, '-', 0, '-'};
+    PlayerSlot& slot = player_slot(1);
+    slot.name = "WYNN ASHFORD";
+    slot.status = "ACTIVE";
+    slot.turns_left = 3;
+    slot.last_played = {2026, 12, 18, 5};
+    put(20, 20, '.', 'D', 1, 4);
+    put(21, 19, '.', 'i', 2);
+    for (int x = 15; x < 30; ++x) put(x, 23, '~');
+    for (int x = 10; x <= 28; x += 2) {
+        put(x, 30, '.', 'k', 1, 2);
+        put(x, 34, '.', 'k', 1, 2);
+    }
+}
+
+std::vector<std::string> visit_keys() {
+    std::vector<std::string> keys = {"G", "6", "8", "x"};
+    for (int i = 0; i < 40; ++i) keys.push_back("2");
+    keys.push_back(" ");
+    keys.push_back("L");
+    return keys;
+}
+
+Visit play_visit(bool rip, bool compact) {
+    char pattern[] = "/tmp/tharnwold-bench-XXXXXX";
+    fs::path dir = mkdtemp(pattern);
+    fs::path previous = fs::current_path();
+    fs::current_path(dir);
+    for (const auto& entry : fs::directory_iterator(fs::path(THARNWOLD_SOURCE_DIR) / "data/game"))
+        fs::copy_file(entry.path(), dir / entry.path().filename());
+    write_file(dir / "door.cfg",
+               "GAP\n" + dir.string() + "\nfree\nfree\n0\n" + (compact ? "COMPACT YES\n" : ""));
+    write_file(dir / "DOOR.SYS",
+               "COM1:\n38400\n8\n1\n38400\nY\nY\nY\nY\nWynn Ashford\nTharn Hollow\n555-0101\n"
+               "555-0102\n\n10\n3\n12/18/26\n3600\n60\nGR\n");
+
+    FakePlatform fake{FakePlatform::Options{false, false, true}};
+    reset_door();
+    reset_window_caches();
+    set_random_seed(0);
+    fake.install();
+    platform.local_transcript = nullptr;
+    if (rip) fake.line.answer_after("\x1b[!", "RIPSCRIP015410");
+    fake.line.answer_after("\x1b[6n", "\x1b[24;1R");
+    visit_world();
+    write_file(dir / "GAMEDAT.MAP", serialise_game(game));
+    Visit visit;
+    visit.keys = visit_keys();
+    for (const std::string& k : visit.keys) fake.line.key_at_wait(k);
+    door_main({"door.cfg", "--stdio"}, tharnwold_main_line);
+    visit.sent = fake.line.sent;
+    visit.bytes_at_keys = fake.line.sent_at_key_waits;
+    visit.writes_at_keys = fake.line.send_calls_at_key_waits;
+    visit.bytes_at_keys.push_back(fake.line.sent.size());
+    visit.writes_at_keys.push_back(fake.line.send_calls);
+    fs::current_path(previous);
+    fs::remove_all(dir);
+    return visit;
+}
+
+// The figures of the screens that answer the movement keys (the Knights'
+// steps), and of the whole turn from G to the end-of-turn menu.
+void report(benchmark::State& state, const Visit& visit) {
+    double bytes = 0, writes = 0;
+    int moves = 0;
+    for (size_t key = 0; key + 1 < visit.bytes_at_keys.size() && key < visit.keys.size(); ++key) {
+        if (key < kFirstMove || visit.keys[key] != "2") continue;
+        bytes += static_cast<double>(visit.bytes_at_keys[key + 1] - visit.bytes_at_keys[key]);
+        writes += static_cast<double>(visit.writes_at_keys[key + 1] - visit.writes_at_keys[key]);
+        ++moves;
+    }
+    size_t turn_keys = visit.keys.size() - 2;  // from G to the end-of-turn menu
+    double turn_writes =
+        static_cast<double>(visit.writes_at_keys[turn_keys] - visit.writes_at_keys[0]);
+    state.counters["move_bytes"] = bytes / moves;
+    state.counters["move_writes"] = writes / moves;
+    state.counters["move_s_2400"] = bytes / moves * 10 / 2400;
+    state.counters["move_s_9600"] = bytes / moves * 10 / 9600;
+    state.counters["turn_bytes"] =
+        static_cast<double>(visit.bytes_at_keys[turn_keys] - visit.bytes_at_keys[0]);
+    state.counters["writes_per_key"] = turn_writes / static_cast<double>(turn_keys);
+}
+
+void scripted_visit(benchmark::State& state, bool rip, bool compact) {
+    Visit visit;
+    for (auto _ : state) visit = play_visit(rip, compact);
+    report(state, visit);
+}
+
+// The compact line alone over the whole visit's full-line bytes.
+void compact_line_filter(benchmark::State& state, bool rip) {
+    Visit visit = play_visit(rip, false);
+    for (auto _ : state) {
+        CompactLine line;
+        line.set_rip_terminal(rip);
+        std::string out;
+        size_t from = 0;
+        for (size_t to : visit.bytes_at_keys) {
+            line.take(visit.sent.substr(from, to - from), out);
+            line.bring_up_to_date(out);
+            from = to;
+        }
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(visit.sent.size()));
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(scripted_visit, ansi_full, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scripted_visit, ansi_compact, false, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scripted_visit, rip_full, true, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scripted_visit, rip_compact, true, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(compact_line_filter, ansi, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(compact_line_filter, ripscrip, true)->Unit(benchmark::kMillisecond);

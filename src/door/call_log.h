@@ -1,0 +1,42 @@
+#pragma once
+// The call log: one line when a call starts (node, caller, line, modes) and
+// one when it ends (why, after how many minutes, whether a turn was played),
+// with a note between them where the sysop needs one. Each line goes to
+// standard error, which BBS packages log for their doors, and is appended to
+// the file of the configuration's LOG setting when there is one. Log lines are
+// data: names from drop files are shown in UTF-8 with every control byte as
+// its code page 437 glyph, so nothing a caller calls himself can break a line
+// or steer the terminal the log is read on.
+
+#include <string>
+
+// Why a call ended.
+enum class CallEnd {
+    kCallerLeft,    // the game's main line ended: the caller chose to leave
+    kIdle,          // no key for about three minutes
+    kTimeExpired,   // the caller's time ran out
+    kCarrierLost,   // the caller hung up or the line failed
+    kStopped,       // a signal from the BBS (SIGHUP, SIGTERM, SIGINT)
+    kSysopQuit,     // the sysop pressed F9
+    kKeyboardGone,  // a local call whose keyboard closed
+    kRuntimeError,  // a run-time error report
+    kStartupError,  // the door could not start
+};
+
+// The end of a call whose line was lost: a stop signal, or the carrier.
+CallEnd line_lost_reason();
+
+// The start line, once the door has started (the line is open).
+void call_log_start();
+// A note about the call in progress, in code page 437 like every text of the
+// door (names from drop files included: the log makes them harmless).
+void call_log_note(const std::string& text);
+// A name as the log shows it, in double quotes.
+std::string call_log_quoted(const std::string& name);
+// The end line. `exit_code` names a run-time error; `detail` is the start-up
+// error's message.
+void call_log_end(CallEnd reason, int exit_code, const std::string& detail);
+
+// The text of a log line without its time stamp (for the tests and the
+// end line): "node N: " and `text`.
+std::string call_log_text(const std::string& text);

@@ -1,0 +1,80 @@
+#include "door/call_info.h"
+#include "door/door_input.h"
+#include "present/map_view.h"
+#include "present/menu_bar.h"
+#include "present/status_panels.h"
+#include "present/turn_views.h"
+#include "state/game_state.h"
+
+std::unique_ptr<TurnView> turn_view_for_caller(const GameState& world) {
+    if (rip_mode) return std::make_unique<RipTurnView>(world);
+    if (call_info.ansi_mode) return std::make_unique<AnsiTurnView>(world);
+    return std::make_unique<PlainTurnView>(world);
+}
+
+void ScreenTurnView::clear_prompt() {
+    clear_prompt_area();
+}
+
+char ScreenTurnView::choose(Menu menu, const std::string& allowed) {
+    return menu_bar(menu, allowed);
+}
+
+void ScreenTurnView::show_window(int cx, int cy) {
+    draw_map_window(world_, cx, cy);
+}
+
+void ScreenTurnView::refresh_window() {
+    redraw_map_window(world_);
+}
+
+void ScreenTurnView::show_frame() {
+    draw_map_frame();
+}
+
+void ScreenTurnView::show_square(int x, int y, int cx, int cy) {
+    draw_map_square(world_, x, y, cx, cy);
+}
+
+void ScreenTurnView::refresh_square(int x, int y, int cx, int cy) {
+    redraw_map_square(world_, x, y, cx, cy);
+}
+
+void ScreenTurnView::show_rank(int16_t player) {
+    draw_rank_panel(world_, player);
+}
+
+void ScreenTurnView::refresh_rank(int16_t player, const PlayerSlot& shown) {
+    redraw_rank_panel(world_, player, shown);
+}
+
+void ScreenTurnView::show_unit_panel(int16_t player, char unit, int x, int y) {
+    draw_cell_info(world_, player, unit, x, y);
+}
+
+void ScreenTurnView::clear_unit_panel() {
+    clear_cell_info();
+}
+
+std::string ScreenTurnView::screen_file(SignInScreen screen, const char* extension) {
+    switch (screen) {
+        case SignInScreen::kGameFull:
+            return std::string("TW02") + extension;
+        case SignInScreen::kDefeated:
+            return std::string("TW03") + extension;
+        case SignInScreen::kWon:
+            return std::string("TW04") + extension;
+        case SignInScreen::kNoTurnsLeft:
+            return std::string("TW05") + extension;
+    }
+    return "";
+}
+
+// The full game leads back to the main menu only by the space bar.
+void ScreenTurnView::wait_after(SignInScreen screen) {
+    if (screen == SignInScreen::kGameFull) {
+        wait_for_key_in(" ");
+    } else {
+        wait_for_any_key();
+    }
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The turn views of the three forms of call. What they share (menus, the map
+// window, the panels) is drawn by the present/ widgets, which follow the
+// caller's form themselves; each form's own screens are its view's.
+
+#include <memory>
+#include <string>
+
+#include "rules/turn_view.h"
+
+// The view for the caller's terminal: RIPscrip when it takes RIPscrip, else
+// ANSI when it takes ANSI, else plain text.
+std::unique_ptr<TurnView> turn_view_for_caller(const GameState& world);
+
+// The views draw the squares and panels of one world.
+class ScreenTurnView : public TurnView {
+  public:
+    explicit ScreenTurnView(const GameState& world) : world_(world) {}
+
+    void clear_prompt() override;
+    char choose(Menu menu, const std::string& allowed) override;
+    void show_window(int cx, int cy) override;
+    void refresh_window() override;
+    void show_frame() override;
+    void show_square(int x, int y, int cx, int cy) override;
+    void refresh_square(int x, int y, int cx, int cy) override;
+    void show_rank(int16_t player) override;
+    void refresh_rank(int16_t player, const PlayerSlot& shown) override;
+    void show_unit_panel(int16_t player, char unit, int x, int y) override;
+    void clear_unit_panel() override;
+
+  protected:
+    const GameState& world_;
+
+    // The prepared file of a sign-in screen in one form: "TW02" and the
+    // extension, ".RIP" or ".ANS".
+    static std::string screen_file(SignInScreen screen, const char* extension);
+    // Waits for the key the sign-in screen asks for.
+    static void wait_after(SignInScreen screen);
+};
+
+class RipTurnView : public ScreenTurnView {
+  public:
+    using ScreenTurnView::ScreenTurnView;
+    void start_turn() override;
+    void show_developing(const std::string& build_label) override;
+    void show_aim(int dx, int dy) override;
+    void erase_aim(int x, int y, int dx, int dy) override;
+    void show_aim_cancelled() override;
+    void show_battle(const Battle& battle) override;
+    void show_spell(const SpellCast& cast) override;
+    void show_spell_aborted() override;
+    void acknowledge_spell() override;
+    void show_sign_in(SignInScreen screen) override;
+};
+
+class AnsiTurnView : public ScreenTurnView {
+  public:
+    using ScreenTurnView::ScreenTurnView;
+    void start_turn() override;
+    void show_developing(const std::string& build_label) override;
+    void show_aim(int dx, int dy) override;
+    void erase_aim(int x, int y, int dx, int dy) override;
+    void show_aim_cancelled() override;
+    void show_battle(const Battle& battle) override;
+    void show_spell(const SpellCast& cast) override;
+    void show_spell_aborted() override;
+    void acknowledge_spell() override;
+    void show_sign_in(SignInScreen screen) override;
+};
+
+// A terminal without ANSI sees only the battle's dice (their rows follow
+// each other as lines) and the ANSI "game is full" screen; every key is
+// still waited for.
+class PlainTurnView : public ScreenTurnView {
+  public:
+    using ScreenTurnView::ScreenTurnView;
+    void start_turn() override;
+    void show_developing(const std::string& build_label) override;
+    void show_aim(int dx, int dy) override;
+    void erase_aim(int x, int y, int dx, int dy) override;
+    void show_aim_cancelled() override;
+    void show_battle(const Battle& battle) override;
+    void show_spell(const SpellCast& cast) override;
+    void show_spell_aborted() override;
+    void acknowledge_spell() override;
+    void show_sign_in(SignInScreen screen) override;
+};
