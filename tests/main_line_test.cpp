@@ -114,7 +114,7 @@ TEST(MainLine, FirstStartCreatesTheWorldAndLaterStartsOnlyReadIt) {
         ASSERT_EQ(first_world.size(), 25500u);
         // The world of seed 0: every fresh installation gets this one.
         reset_everything();
-        generate_world(game, process_dice());
+        generate_world(game, test_dice());
         EXPECT_TRUE(first_world == serialise_game(game));
     }
     {
@@ -154,7 +154,7 @@ std::string visit_busy_world(const std::string& menu_file, const std::string& me
     auto words = stdio_caller(session, "Aldric Fenwood");
     session.dir.write(menu_file, menu + "\r\n");
     reset_everything();
-    generate_world(game, process_dice());
+    generate_world(game, test_dice());
     session.dir.write("GAMEDAT.MAP", serialise_game(game));
     FileLock other_node;
     std::string error;

@@ -147,7 +147,7 @@ void door_shutdown() {
     if (platform.display != nullptr) platform.display->refresh(platform.screen);
 }
 
-int door_main(const std::vector<std::string>& words, void (*game_main_line)()) {
+int door_main(const std::vector<std::string>& words, const std::function<void()>& game_main_line) {
     const DoorCommandLine command_line = parse_command_line(words);
     int exit_code = 0;
     ProgramEnd ended{0, CallEnd::kCallerLeft, ""};

@@ -1,6 +1,7 @@
 #pragma once
 // Door start-up and shutdown, and the frame that runs a game between them.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ void door_shutdown();
 
 // Runs the door around `game_main_line`: start-up, the game, shutdown exactly
 // once whatever the end. Returns the program's exit code.
-int door_main(const std::vector<std::string>& words, void (*game_main_line)());
+int door_main(const std::vector<std::string>& words, const std::function<void()>& game_main_line);
 
 // Everything the door keeps, back to its start values (for tests).
 void reset_door();

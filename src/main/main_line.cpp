@@ -84,7 +84,7 @@ void show_game_busy() {
 
 // The main menu's G: sign-in and at most one turn, on the world as it is on
 // disk now (another node may have played since it was read), then the save.
-void visit_game() {
+void visit_game(GameState& world, Dice& dice) {
     FileLock lock;
     std::string error;
     switch (lock_game(lock, error)) {
@@ -96,9 +96,9 @@ void visit_game() {
         case FileLock::Result::kLocked:
             break;
     }
-    load_game(game, kSaveFileName);
-    enter_game(game, process_dice());
-    save_game(game, kSaveFileName);
+    load_game(world, kSaveFileName);
+    enter_game(world, dice);
+    save_game(world, kSaveFileName);
     if (call_info.turn_in_progress) {
         call_info.turn_in_progress = false;
         ++call_info.turns_played;
@@ -111,7 +111,7 @@ void visit_game() {
 // only when it is free, to tidy up after a killed save. Returns false, after
 // telling the caller that the game is busy, when another node held the lock
 // all the while and there is still no world.
-bool world_on_disk() {
+bool world_on_disk(GameState& world, Dice& dice) {
     FileLock lock;
     std::string error;
     if (file_exists(kSaveFileName)) {
@@ -132,13 +132,13 @@ bool world_on_disk() {
         return false;
     }
     if (!file_exists(kSaveFileName)) {
-        generate_world(game, process_dice());
-        save_game(game, kSaveFileName);
+        generate_world(world, dice);
+        save_game(world, kSaveFileName);
     }
     return true;
 }
 
-void main_menu() {
+void main_menu(GameState& world, Dice& dice) {
     bool quit = false;
     while (!quit) {
         if (call_info.rip_mode) {
@@ -151,14 +151,14 @@ void main_menu() {
                 show_instructions();
                 break;
             case 'G':
-                visit_game();
+                visit_game(world, dice);
                 break;
             case 'L':
                 quit = true;
                 break;
             case 'V':
-                load_game(game, kSaveFileName);  // the scoreboard shows the world as it is now
-                show_scoreboard(game);
+                load_game(world, kSaveFileName);  // the scoreboard shows the world as it is now
+                show_scoreboard(world);
                 break;
         }
     }
@@ -166,7 +166,7 @@ void main_menu() {
 
 }  // namespace
 
-void tharnwold_main_line() {
+void tharnwold_main_line(GameState& world, Dice& dice) {
     call_info.program_title = "Tharnwold";
     send_banner();
     TerminalModes modes = detect_terminal();
@@ -179,9 +179,9 @@ void tharnwold_main_line() {
     door_set_ripscrip_terminal(call_info.rip_mode);
     if (call_info.rip_mode) door_write("\r");
     if (call_info.rip_mode || call_info.ansi_mode) {
-        if (world_on_disk()) {
-            load_game(game, kSaveFileName);
-            main_menu();
+        if (world_on_disk(world, dice)) {
+            load_game(world, kSaveFileName);
+            main_menu(world, dice);
         }
     }
     if (call_info.rip_mode) door_writeln("!|*");
