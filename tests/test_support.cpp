@@ -92,7 +92,8 @@ DoorSession::DoorSession(FakePlatform::Options options) : fake(options) {}
 int DoorSession::run(const std::vector<std::string>& words) {
     reset_everything();
     fake.install();
-    return door_main(words, [] { tharnwold_main_line(game, test_dice()); });
+    return door_main(words,
+                     [](Session& session) { tharnwold_main_line(session, game, test_dice()); });
 }
 
 std::string DoorSession::screen_row(int row) const {

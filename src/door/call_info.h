@@ -44,8 +44,9 @@ struct DoorSettings {
     bool compact_output = false;  // COMPACT YES: the compact line mode of the door's output
 };
 
-extern CallInfo call_info;
-extern DoorSettings door_settings;
+// Parts of the call's session (door/session.h).
+extern CallInfo& call_info;
+extern DoorSettings& door_settings;
 
 // Back to the defaults above (for tests, and once at start-up).
 void reset_call_info();

@@ -9,6 +9,7 @@
 #include "door/platform/platform.h"
 #include "door/program_end.h"
 #include "door/serial_port.h"
+#include "door/session.h"
 
 namespace {
 
@@ -105,11 +106,7 @@ DoorCommandLine parse_command_line(const std::vector<std::string>& words) {
 }
 
 void reset_door() {
-    reset_call_info();
-    reset_local_console();
-    reset_door_input();
-    reset_serial();
-    deferred_error_reports.clear();
+    door_session().reset();
 }
 
 void door_startup(const DoorCommandLine& command_line) {
@@ -147,7 +144,8 @@ void door_shutdown() {
     if (platform.display != nullptr) platform.display->refresh(platform.screen);
 }
 
-int door_main(const std::vector<std::string>& words, const std::function<void()>& game_main_line) {
+int door_main(const std::vector<std::string>& words,
+              const std::function<void(Session&)>& game_main_line) {
     const DoorCommandLine command_line = parse_command_line(words);
     int exit_code = 0;
     ProgramEnd ended{0, CallEnd::kCallerLeft, ""};
@@ -156,7 +154,7 @@ int door_main(const std::vector<std::string>& words, const std::function<void()>
         door_startup(command_line);
         call_log_start(command_line.stdio);
         started = true;
-        game_main_line();
+        game_main_line(door_session());
     } catch (const ProgramEnd& end) {
         ended = end;
         exit_code = end.exit_code;
