@@ -21,10 +21,13 @@
 
 namespace {
 
+// The benchmarks' world.
+GameState game;
+
 void fresh_world() {
-    reset_game_state();
-    set_random_seed(0);
-    generate_world(game, process_dice());
+    game = GameState{};
+    Dice dice;
+    generate_world(game, dice);
 }
 
 // Every square owned by player 1: land settlements of assorted sizes, some
@@ -33,7 +36,7 @@ void realm_of_one_player() {
     fresh_world();
     for (int x = 1; x <= kMapSize; ++x)
         for (int y = 1; y <= kMapSize; ++y) {
-            MapCell& cell = cell_at(x, y);
+            MapCell& cell = cell_at(game, x, y);
             cell.owner = 1;
             cell.terrain = (x + y) % 7 == 0    ? '~'
                            : (x * y) % 13 == 0 ? 'M'
@@ -44,7 +47,7 @@ void realm_of_one_player() {
             cell.unit = (x + 2 * y) % 3 == 0 ? 'i' : '-';
             cell.build = "sickea"[(x + y) % 6];
         }
-    player_slot(1).social = 120;
+    player_slot(game, 1).social = 120;
 }
 
 }  // namespace
@@ -55,11 +58,12 @@ static void world_generation(benchmark::State& state) {
 BENCHMARK(world_generation);
 
 static void turn_start_economy_full_map(benchmark::State& state) {
+    Dice dice;
     for (auto _ : state) {
         state.PauseTiming();
         realm_of_one_player();
         state.ResumeTiming();
-        turn_start_economy(game, process_dice(), 1);
+        turn_start_economy(game, dice, 1);
     }
 }
 BENCHMARK(turn_start_economy_full_map);
@@ -72,11 +76,11 @@ static void map_window_redraw(benchmark::State& state, bool rip) {
     platform.screen.set_window(1, 1, 80, 23);
     serial_attach(&fake.line);
     realm_of_one_player();
-    rip_mode = rip;
+    call_info.rip_mode = rip;
     call_info.ansi_mode = true;
     for (auto _ : state) {
-        reset_window_caches();
-        draw_map_window(game, 25, 25);
+        MapWindowCache window;
+        draw_map_window(game, window, 25, 25);
         serial_flush();
         fake.line.sent.clear();
     }

@@ -17,7 +17,6 @@
 #include "door/door_startup.h"
 #include "door/platform/fake_platform.h"
 #include "main/main_line.h"
-#include "present/map_view.h"
 #include "state/dice.h"
 #include "state/game_state.h"
 
@@ -36,8 +35,9 @@ void write_file(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-void put(int x, int y, char terrain, char unit = '-', int owner = 0, int moves = 0) {
-    MapCell& cell = cell_at(x, y);
+void put(GameState& world, int x, int y, char terrain, char unit = '-', int owner = 0,
+         int moves = 0) {
+    MapCell& cell = cell_at(world, x, y);
     cell.terrain = terrain;
     cell.unit = unit;
     cell.owner = static_cast<uint8_t>(owner);
@@ -48,21 +48,22 @@ void put(int x, int y, char terrain, char unit = '-', int owner = 0, int moves =
 constexpr size_t kFirstMove = 4;
 
 // A Drake with an enemy beside it, twenty Knights in two rows, a settlement.
-void visit_world() {
-    reset_game_state();
-    cell_at(40, 40) = MapCell{'.', '-', 1, 30, 0, '-', 0, '-'};
-    PlayerSlot& slot = player_slot(1);
+GameState visit_world() {
+    GameState world;
+    cell_at(world, 40, 40) = MapCell{'.', '-', 1, 30, 0, '-', 0, '-'};
+    PlayerSlot& slot = player_slot(world, 1);
     slot.name = "WYNN ASHFORD";
     slot.status = "ACTIVE";
     slot.turns_left = 3;
     slot.last_played = {2026, 12, 18, 5};
-    put(20, 20, '.', 'D', 1, 4);
-    put(21, 19, '.', 'i', 2);
-    for (int x = 15; x < 30; ++x) put(x, 23, '~');
+    put(world, 20, 20, '.', 'D', 1, 4);
+    put(world, 21, 19, '.', 'i', 2);
+    for (int x = 15; x < 30; ++x) put(world, x, 23, '~');
     for (int x = 10; x <= 28; x += 2) {
-        put(x, 30, '.', 'k', 1, 2);
-        put(x, 34, '.', 'k', 1, 2);
+        put(world, x, 30, '.', 'k', 1, 2);
+        put(world, x, 34, '.', 'k', 1, 2);
     }
+    return world;
 }
 
 std::vector<std::string> visit_keys() {
@@ -88,18 +89,17 @@ Visit play_visit(bool rip, bool compact) {
 
     FakePlatform fake{FakePlatform::Options{false, false, true}};
     reset_door();
-    reset_window_caches();
-    set_random_seed(0);
     fake.install();
     platform.local_transcript = nullptr;
     if (rip) fake.line.answer_after("\x1b[!", "RIPSCRIP015410");
     fake.line.answer_after("\x1b[6n", "\x1b[24;1R");
-    visit_world();
-    write_file(dir / "GAMEDAT.MAP", serialise_game(game));
+    write_file(dir / "GAMEDAT.MAP", serialise_game(visit_world()));
     Visit visit;
     visit.keys = visit_keys();
     for (const std::string& k : visit.keys) fake.line.key_at_wait(k);
-    door_main({"door.cfg", "--stdio"}, tharnwold_main_line);
+    GameState world;
+    Dice dice;
+    door_main({"door.cfg", "--stdio"}, [&] { tharnwold_main_line(world, dice); });
     visit.sent = fake.line.sent;
     visit.bytes_at_keys = fake.line.sent_at_key_waits;
     visit.writes_at_keys = fake.line.send_calls_at_key_waits;

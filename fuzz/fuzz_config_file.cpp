@@ -8,6 +8,7 @@
 #include "door/call_info.h"
 #include "door/config_file.h"
 #include "door/door_startup.h"
+#include "door/drop_files.h"
 #include "door/platform/fake_platform.h"
 #include "door/program_end.h"
 #include "scratch_directory.h"
@@ -23,9 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (file == nullptr) return 0;
     std::fwrite(data, 1, size, file);
     std::fclose(file);
-    door_command_line.arguments = {path};
     try {
-        read_config();
+        read_config({path});
     } catch (const ProgramEnd&) {
     }
     return 0;

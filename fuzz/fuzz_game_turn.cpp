@@ -17,7 +17,6 @@
 #include "door/platform/fake_platform.h"
 #include "door/program_end.h"
 #include "door/serial_port.h"
-#include "present/map_view.h"
 #include "present/turn_views.h"
 #include "scratch_directory.h"
 #include "state/dice.h"
@@ -40,24 +39,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ScratchDirectory scratch;
     reset_door();
-    reset_game_state();
-    reset_window_caches();
-    set_random_seed(choice);
+    GameState world;
+    Dice dice;
+    dice.seed = choice;
     FakePlatform fake{FakePlatform::Options{false, false, true}};
     fake.install();
     platform.local_transcript = nullptr;
     serial_attach(&fake.line);
     door_input.start_seconds = platform.clock->seconds_since_midnight();
-    if (!deserialise_game(image, game)) return 0;
+    if (!deserialise_game(image, world)) return 0;
     int16_t player = static_cast<int16_t>(choice % kPlayerSlots + 1);
-    rip_mode = (choice & 0x80) != 0;
-    call_info.ansi_mode = (choice & 0x40) == 0 || rip_mode;
+    call_info.rip_mode = (choice & 0x80) != 0;
+    call_info.ansi_mode = (choice & 0x40) == 0 || call_info.rip_mode;
     // The sysop's status line is redrawn at every key and is the same for any
     // input; without it a turn runs a fifth faster.
     door_settings.status_line_enabled = false;
     fake.line.send_now(keys);
-    const std::unique_ptr<TurnView> view = turn_view_for_caller(game);
-    Turn turn{*view, game, process_dice(), player};
+    const std::unique_ptr<TurnView> view = turn_view_for_caller(world);
+    Turn turn{*view, world, dice, player};
     try {
         take_turn(turn);
     } catch (const ProgramEnd&) {

@@ -85,7 +85,7 @@ TEST(ClearedScreens, AnXtermShowsWhatTheLocalScreenShows) {
     session.fake.install();
     ComparingDisplay display(line);
     platform.display = &display;
-    EXPECT_EQ(door_main(words, tharnwold_main_line), 0);
+    EXPECT_EQ(door_main(words, [] { tharnwold_main_line(game, test_dice()); }), 0);
     platform.display = nullptr;
 
     EXPECT_EQ(display.first_difference, "");

@@ -91,7 +91,7 @@ Visit play(bool compact, Screen form, const std::function<void()>& world,
         fs::copy_file(entry.path(), fs::path(session.dir.path()) / entry.path().filename());
     if (form == Screen::kRip) session.fake.line.answer_after("\x1b[!", "RIPSCRIP015410");
     session.fake.line.answer_after("\x1b[6n", "\x1b[24;1R");
-    reset_game_state();
+    game = GameState{};
     wynn();
     world();
     session.dir.write("GAMEDAT.MAP", serialise_game(game));

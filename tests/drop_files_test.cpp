@@ -169,7 +169,7 @@ class DropFileTest : public ::testing::Test {
     // read ended the program ("" when it filled the call record).
     std::string read(BbsType type) {
         try {
-            read_drop_file(type);
+            line = read_drop_file(type);
         } catch (const ProgramEnd& end) {
             EXPECT_EQ(end.exit_code, 0);
             EXPECT_FALSE(fake.keyboard.transcript.empty());
@@ -186,6 +186,7 @@ class DropFileTest : public ::testing::Test {
 
     TempDir dir;
     FakePlatform fake;
+    DropFileLine line;  // what the last read found of the line
 };
 
 TEST_F(DropFileTest, DoorSysAsPackagesWriteIt) {
@@ -355,8 +356,8 @@ TEST_F(DropFileTest, TribbsAsPackagesWriteIt) {
 TEST_F(DropFileTest, Door32AsPackagesWriteIt) {
     dir.write("door32.sys", file_of(kDoor32));
     ASSERT_EQ(read(BbsType::kDoor32), "");
-    EXPECT_EQ(drop_file_line.comm_type, 2);
-    EXPECT_EQ(drop_file_line.handle, 7);
+    EXPECT_EQ(line.comm_type, 2);
+    EXPECT_EQ(line.handle, 7);
     EXPECT_EQ(call_info.baud_rate, 38400);
     EXPECT_EQ(call_info.user_name, "Aldric Fenwood");
     EXPECT_EQ(call_info.alias_name, "Fen");
@@ -395,8 +396,8 @@ TEST_F(DropFileTest, Door32TimeAndEmulation) {
 TEST_F(DropFileTest, Door32WithoutAHandleNamesNoLine) {
     dir.write("door32.sys", "0\n");
     ASSERT_EQ(read(BbsType::kDoor32), "");
-    EXPECT_EQ(drop_file_line.comm_type, 0);
-    EXPECT_EQ(drop_file_line.handle, -1);
+    EXPECT_EQ(line.comm_type, 0);
+    EXPECT_EQ(line.handle, -1);
     EXPECT_EQ(call_info.user_name, "");
 }
 

@@ -48,7 +48,7 @@ TEST(EconomyFuzz, RandomSaveFilesSurviveEveryPlayersTurnStart) {
         ASSERT_TRUE(deserialise_game(serialise_game(loaded), again));
         ASSERT_TRUE(again == loaded) << round;
         for (int16_t player = 1; player <= kPlayerSlots; ++player)
-            turn_start_economy(game, process_dice(), player);
+            turn_start_economy(game, test_dice(), player);
         // An owner outside 1..10 takes no turn: its units keep the moves the
         // file gave them unless an event removed or converted them.
         for (int x = 1; x <= kMapSize; ++x)

@@ -9,6 +9,7 @@
 
 #include "state/dice.h"
 #include "state/game_state.h"
+#include "test_support.h"
 
 // Puts the generator at the first seed from which `draws` (which draws what
 // the code under test will draw, in the same order) returns true.
@@ -27,7 +28,7 @@ inline void seed_where(const std::function<bool()>& draws) {
 inline void next_dice(std::initializer_list<int> faces) {
     seed_where([&] {
         for (int face : faces) {
-            int roll = roll_dice("1d6");
+            int roll = roll_dice(test_dice(), "1d6");
             if (face != 0 && roll != face) return false;
         }
         return true;

@@ -34,7 +34,7 @@ const std::string kMenu = "HOSTILE MENU";
 // The world of a first start, made here so that a test can start with a save.
 std::string first_world() {
     reset_everything();
-    generate_world(game, process_dice());
+    generate_world(game, test_dice());
     return serialise_game(game);
 }
 

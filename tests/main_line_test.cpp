@@ -28,7 +28,7 @@ TEST(MainLine, AnsiCallerSeesBannerQueriesAndMenu) {
     EXPECT_TRUE(bytes_equal(
         kBanner + kRipQuery + kAnsiQuery + "\x1b[1;1H[I] [G] [V] [L]" + kEnd + "\x1b[0;37;40m",
         session.fake.line.sent));
-    EXPECT_FALSE(rip_mode);
+    EXPECT_FALSE(call_info.rip_mode);
     EXPECT_TRUE(call_info.ansi_mode);
     EXPECT_EQ(call_info.program_title, "Tharnwold");
     EXPECT_TRUE(session.fake.line.closed);
@@ -42,7 +42,7 @@ TEST(MainLine, RipCallerGetsTheRipMenuAndAResetAtTheEnd) {
     session.fake.line.answer_after("\x1b[6n", "\x1b[3;1R");
     session.fake.line.answer_after("Leave", "L");
     EXPECT_EQ(session.run(words), 0);
-    EXPECT_TRUE(rip_mode);
+    EXPECT_TRUE(call_info.rip_mode);
     // A carriage return after the ANSI query puts the menu's first "!|" at the
     // start of a line without moving the terminal's text cursor; the menu's
     // lines end in CR LF alone, with no colour framing.
@@ -78,7 +78,7 @@ TEST(MainLine, ForcingRipSetsBothModes) {
     session.fake.line.answer_after("RIP sequences? [Y/N]", "y");
     session.fake.line.answer_after("[Y/N]", "L");
     EXPECT_EQ(session.run(words), 0);
-    EXPECT_TRUE(rip_mode);
+    EXPECT_TRUE(call_info.rip_mode);
     EXPECT_TRUE(call_info.ansi_mode);
 }
 
@@ -89,7 +89,7 @@ TEST(MainLine, ForcingAnsi) {
     session.fake.line.answer_after("ANSI sequences? [Y/N]", "Y");
     session.fake.line.answer_after("ANSI sequences? [Y/N]", "L");
     EXPECT_EQ(session.run(words), 0);
-    EXPECT_FALSE(rip_mode);
+    EXPECT_FALSE(call_info.rip_mode);
     EXPECT_TRUE(call_info.ansi_mode);
 }
 
@@ -114,7 +114,7 @@ TEST(MainLine, FirstStartCreatesTheWorldAndLaterStartsOnlyReadIt) {
         ASSERT_EQ(first_world.size(), 25500u);
         // The world of seed 0: every fresh installation gets this one.
         reset_everything();
-        generate_world(game, process_dice());
+        generate_world(game, test_dice());
         EXPECT_TRUE(first_world == serialise_game(game));
     }
     {
@@ -154,7 +154,7 @@ std::string visit_busy_world(const std::string& menu_file, const std::string& me
     auto words = stdio_caller(session, "Aldric Fenwood");
     session.dir.write(menu_file, menu + "\r\n");
     reset_everything();
-    generate_world(game, process_dice());
+    generate_world(game, test_dice());
     session.dir.write("GAMEDAT.MAP", serialise_game(game));
     FileLock other_node;
     std::string error;

@@ -10,6 +10,7 @@
 #include "door/platform/fake_platform.h"
 #include "door/platform/platform.h"
 #include "door/serial_port.h"
+#include "present/map_view.h"
 #include "state/game_state.h"
 #include "test_support.h"
 
@@ -21,7 +22,7 @@ struct CallerOnLine {
         fake.install();
         serial_attach(&fake.line);
         door_input.start_seconds = platform.clock->seconds_since_midnight();
-        rip_mode = form == Form::kRip;
+        call_info.rip_mode = form == Form::kRip;
         call_info.ansi_mode = form == Form::kAnsi;
     }
 
@@ -42,6 +43,7 @@ struct CallerOnLine {
     }
 
     FakePlatform fake;
+    MapWindowCache window;  // what the map window last sent
 
   private:
     size_t taken_ = 0;

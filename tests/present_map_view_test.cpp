@@ -32,15 +32,15 @@ std::string each_square(Square square) {
 
 TEST(MapView, WorkedSquaresInAnsi) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
-    reset_window_caches();
+    caller.window = MapWindowCache{};
     put(5, 5, '~', '-', 0);
     put(6, 6, '.', '-', 3, 120);
     put(7, 7, '~', 'D', 1);
     put(8, 8, '.', '-', 10, 5);
-    draw_map_square(game, 5, 5, 5, 5);
-    draw_map_square(game, 6, 6, 6, 6);
-    draw_map_square(game, 7, 7, 7, 7);
-    draw_map_square(game, 8, 8, 8, 8);
+    draw_map_square(game, caller.window, 5, 5, 5, 5);
+    draw_map_square(game, caller.window, 6, 6, 6, 6);
+    draw_map_square(game, caller.window, 7, 7, 7, 7);
+    draw_map_square(game, caller.window, 8, 8, 8, 8);
     EXPECT_TRUE(
         bytes_equal("\x1b[0;37;44m\x1b[10;20H~~0"
                     "\x1b[0;30;47m\x1b[10;20HT3C"
@@ -51,12 +51,12 @@ TEST(MapView, WorkedSquaresInAnsi) {
 
 TEST(MapView, WorkedSquaresInRip) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
-    reset_window_caches();
+    caller.window = MapWindowCache{};
     put(6, 6, '.', '-', 3, 120);
     put(7, 7, '~', 'D', 1);
-    draw_map_square(game, 6, 6, 6, 6);
-    draw_map_square(game, 7, 7, 7, 7);
-    draw_map_square(game, 7, 6, 7, 7);  // up: unowned open land at (150, 80)
+    draw_map_square(game, caller.window, 6, 6, 6, 6);
+    draw_map_square(game, caller.window, 7, 7, 7, 7);
+    draw_map_square(game, caller.window, 7, 6, 7, 7);  // up: unowned open land at (150, 80)
     EXPECT_TRUE(
         bytes_equal(rip_line("!|1I462S00010TW18.ICN") + rip_line("!|1I4Q2S00010TWFL03.ICN") +
                         rip_line("!|1I462S00010TW30.ICN") + rip_line("!|1I4Q2S00010TWFL01.ICN") +
@@ -66,36 +66,36 @@ TEST(MapView, WorkedSquaresInRip) {
 
 TEST(MapView, SecondDrawWithTheSameCentreSendsNoPictureUntilTheCachesAreReset) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
-    reset_window_caches();
+    caller.window = MapWindowCache{};
     std::string all = each_square([](int dx, int dy) {
         return icon_at(30 * (dx + 5), 20 * (dy + 5), "TW01") +
                icon_at(30 * (dx + 5) + 20, 20 * (dy + 5), "TWFL12");
     });
-    draw_map_window(game, 20, 20);
+    draw_map_window(game, caller.window, 20, 20);
     EXPECT_TRUE(bytes_equal(all, caller.take_sent()));
-    draw_map_window(game, 20, 20);
+    draw_map_window(game, caller.window, 20, 20);
     EXPECT_EQ(caller.take_sent(), "");
-    reset_window_caches();
-    draw_map_window(game, 20, 20);
+    caller.window = MapWindowCache{};
+    draw_map_window(game, caller.window, 20, 20);
     EXPECT_TRUE(bytes_equal(all, caller.take_sent()));
 }
 
 TEST(MapView, AnsiSecondDrawSetsTheColoursButWritesNoText) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
-    reset_window_caches();
+    caller.window = MapWindowCache{};
     const std::string land = "\x1b[0;37;42m";
-    draw_map_window(game, 20, 20);
+    draw_map_window(game, caller.window, 20, 20);
     EXPECT_TRUE(bytes_equal(
         each_square([&](int dx, int dy) { return land + at(4 * (dx + 5), 2 * (dy + 5)) + "..0"; }),
         caller.take_sent()));
-    draw_map_window(game, 20, 20);
+    draw_map_window(game, caller.window, 20, 20);
     EXPECT_TRUE(bytes_equal(each_square([&](int, int) { return land; }), caller.take_sent()));
 }
 
 TEST(MapView, WindowAtTheCornerShowsTheOutsideSquares) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
-    reset_window_caches();
-    draw_map_window(game, 1, 1);
+    caller.window = MapWindowCache{};
+    draw_map_window(game, caller.window, 1, 1);
     EXPECT_TRUE(bytes_equal(each_square([](int dx, int dy) {
                                 bool outside = dx < 0 || dy < 0;
                                 return std::string(outside ? "\x1b[0;30;43m" : "\x1b[0;37;42m") +
@@ -103,10 +103,10 @@ TEST(MapView, WindowAtTheCornerShowsTheOutsideSquares) {
                             }),
                             caller.take_sent()));
 
-    rip_mode = true;
+    call_info.rip_mode = true;
     call_info.ansi_mode = false;
-    reset_window_caches();
-    draw_map_window(game, 50, 50);
+    caller.window = MapWindowCache{};
+    draw_map_window(game, caller.window, 50, 50);
     EXPECT_TRUE(bytes_equal(each_square([](int dx, int dy) {
                                 bool outside = dx > 0 || dy > 0;
                                 return icon_at(30 * (dx + 5), 20 * (dy + 5),
@@ -127,11 +127,11 @@ TEST(MapView, DrakeFlyingOntoWaterWithTheWindowFollowing) {
         CallerOnLine caller(CallerOnLine::Form::kRip);
         put(10, 10, '.', 'D', 1);
         put(11, 10, '~', '-', 0);
-        reset_window_caches();
-        draw_map_window(game, 10, 10);
+        caller.window = MapWindowCache{};
+        draw_map_window(game, caller.window, 10, 10);
         caller.take_sent();
         fly_east();
-        draw_map_window(game, 11, 10);
+        draw_map_window(game, caller.window, 11, 10);
         // The centre picture changes to the Drake over water; east of it the
         // water gives way to land. Flags stay as they were.
         EXPECT_TRUE(
@@ -141,11 +141,11 @@ TEST(MapView, DrakeFlyingOntoWaterWithTheWindowFollowing) {
         CallerOnLine caller(CallerOnLine::Form::kAnsi);
         put(10, 10, '.', 'D', 1);
         put(11, 10, '~', '-', 0);
-        reset_window_caches();
-        draw_map_window(game, 10, 10);
+        caller.window = MapWindowCache{};
+        draw_map_window(game, caller.window, 10, 10);
         caller.take_sent();
         fly_east();
-        draw_map_window(game, 11, 10);
+        draw_map_window(game, caller.window, 11, 10);
         // "DKA" is unchanged, so the centre keeps its green background.
         EXPECT_TRUE(bytes_equal(each_square([](int dx, int dy) {
                                     if (dx == 0 && dy == 0) return std::string("\x1b[0;1;33;44m");
@@ -171,17 +171,17 @@ TEST(MapView, PopulationThresholdsPickTheNeighbouringPictures) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
     for (const Case& c : cases) {
         put(5, 5, '.', '-', 2, c.population);
-        rip_mode = true;
+        call_info.rip_mode = true;
         call_info.ansi_mode = false;
-        reset_window_caches();
-        draw_map_square(game, 5, 5, 5, 5);
+        caller.window = MapWindowCache{};
+        draw_map_square(game, caller.window, 5, 5, 5, 5);
         EXPECT_TRUE(bytes_equal(icon_at(150, 100, c.picture) + icon_at(170, 100, "TWFL02"),
                                 caller.take_sent()))
             << c.population;
-        rip_mode = false;
+        call_info.rip_mode = false;
         call_info.ansi_mode = true;
-        reset_window_caches();
-        draw_map_square(game, 5, 5, 5, 5);
+        caller.window = MapWindowCache{};
+        draw_map_square(game, caller.window, 5, 5, 5, 5);
         std::string colour = c.population > 0 ? "\x1b[0;30;47m" : "\x1b[0;37;42m";
         EXPECT_TRUE(bytes_equal(colour + at(20, 10) + c.code + "B", caller.take_sent()))
             << c.population;
@@ -234,26 +234,26 @@ TEST(MapView, EveryUnitAndTerrainIncludingCodesOutsideTheTables) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
     for (const Case& c : cases) {
         put(30, 30, c.terrain, c.unit, c.owner);
-        rip_mode = true;
+        call_info.rip_mode = true;
         call_info.ansi_mode = false;
-        reset_window_caches();
-        draw_map_square(game, 30, 30, 30, 30);
+        caller.window = MapWindowCache{};
+        draw_map_square(game, caller.window, 30, 30, 30, 30);
         EXPECT_TRUE(bytes_equal(icon_at(150, 100, c.picture) + icon_at(170, 100, c.flag),
                                 caller.take_sent()))
             << c.text;
-        rip_mode = false;
+        call_info.rip_mode = false;
         call_info.ansi_mode = true;
-        reset_window_caches();
-        draw_map_square(game, 30, 30, 30, 30);
+        caller.window = MapWindowCache{};
+        draw_map_square(game, caller.window, 30, 30, 30, 30);
         EXPECT_TRUE(bytes_equal(c.colour + at(20, 10) + c.text, caller.take_sent())) << c.text;
     }
 }
 
 TEST(MapView, SquaresBeyondTheWindowAreNotDrawn) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
-    reset_window_caches();
-    draw_map_square(game, 14, 10, 10, 10);
-    draw_map_square(game, 10, 6, 10, 10);
+    caller.window = MapWindowCache{};
+    draw_map_square(game, caller.window, 14, 10, 10, 10);
+    draw_map_square(game, caller.window, 10, 6, 10, 10);
     EXPECT_EQ(caller.take_sent(), "");
 }
 
@@ -296,8 +296,8 @@ TEST(MapView, ClearingThePromptAreaLeavesTheMapAndThePanelOnTheLocalScreen) {
 
 TEST(MapView, NothingIsSentWithoutAForm) {
     CallerOnLine caller(CallerOnLine::Form::kPlain);
-    reset_window_caches();
-    draw_map_window(game, 1, 1);
+    caller.window = MapWindowCache{};
+    draw_map_window(game, caller.window, 1, 1);
     draw_map_frame();
     clear_prompt_area();
     EXPECT_EQ(caller.take_sent(), "");

@@ -78,7 +78,7 @@ TEST(MenuBar, Menu13ShowsOnlyTheAllowedSpellsInBothForms) {
                    "!|1U8C2I00001X00<>Enrage<>E|#", "!|1U8C7I00001V00<>Cancel<>C|#"}),
         caller.take_sent()));
 
-    rip_mode = false;
+    call_info.rip_mode = false;
     call_info.ansi_mode = true;
     caller.keys("e");
     EXPECT_EQ(menu_bar(Menu::kSpells, "CPGE"), 'E');
@@ -99,7 +99,7 @@ TEST(MenuBar, Menu12IconButtonsForWolfridersAndDireWolves) {
                                "!|1U8C2800002100TW24<>Dire Wolves<>I|#"}),
                     caller.take_sent()));
 
-    rip_mode = false;
+    call_info.rip_mode = false;
     call_info.ansi_mode = true;
     caller.keys("w");
     EXPECT_EQ(menu_bar(Menu::kArkynUnits, "WI"), 'W');
@@ -134,7 +134,7 @@ TEST(MenuBar, CancelOfThePadMenusIsAlwaysARipButtonButAnAnsiLabelOnlyWhenAllowed
                                "!|1U8C2I00001J00<>7<>7|#", "!|1UA04600001F00<>3<>3|#"}),
                     caller.take_sent()));
 
-    rip_mode = false;
+    call_info.rip_mode = false;
     call_info.ansi_mode = true;
     caller.keys("1");
     EXPECT_EQ(menu_bar(Menu::kLoadShip, "12346789"), '1');
@@ -172,7 +172,7 @@ TEST(MenuBar, UnknownMenuNumbersDrawNothingAndStillWait) {
     EXPECT_EQ(menu_bar(static_cast<Menu>(15), "Y"), 'Y');
     EXPECT_TRUE(bytes_equal(rip_line("!|1K"), caller.take_sent()));
 
-    rip_mode = false;
+    call_info.rip_mode = false;
     call_info.ansi_mode = true;
     caller.keys("zy");
     EXPECT_EQ(menu_bar(static_cast<Menu>(0), "Y"), 'Y');

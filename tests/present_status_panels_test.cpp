@@ -92,7 +92,7 @@ TEST(StatusPanels, RankPanelInBothForms) {
         rip += rip_line(line);
     EXPECT_TRUE(bytes_equal(rip, caller.take_sent()));
 
-    rip_mode = false;
+    call_info.rip_mode = false;
     call_info.ansi_mode = true;
     draw_rank_panel(game, 4);
     std::string ansi = kYellow + at(8, 2) + ansi_line("ARN", 14, 0);
@@ -155,7 +155,7 @@ TEST(StatusPanels, OtherPlayersViewDiffersByForm) {
                             caller.take_sent()));
 
     // ANSI names the ground as well, still in yellow, and leaves rows 15..17 alone.
-    rip_mode = false;
+    call_info.rip_mode = false;
     call_info.ansi_mode = true;
     draw_cell_info(game, 2, 'g', 9, 9);
     EXPECT_TRUE(bytes_equal(kYellow + at(45, 14) + ansi_line("Galleon       ", 14, 0) + at(45, 18) +
@@ -191,7 +191,7 @@ TEST(StatusPanels, DiceFaces) {
     draw_dice(300, 50, 0);
     EXPECT_TRUE(bytes_equal(rip_line("!|S010F|B8C1E8W1Y") + rip_line("!|c00"), caller.take_sent()));
 
-    rip_mode = false;
+    call_info.rip_mode = false;
     call_info.ansi_mode = true;
     draw_dice(50, 3, 5);
     const std::string die = "\x1b[0;30;47m";

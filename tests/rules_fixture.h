@@ -64,7 +64,7 @@ struct RulesCall {
     FakePlatform fake;
     // The process's world and dice, which the helpers below set up.
     GameState& world = game;
-    Dice& dice = process_dice();
+    Dice& dice = test_dice();
     std::unique_ptr<TurnView> view;
     Turn turn;
 
@@ -74,7 +74,7 @@ struct RulesCall {
         fake.install();
         serial_attach(&fake.line);
         door_input.start_seconds = platform.clock->seconds_since_midnight();
-        rip_mode = form == Screen::kRip;
+        call_info.rip_mode = form == Screen::kRip;
         call_info.ansi_mode = form == Screen::kAnsi;
         call_info.baud_rate = 38400;
         return turn_view_for_caller(world);
@@ -106,7 +106,7 @@ inline PlayerSlot& active_player(int n, const std::string& name = "PLAYER") {
 // The next draws of the dice return `values`, one after another (a draw of
 // n returns its value modulo n); the generator steps on as it would.
 inline void choose_draws(const std::vector<uint16_t>& values) {
-    Dice& dice = process_dice();
+    Dice& dice = test_dice();
     dice.chosen = values;
     dice.next_chosen = 0;
 }

@@ -63,14 +63,13 @@ TEST(Melee, ContestsForFixedDice) {
         roll_next(c.faces);
         uint32_t start = random_seed();
         call.keys(" ");
-        bool won = c.kind == Contest::kShown
-                       ? resolve_battle(call.turn, c.attacker, c.defender)
-                       : silent_battle(process_dice(), c.attacker, c.defender);
+        bool won = c.kind == Contest::kShown ? resolve_battle(call.turn, c.attacker, c.defender)
+                                             : silent_battle(test_dice(), c.attacker, c.defender);
         EXPECT_EQ(won, c.attacker_wins) << c.why;
         // Exactly the contest's dice were drawn, no more.
         uint32_t after = random_seed();
         set_random_seed(start);
-        for (size_t i = 0; i < c.faces.size(); ++i) random_below(6);
+        for (size_t i = 0; i < c.faces.size(); ++i) random_below(test_dice(), 6);
         EXPECT_EQ(random_seed(), after) << c.why;
     }
 }

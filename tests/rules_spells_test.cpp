@@ -34,7 +34,7 @@ std::string offered(const std::string& screen) {
 uint32_t seed_after(uint32_t seed, int draws) {
     uint32_t saved = random_seed();
     set_random_seed(seed);
-    for (int i = 0; i < draws; ++i) random_below(6);
+    for (int i = 0; i < draws; ++i) random_below(test_dice(), 6);
     uint32_t after = random_seed();
     set_random_seed(saved);
     return after;

@@ -91,7 +91,7 @@ TEST(SignIn, JoiningResetsTheSlotsSciences) {
     Visit visit("dave");
     PlayerSlot& slot = player_slot(10);
     slot.social = slot.military = slot.arcane = slot.arcane_pool = 77;
-    EXPECT_EQ(join_game(game, process_dice()), 10);
+    EXPECT_EQ(join_game(game, test_dice()), 10);
     init_player_slot(game, 10);
     EXPECT_EQ(slot.social, 0);
     EXPECT_EQ(slot.military, 0);
@@ -109,7 +109,7 @@ TEST(SignIn, TheStartingSquareMustBeFreeLand) {
     cell_at(2, 1).moves = 4;
     // Two tries land on water, the third on (2, 1).
     choose_draws({0, 0, 9, 9, 1, 0});
-    EXPECT_EQ(join_game(game, process_dice()), 10);
+    EXPECT_EQ(join_game(game, test_dice()), 10);
     EXPECT_EQ(cell_at(2, 1), (MapCell{'.', 'S', 10, 50, 12, 'k', 4, 's'}));
 }
 
@@ -126,7 +126,7 @@ TEST(SignIn, NoFreeLandAfterFiftyTriesLeavesTheSlotFree) {
     // Fifty pairs and one more, thrown away.
     uint32_t after = random_seed();
     set_random_seed(start);
-    for (int i = 0; i < 102; ++i) random_below(50);
+    for (int i = 0; i < 102; ++i) random_below(test_dice(), 50);
     EXPECT_EQ(random_seed(), after);
 }
 
@@ -307,7 +307,7 @@ TEST(SignIn, ATurnCutOffIsNotCounted) {
     slot.last_played = {2026, 12, 18, 5};
     put(6, 6, '.', 'k', 5);
     // No keys: the caller idles away in the middle of the turn.
-    EXPECT_TRUE(visit.ends_call([] { enter_game(game, process_dice()); }));
+    EXPECT_TRUE(visit.ends_call([] { enter_game(game, test_dice()); }));
     EXPECT_EQ(slot.turns_left, 3);
 }
 
@@ -316,7 +316,7 @@ TEST(SignIn, AMissingScreenStillWaitsForAKey) {
     std::remove("TW03.ANS");
     active_player(2, "VIC");
     visit.keys("a");
-    EXPECT_FALSE(visit.ends_call([] { enter_game(game, process_dice()); }));
+    EXPECT_FALSE(visit.ends_call([] { enter_game(game, test_dice()); }));
     EXPECT_FALSE(door_key_waiting());
     EXPECT_EQ(player_slot(2).status, "LOSER");
 }

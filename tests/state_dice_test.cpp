@@ -6,17 +6,17 @@
 // Values from an independent model of the generator: seed := seed *
 // 134775813 + 1 (mod 2^32), result = (seed >> 16) mod n.
 TEST(Dice, GeneratorSequenceFromStart) {
-    set_random_seed(0);
-    EXPECT_EQ(random_below(0), 0);  // n = 0 still steps the seed
-    EXPECT_EQ(random_seed(), 1u);
-    EXPECT_EQ(random_below(7), 5);  // 2056 mod 7
-    EXPECT_EQ(random_seed(), 134775814u);
-    EXPECT_EQ(random_below(1), 0);
-    EXPECT_EQ(random_seed(), 3698175007u);
+    Dice dice;
+    EXPECT_EQ(random_below(dice, 0), 0);  // n = 0 still steps the seed
+    EXPECT_EQ(dice.seed, 1u);
+    EXPECT_EQ(random_below(dice, 7), 5);  // 2056 mod 7
+    EXPECT_EQ(dice.seed, 134775814u);
+    EXPECT_EQ(random_below(dice, 1), 0);
+    EXPECT_EQ(dice.seed, 3698175007u);
 
-    set_random_seed(0);
+    dice = Dice{};
     const int expected[] = {0, 56, 29, 76, 86, 17, 85, 3, 95, 96};
-    for (int value : expected) EXPECT_EQ(random_below(100), value);
+    for (int value : expected) EXPECT_EQ(random_below(dice, 100), value);
 }
 
 // How many steps of the generator separate two seeds (small counts only).
@@ -55,16 +55,18 @@ TEST(Dice, RollDiceTable) {
         {" 2d6", 5, 0, 0},
     };
     for (const Case& c : cases) {
-        set_random_seed(c.seed);
-        EXPECT_EQ(roll_dice(c.expression), c.total) << c.expression;
-        EXPECT_EQ(steps_between(c.seed, random_seed()), c.draws) << c.expression;
+        Dice dice;
+        dice.seed = c.seed;
+        EXPECT_EQ(roll_dice(dice, c.expression), c.total) << c.expression;
+        EXPECT_EQ(steps_between(c.seed, dice.seed), c.draws) << c.expression;
     }
 }
 
 TEST(Dice, RollsStayInRange) {
-    set_random_seed(42);
+    Dice dice;
+    dice.seed = 42;
     for (int i = 0; i < 2000; ++i) {
-        int16_t v = roll_dice("3d10");
+        int16_t v = roll_dice(dice, "3d10");
         ASSERT_GE(v, 3);
         ASSERT_LE(v, 30);
     }

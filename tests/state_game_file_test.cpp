@@ -40,7 +40,7 @@ TEST_F(GameFile, SavedStateLoadsBackUnchanged) {
     game = original;
     save_game(game, kSave);
     EXPECT_EQ(dir.read(kSave).size(), 25500u);
-    reset_game_state();
+    game = GameState{};
     load_game(game, kSave);
     EXPECT_TRUE(game == original);
     EXPECT_EQ(files(), std::vector<std::string>{kSave});

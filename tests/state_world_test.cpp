@@ -41,7 +41,7 @@ const std::string kDumpPath = std::string(THARNWOLD_SOURCE_DIR) + "/tests/data/w
 
 TEST(World, SeedZeroDump) {
     reset_everything();
-    generate_world(game, process_dice());
+    generate_world(game, test_dice());
     std::string dump = world_dump();
     if (std::getenv("THARNWOLD_REGENERATE") != nullptr) {
         std::ofstream(kDumpPath, std::ios::binary) << dump;
@@ -59,11 +59,11 @@ TEST(World, SeedZeroDump) {
 // Villages on land inside 11..40.
 TEST(World, InvariantsOverManySeeds) {
     for (uint32_t seed = 0; seed < 300; ++seed) {
-        reset_game_state();
+        game = GameState{};
         game.map[0][0].unit = 'D';  // leftovers of an earlier game are wiped
         game.players[3].name = "OLD";
         set_random_seed(seed * 2654435761u);
-        generate_world(game, process_dice());
+        generate_world(game, test_dice());
         char base = cell_at(1, 1).terrain;
         ASSERT_TRUE(base == '.' || base == '~');
         int settlements = 0;
@@ -96,7 +96,7 @@ TEST(World, InvariantsOverManySeeds) {
 }
 
 TEST(World, PaintBlockStopsShortOfTheOuterRing) {
-    reset_game_state();
+    game = GameState{};
     paint_block(game, '#', 2, 49, 3);
     int painted = 0;
     for (int x = 1; x <= kMapSize; ++x)

@@ -13,7 +13,6 @@
 #include "door/platform/platform.h"
 #include "door/program_end.h"
 #include "main/main_line.h"
-#include "present/map_view.h"
 #include "state/dice.h"
 #include "state/game_state.h"
 
@@ -59,11 +58,33 @@ int exit_code_of(const std::function<void()>& call) {
     return -1;
 }
 
+GameState game;
+
+Dice& test_dice() {
+    static Dice dice;
+    return dice;
+}
+
+MapCell& cell_at(int x, int y) {
+    return cell_at(game, x, y);
+}
+
+PlayerSlot& player_slot(int n) {
+    return player_slot(game, n);
+}
+
+uint32_t random_seed() {
+    return test_dice().seed;
+}
+
+void set_random_seed(uint32_t seed) {
+    test_dice().seed = seed;
+}
+
 void reset_everything() {
     reset_door();
-    reset_game_state();
-    reset_window_caches();
-    process_dice() = Dice{};
+    game = GameState{};
+    test_dice() = Dice{};
 }
 
 DoorSession::DoorSession(FakePlatform::Options options) : fake(options) {}
@@ -71,7 +92,7 @@ DoorSession::DoorSession(FakePlatform::Options options) : fake(options) {}
 int DoorSession::run(const std::vector<std::string>& words) {
     reset_everything();
     fake.install();
-    return door_main(words, tharnwold_main_line);
+    return door_main(words, [] { tharnwold_main_line(game, test_dice()); });
 }
 
 std::string DoorSession::screen_row(int row) const {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "door/platform/fake_platform.h"
+#include "state/dice.h"
+#include "state/game_state.h"
 
 // Creates a fresh directory, makes it the working directory for the test, and
 // removes it afterwards.
@@ -29,7 +31,19 @@ class TempDir {
 // The exit code with which `call` ended the program, or -1 when it returned.
 int exit_code_of(const std::function<void()>& call);
 
-// Puts the program's globals back to their start values.
+// The tests' own world and dice: what the fixtures and the map helpers set up
+// and hand to the code under test. reset_everything() makes them fresh.
+extern GameState game;
+Dice& test_dice();
+// Square (x, y) and slot n of the tests' world.
+MapCell& cell_at(int x, int y);
+PlayerSlot& player_slot(int n);
+// The tests' dice's seed.
+uint32_t random_seed();
+void set_random_seed(uint32_t seed);
+
+// Puts the door's records, the tests' world and the tests' dice back to their
+// start values.
 void reset_everything();
 
 // A whole run of the program on the fake platform, in a temporary directory.

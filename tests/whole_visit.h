@@ -23,7 +23,7 @@ struct WholeVisit {
                               std::string("SCREEN ") + screen + "\r");
         if (form == Screen::kRip) session.fake.line.answer_after("\x1b[!", "RIPSCRIP015400");
         session.fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
-        reset_game_state();
+        game = GameState{};
     }
 
     // Saves the world as it stands in `game` (set up by the test) for the visit.

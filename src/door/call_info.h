@@ -13,6 +13,9 @@ struct CallInfo {
     std::string user_location;
     std::string user_phone;
     std::string program_title;  // set by the game, centred on the status line
+    // The caller's terminal takes RIPscrip: every screen draws its RIP form
+    // (such a terminal takes ANSI too). Else ANSI, else plain text.
+    bool rip_mode = false;
     bool ansi_mode = true;
     int16_t security_level = 0;
     int32_t baud_rate = 0;       // 0 is a local call unless a line is named on the command line

@@ -4,7 +4,6 @@
 
 #include "door/call_info.h"
 #include "door/door_input.h"
-#include "door/door_startup.h"
 #include "door/platform/cp437.h"
 #include "door/platform/files.h"
 #include "door/platform/platform.h"
@@ -91,14 +90,14 @@ CallEnd line_lost_reason() {
     return CallEnd::kCarrierLost;
 }
 
-void call_log_start() {
+void call_log_start(bool caller_on_standard_input) {
     std::string text = "start: " + call_log_quoted(call_info.user_name) + ", line " + line_text();
     text += call_info.ansi_mode ? ", ANSI" : ", no ANSI";
     if (door_settings.compact_output) text += ", compact";
     text += ", " + std::to_string(call_info.time_limit) + " minutes";
     // A BBS that gave the door nothing on standard input: the call is over
     // before it starts, and the sysop should see why.
-    if (door_command_line.stdio && !carrier_present())
+    if (caller_on_standard_input && !carrier_present())
         text += "; standard input is at end of file, no caller is there";
     write_log_line(text, true);
     // The door's screen is 80 by 25; on 24 rows the status line takes one row.

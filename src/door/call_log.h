@@ -26,8 +26,9 @@ enum class CallEnd {
 // The end of a call whose line was lost: a stop signal, or the carrier.
 CallEnd line_lost_reason();
 
-// The start line, once the door has started (the line is open).
-void call_log_start();
+// The start line, once the door has started (the line is open); a caller on
+// standard input whose input is already at its end is noted there.
+void call_log_start(bool caller_on_standard_input);
 // A note about the call in progress, in code page 437 like every text of the
 // door (names from drop files included: the log makes them harmless).
 void call_log_note(const std::string& text);

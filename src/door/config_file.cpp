@@ -2,16 +2,12 @@
 
 #include "door/call_info.h"
 #include "door/door_output.h"
-#include "door/door_startup.h"
 #include "door/drop_files.h"
 #include "door/platform/files.h"
 #include "door/platform/platform.h"
 #include "door/program_end.h"
 #include "door/text_convert.h"
 #include "door/text_file.h"
-
-std::string config_free_line_3;
-std::string config_free_line_4;
 
 namespace {
 
@@ -109,8 +105,7 @@ BbsType bbs_type_from_name(const std::string& name) {
     return BbsType::kUnknown;
 }
 
-void read_config() {
-    const std::vector<std::string>& args = door_command_line.arguments;
+DropFileLine read_config(const std::vector<std::string>& args) {
     if (args.empty()) startup_error("\376 ERROR: Config file name not specified on command line!");
     const std::string& name = args[0];
     std::string bytes, error;
@@ -128,8 +123,8 @@ void read_config() {
     TextLineReader reader(std::move(bytes), LineEnds::kCarriageReturnOrFeed);
     std::string bbs_type = reader.read_line();
     call_info.drop_file_path = reader.read_line();
-    config_free_line_3 = reader.read_line();
-    config_free_line_4 = reader.read_line();
+    reader.read_line();  // line 3, used by nothing
+    reader.read_line();  // line 4, used by nothing
     std::string word;
     int64_t rate = 0;
     if (reader.read_word(word) && !parse_number_word(word, rate))
@@ -143,7 +138,7 @@ void read_config() {
             local_write("\376 Please enter your name: ");
             call_info.user_name = read_local_line();
         } while (call_info.user_name.empty());
-        return;
+        return DropFileLine{};
     }
 
     std::string& path = call_info.drop_file_path;
@@ -153,9 +148,10 @@ void read_config() {
     if (type == BbsType::kUnknown)
         startup_error("\376 Error in configuration--invalid BBS type '" + upper_string(bbs_type) +
                       "'!");
-    read_drop_file(type);
+    DropFileLine line = read_drop_file(type);
 
     if (call_info.locked_rate != 0)
         local_write("\376 Serial port locked at: " + std::to_string(call_info.locked_rate) +
                     "\r\n");
+    return line;
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Five lines and a few setting lines: no configuration file comes near 64 KiB.
 constexpr size_t kConfigFileLimit = 65536;
@@ -12,10 +13,10 @@ enum class BbsType { kGap, kPcb, kSf, kRbbs, kWc, kTribbs, kWwiv, kDoor32, kUnkn
 // The BBS type named on configuration line 1 (compared without regard to case).
 BbsType bbs_type_from_name(const std::string& name);
 
-// Reads the configuration file and the drop file of its BBS type into the call
-// record, or performs the local logon. Any failure is a start-up error.
-void read_config();
+struct DropFileLine;  // door/drop_files.h
 
-// Configuration lines 3 and 4, kept but used by nothing.
-extern std::string config_free_line_3;
-extern std::string config_free_line_4;
+// Reads the configuration file named by argument 1 and the drop file of its
+// BBS type into the call record, or performs the local logon (argument 2
+// "/L"); returns the line the drop file names. Any failure is a start-up
+// error. Configuration lines 3 and 4 are read and used by nothing.
+DropFileLine read_config(const std::vector<std::string>& arguments);

@@ -5,16 +5,12 @@
 #include "door/config_file.h"
 #include "door/door_input.h"
 #include "door/door_output.h"
+#include "door/drop_files.h"
 #include "door/platform/platform.h"
 #include "door/program_end.h"
 #include "door/serial_port.h"
 
-DoorCommandLine door_command_line;
-DropFileLine drop_file_line;
-
 namespace {
-
-bool shutdown_done = false;
 
 // Argument 2 as a decimal integer; 0 when it is not one (such as "/L").
 int16_t irq_from_argument(const std::string& text, bool& out_of_range) {
@@ -35,7 +31,8 @@ int16_t irq_from_argument(const std::string& text, bool& out_of_range) {
 // Which line the caller is on. The line named on the command line wins over
 // what the drop file says; a serial drop file with a rate but no usable port
 // is a local call.
-LineChoice choose_line() {
+LineChoice choose_line(const DoorCommandLine& door_command_line,
+                       const DropFileLine& drop_file_line) {
     LineChoice choice;
     int32_t rate = call_info.locked_rate != 0 ? call_info.locked_rate : call_info.baud_rate;
     if (door_command_line.stdio) {
@@ -61,8 +58,8 @@ LineChoice choose_line() {
     return choice;
 }
 
-void open_caller_line() {
-    LineChoice choice = choose_line();
+void open_caller_line(const DoorCommandLine& command_line, const DropFileLine& drop_file_line) {
+    LineChoice choice = choose_line(command_line, drop_file_line);
     if (choice.kind == LineChoice::Kind::kNone || !platform.open_line) return;
     std::string error;
     CallerLine* line = platform.open_line(choice, error);
@@ -112,29 +109,25 @@ void reset_door() {
     reset_local_console();
     reset_door_input();
     reset_serial();
-    door_command_line = DoorCommandLine{};
-    drop_file_line = DropFileLine{};
     deferred_error_reports.clear();
-    shutdown_done = false;
 }
 
-void door_startup() {
-    if (!door_command_line.unknown_options.empty())
-        startup_error("\376 ERROR: Unknown option '" + door_command_line.unknown_options.front() +
-                      "'!");
-    read_config();
+void door_startup(const DoorCommandLine& command_line) {
+    if (!command_line.unknown_options.empty())
+        startup_error("\376 ERROR: Unknown option '" + command_line.unknown_options.front() + "'!");
+    const DropFileLine drop_file_line = read_config(command_line.arguments);
     const std::string& name = call_info.user_name;
     size_t blank = name.find(' ');
     call_info.first_name = blank == std::string::npos ? name : name.substr(0, blank);
 
-    const std::vector<std::string>& args = door_command_line.arguments;
+    const std::vector<std::string>& args = command_line.arguments;
     if (args.size() >= 2) {
         bool out_of_range = false;
         call_info.irq_number = irq_from_argument(args[1], out_of_range);
         if (out_of_range) startup_error("\376 ERROR: Invalid Nonstandard IRQ!");
     }
 
-    open_caller_line();
+    open_caller_line(command_line, drop_file_line);
 
     door_input.start_seconds = platform.clock->seconds_since_midnight();
     local_console.set_attribute(7);
@@ -145,8 +138,6 @@ void door_startup() {
 }
 
 void door_shutdown() {
-    if (shutdown_done) return;
-    shutdown_done = true;
     door_set_color(7, 0);
     door_finish_caller_screen();
     serial_close();
@@ -156,14 +147,14 @@ void door_shutdown() {
     if (platform.display != nullptr) platform.display->refresh(platform.screen);
 }
 
-int door_main(const std::vector<std::string>& words, void (*game_main_line)()) {
-    door_command_line = parse_command_line(words);
+int door_main(const std::vector<std::string>& words, const std::function<void()>& game_main_line) {
+    const DoorCommandLine command_line = parse_command_line(words);
     int exit_code = 0;
     ProgramEnd ended{0, CallEnd::kCallerLeft, ""};
     bool started = false;
     try {
-        door_startup();
-        call_log_start();
+        door_startup(command_line);
+        call_log_start(command_line.stdio);
         started = true;
         game_main_line();
     } catch (const ProgramEnd& end) {

@@ -1,6 +1,7 @@
 #pragma once
 // Door start-up and shutdown, and the frame that runs a game between them.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,23 +22,18 @@ struct DoorCommandLine {
     std::vector<std::string> unknown_options;
 };
 
-// What a DOOR32.SYS drop file says of the line (-1: not given).
-struct DropFileLine {
-    int comm_type = -1;  // 0 local, 1 serial, 2 telnet
-    int handle = -1;     // the descriptor the BBS left open
-};
-
-extern DoorCommandLine door_command_line;
-extern DropFileLine drop_file_line;
-
 DoorCommandLine parse_command_line(const std::vector<std::string>& words);
 
-void door_startup();
+// Reads the configuration and the drop file, opens the caller's line and
+// draws the local screen; any failure is a start-up error.
+void door_startup(const DoorCommandLine& command_line);
+// Gives the caller's line and the local screen back; door_main runs it once,
+// whatever ended the program.
 void door_shutdown();
 
 // Runs the door around `game_main_line`: start-up, the game, shutdown exactly
 // once whatever the end. Returns the program's exit code.
-int door_main(const std::vector<std::string>& words, void (*game_main_line)());
+int door_main(const std::vector<std::string>& words, const std::function<void()>& game_main_line);
 
 // Everything the door keeps, back to its start values (for tests).
 void reset_door();

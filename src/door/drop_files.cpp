@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "door/call_info.h"
-#include "door/door_startup.h"
 #include "door/drop_file_lookup.h"
 #include "door/drop_file_pcboard.h"
 #include "door/platform/files.h"
@@ -104,7 +103,7 @@ std::string joined_name(const std::string& first, const std::string& last) {
     return name;
 }
 
-void read_door_sys(DropFileLines& in) {
+void read_door_sys(DropFileLines& in, DropFileLine&) {
     call_info.com_port = in.port(1);
     if (call_info.com_port != 0) {
         call_info.baud_rate = in.number32(2);
@@ -123,7 +122,7 @@ void read_door_sys(DropFileLines& in) {
     if (in.flag(38, "Y")) call_info.error_correcting = true;
 }
 
-void read_dorinfo(DropFileLines& in) {
+void read_dorinfo(DropFileLines& in, DropFileLine&) {
     call_info.com_port = in.port(4);
     call_info.baud_rate = in.number32(5);
     std::string first = in.text(7);
@@ -139,7 +138,7 @@ void read_dorinfo(DropFileLines& in) {
 // Wildcat's connect-rate codes, by code from 0; code 5 is a local call.
 constexpr int32_t kCallinfoRates[] = {2400, 300, 1200, 9600, 19200, 0, 38400};
 
-void read_callinfo(DropFileLines& in) {
+void read_callinfo(DropFileLines& in, DropFileLine&) {
     call_info.user_name = in.text(1);
     call_info.alias_name = call_info.user_name;
     std::string code_text = in.text(2);
@@ -159,7 +158,7 @@ void read_callinfo(DropFileLines& in) {
     call_info.node_number = in.number16(35);
 }
 
-void read_sfdoors(DropFileLines& in) {
+void read_sfdoors(DropFileLines& in, DropFileLine&) {
     call_info.user_name = in.text(2);
     call_info.alias_name = call_info.user_name;
     call_info.baud_rate = in.number32(5);
@@ -171,7 +170,7 @@ void read_sfdoors(DropFileLines& in) {
     call_info.node_number = in.number16(24);
 }
 
-void read_chain_txt(DropFileLines& in) {
+void read_chain_txt(DropFileLines& in, DropFileLine&) {
     call_info.alias_name = in.text(2);
     call_info.user_name = in.text(3);
     call_info.security_level = in.number16(11);
@@ -185,7 +184,7 @@ void read_chain_txt(DropFileLines& in) {
     call_info.com_port = in.number16(21);
 }
 
-void read_tribbs(DropFileLines& in) {
+void read_tribbs(DropFileLines& in, DropFileLine&) {
     call_info.user_name = in.text(2);
     call_info.security_level = in.number16(4);
     call_info.ansi_mode = in.flag(6, "Y");
@@ -197,11 +196,11 @@ void read_tribbs(DropFileLines& in) {
     call_info.alias_name = in.text(19);
 }
 
-void read_door32(DropFileLines& in) {
+void read_door32(DropFileLines& in, DropFileLine& line) {
     int64_t value = 0;
     in.number(1, value);
-    drop_file_line.comm_type = clamp_to_int(value);  // 0 local, 1 serial, 2 telnet
-    drop_file_line.handle = in.number(2, value) && value >= 0 ? clamp_to_int(value) : -1;
+    line.comm_type = clamp_to_int(value);  // 0 local, 1 serial, 2 telnet
+    line.handle = in.number(2, value) && value >= 0 ? clamp_to_int(value) : -1;
     call_info.baud_rate = in.number32(3);
     in.text(4);  // the BBS's name
     in.text(5);  // the caller's record number in the BBS's user file
@@ -219,12 +218,12 @@ struct TextDropFile {
     const char* name;        // as the BBS writes it, and as the messages show it
     const char* read_error;  // the read error's text before PATH
     bool read_error_bang;    // whether the read error ends with "!"
-    void (*read_fields)(DropFileLines&);
+    void (*read_fields)(DropFileLines&, DropFileLine&);  // the fields, and the line it names
 };
 
 // Finds, reads and closes one line-oriented drop file. `found` is its path on
 // disk, which the open and read messages give.
-void read_text_drop_file(const TextDropFile& format, const std::string& found) {
+DropFileLine read_text_drop_file(const TextDropFile& format, const std::string& found) {
     if (!drop_file_exists(found)) startup_error(drop_file_not_found_message(format.name));
     std::string bytes, error;
     bool unreadable = false;
@@ -240,13 +239,15 @@ void read_text_drop_file(const TextDropFile& format, const std::string& found) {
             break;
     }
     DropFileLines lines(std::move(bytes));
-    if (!unreadable) format.read_fields(lines);
+    DropFileLine line;
+    if (!unreadable) format.read_fields(lines, line);
     if (unreadable || lines.failed())
         startup_error(format.read_error + found + (format.read_error_bang ? "!" : ""));
+    return line;
 }
 
-void read_text_drop_file(const TextDropFile& format) {
-    read_text_drop_file(format, find_drop_file(format.name));
+DropFileLine read_text_drop_file(const TextDropFile& format) {
+    return read_text_drop_file(format, find_drop_file(format.name));
 }
 
 constexpr const char* kReadingFrom = "\376 ERROR reading from file: ";
@@ -265,26 +266,34 @@ const TextDropFile kDoor32{"DOOR32.SYS", kReadingFrom, true, read_door32};
 // cannot tell which caller is its own.
 void read_dorinfo_drop_file() {
     std::string found = find_drop_file(kDorinfo.name);
-    if (drop_file_exists(found)) return read_text_drop_file(kDorinfo, found);
+    if (drop_file_exists(found)) {
+        read_text_drop_file(kDorinfo, found);
+        return;
+    }
     std::vector<std::string> others;
     for (const std::string& name : drop_files_named_like("DORINFO", ".DEF"))
         if (!same_name_ignoring_case(name, kDorinfo.name)) others.push_back(name);
-    if (others.size() != 1) return read_text_drop_file(kDorinfo, found);
+    if (others.size() != 1) {
+        read_text_drop_file(kDorinfo, found);
+        return;
+    }
     read_text_drop_file(kDorinfo, call_info.drop_file_path + others.front());
 }
 
 }  // namespace
 
-void read_drop_file(BbsType type) {
+DropFileLine read_drop_file(BbsType type) {
     switch (type) {
         case BbsType::kGap:
             return read_text_drop_file(kDoorSys);
         case BbsType::kPcb:
-            return read_pcboard_drop_file();
+            read_pcboard_drop_file();
+            break;
         case BbsType::kSf:
             return read_text_drop_file(kSfdoors);
         case BbsType::kRbbs:
-            return read_dorinfo_drop_file();
+            read_dorinfo_drop_file();
+            break;
         case BbsType::kWc:
             return read_text_drop_file(kCallinfo);
         case BbsType::kTribbs:
@@ -296,6 +305,7 @@ void read_drop_file(BbsType type) {
         case BbsType::kUnknown:
             break;
     }
+    return DropFileLine{};
 }
 
 bool drop_file_exists(const std::string& name) {

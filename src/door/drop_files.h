@@ -8,6 +8,14 @@
 
 #include "door/config_file.h"
 
-void read_drop_file(BbsType type);
+// What a DOOR32.SYS drop file says of the line (-1: not given).
+struct DropFileLine {
+    int comm_type = -1;  // 0 local, 1 serial, 2 telnet
+    int handle = -1;     // the descriptor the BBS left open
+};
+
+// Fills the call record from the drop file of the BBS type; returns the line
+// it names (only DOOR32.SYS names one).
+DropFileLine read_drop_file(BbsType type);
 bool drop_file_exists(const std::string& name);
 void trim_blanks(std::string& text);

@@ -51,7 +51,10 @@ int main(int argc, char** argv) {
     install_linux_platform(command_line.stdio ? StandardStreams::kCaller : StandardStreams::kSysop);
     int exit_code = 0;
     try {
-        exit_code = door_main(words, tharnwold_main_line);
+        // The world and the dice of the call.
+        GameState world;
+        Dice dice;
+        exit_code = door_main(words, [&] { tharnwold_main_line(world, dice); });
     } catch (...) {
         // A fault nobody expected: the sysop's terminal is given back before
         // the report of it reaches the screen.

@@ -31,7 +31,7 @@ void offer_forced_modes() {
     door_writeln("--------------------------------------------------");
     door_writeln("Do you want to force RIP sequences? [Y/N]");
     if (wait_for_key_in("YN") == 'Y') {
-        rip_mode = true;
+        call_info.rip_mode = true;
         call_info.ansi_mode = true;
         return;
     }
@@ -51,7 +51,7 @@ constexpr int kCreateWaitStepMs = 250;
 
 // Told to a caller who presses G while another node is in the game.
 void show_game_busy() {
-    if (rip_mode) {
+    if (call_info.rip_mode) {
         rip_reset_windows();
         rip_font_style(4, 2);
         rip_color(14);
@@ -84,7 +84,7 @@ void show_game_busy() {
 
 // The main menu's G: sign-in and at most one turn, on the world as it is on
 // disk now (another node may have played since it was read), then the save.
-void visit_game() {
+void visit_game(GameState& world, Dice& dice) {
     FileLock lock;
     std::string error;
     switch (lock_game(lock, error)) {
@@ -96,9 +96,9 @@ void visit_game() {
         case FileLock::Result::kLocked:
             break;
     }
-    load_game(game, kSaveFileName);
-    enter_game(game, process_dice());
-    save_game(game, kSaveFileName);
+    load_game(world, kSaveFileName);
+    enter_game(world, dice);
+    save_game(world, kSaveFileName);
     if (call_info.turn_in_progress) {
         call_info.turn_in_progress = false;
         ++call_info.turns_played;
@@ -111,7 +111,7 @@ void visit_game() {
 // only when it is free, to tidy up after a killed save. Returns false, after
 // telling the caller that the game is busy, when another node held the lock
 // all the while and there is still no world.
-bool world_on_disk() {
+bool world_on_disk(GameState& world, Dice& dice) {
     FileLock lock;
     std::string error;
     if (file_exists(kSaveFileName)) {
@@ -132,16 +132,16 @@ bool world_on_disk() {
         return false;
     }
     if (!file_exists(kSaveFileName)) {
-        generate_world(game, process_dice());
-        save_game(game, kSaveFileName);
+        generate_world(world, dice);
+        save_game(world, kSaveFileName);
     }
     return true;
 }
 
-void main_menu() {
+void main_menu(GameState& world, Dice& dice) {
     bool quit = false;
     while (!quit) {
-        if (rip_mode) {
+        if (call_info.rip_mode) {
             door_show_file("TW01.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
         } else if (call_info.ansi_mode) {
             door_show_file("TW01.ANS", FilePaging::kNonstop);
@@ -151,14 +151,14 @@ void main_menu() {
                 show_instructions();
                 break;
             case 'G':
-                visit_game();
+                visit_game(world, dice);
                 break;
             case 'L':
                 quit = true;
                 break;
             case 'V':
-                load_game(game, kSaveFileName);  // the scoreboard shows the world as it is now
-                show_scoreboard(game);
+                load_game(world, kSaveFileName);  // the scoreboard shows the world as it is now
+                show_scoreboard(world);
                 break;
         }
     }
@@ -166,23 +166,23 @@ void main_menu() {
 
 }  // namespace
 
-void tharnwold_main_line() {
+void tharnwold_main_line(GameState& world, Dice& dice) {
     call_info.program_title = "Tharnwold";
     send_banner();
     TerminalModes modes = detect_terminal();
-    rip_mode = modes.rip;
+    call_info.rip_mode = modes.rip;
     call_info.ansi_mode = modes.ansi;
-    if (!rip_mode && !call_info.ansi_mode) offer_forced_modes();
+    if (!call_info.rip_mode && !call_info.ansi_mode) offer_forced_modes();
     // The ANSI query leaves the line without a line end, and a RIPscrip
     // terminal takes "!|" as a command only at the start of a line: a carriage
     // return puts the first screen there without moving the text cursor down.
-    door_set_ripscrip_terminal(rip_mode);
-    if (rip_mode) door_write("\r");
-    if (rip_mode || call_info.ansi_mode) {
-        if (world_on_disk()) {
-            load_game(game, kSaveFileName);
-            main_menu();
+    door_set_ripscrip_terminal(call_info.rip_mode);
+    if (call_info.rip_mode) door_write("\r");
+    if (call_info.rip_mode || call_info.ansi_mode) {
+        if (world_on_disk(world, dice)) {
+            load_game(world, kSaveFileName);
+            main_menu(world, dice);
         }
     }
-    if (rip_mode) door_writeln("!|*");
+    if (call_info.rip_mode) door_writeln("!|*");
 }

@@ -13,13 +13,6 @@ namespace {
 constexpr const char* kIconReset = "%%%%";
 constexpr const char* kFlagReset = "%%%%%%";
 
-MapWindowCache fresh_cache() {
-    MapWindowCache cache;
-    for (auto& column : cache.icon) column.fill(kIconReset);
-    for (auto& column : cache.flag) column.fill(kFlagReset);
-    return cache;
-}
-
 // How one square looks in both forms. A unit's look is in its kind; the
 // terrain under a unit is not shown, except that some units over water have
 // a picture and colour of their own.
@@ -108,7 +101,7 @@ char owner_mark(int owner) {
     return is_slot(owner) ? static_cast<char>('A' + owner - 1) : '0';
 }
 
-void draw_square_rip(const GameState& world, int x, int y, int dx, int dy) {
+void draw_square_rip(const GameState& world, MapWindowCache& cache, int x, int y, int dx, int dy) {
     std::string picture = kOutsidePicture;
     std::string flag = kOutsideFlag;
     if (on_map(x, y)) {
@@ -116,19 +109,19 @@ void draw_square_rip(const GameState& world, int x, int y, int dx, int dy) {
         picture = square_look(cell).picture;
         flag = owner_flag(cell.owner);
     }
-    std::string& cached_picture = window_cache.icon[dx + 3][dy + 3];
+    std::string& cached_picture = cache.icon[dx + 3][dy + 3];
     if (picture != cached_picture) {
         rip_icon(30 * (dx + 5), 20 * (dy + 5), picture);
         cached_picture = picture;
     }
-    std::string& cached_flag = window_cache.flag[dx + 3][dy + 3];
+    std::string& cached_flag = cache.flag[dx + 3][dy + 3];
     if (flag != cached_flag) {
         rip_icon(30 * (dx + 5) + 20, 20 * (dy + 5), flag);
         cached_flag = flag;
     }
 }
 
-void draw_square_ansi(const GameState& world, int x, int y, int dx, int dy) {
+void draw_square_ansi(const GameState& world, MapWindowCache& cache, int x, int y, int dx, int dy) {
     std::string text;
     if (on_map(x, y)) {
         const MapCell& cell = cell_at(world, x, y);
@@ -140,7 +133,7 @@ void draw_square_ansi(const GameState& world, int x, int y, int dx, int dy) {
         text = kOutsideText;
     }
     // The colour is set in any case; the text goes out only when it changed.
-    std::string& cached = window_cache.icon[dx + 3][dy + 3];
+    std::string& cached = cache.icon[dx + 3][dy + 3];
     if (text != cached) {
         door_gotoxy(4 * (dx + 5), 2 * (dy + 5));
         door_write(text);
@@ -150,10 +143,9 @@ void draw_square_ansi(const GameState& world, int x, int y, int dx, int dy) {
 
 }  // namespace
 
-MapWindowCache window_cache = fresh_cache();
-
-void reset_window_caches() {
-    window_cache = fresh_cache();
+MapWindowCache::MapWindowCache() {
+    for (auto& column : icon) column.fill(kIconReset);
+    for (auto& column : flag) column.fill(kFlagReset);
 }
 
 int settlement_class(int population) {
@@ -166,46 +158,46 @@ int settlement_class(int population) {
     return 6;
 }
 
-void draw_map_window(const GameState& world, int cx, int cy) {
+void draw_map_window(const GameState& world, MapWindowCache& cache, int cx, int cy) {
     for (int y = cy - 3; y <= cy + 3; ++y)
-        for (int x = cx - 3; x <= cx + 3; ++x) draw_map_square(world, x, y, cx, cy);
-    window_cache.centre_x = cx;
-    window_cache.centre_y = cy;
+        for (int x = cx - 3; x <= cx + 3; ++x) draw_map_square(world, cache, x, y, cx, cy);
+    cache.centre_x = cx;
+    cache.centre_y = cy;
 }
 
-void redraw_map_window(const GameState& world) {
-    if (window_cache.centre_x != 0)
-        draw_map_window(world, window_cache.centre_x, window_cache.centre_y);
+void redraw_map_window(const GameState& world, MapWindowCache& cache) {
+    if (cache.centre_x != 0) draw_map_window(world, cache, cache.centre_x, cache.centre_y);
 }
 
-void forget_window_square(int dx, int dy) {
+void forget_window_square(MapWindowCache& cache, int dx, int dy) {
     if (dx < -3 || dx > 3 || dy < -3 || dy > 3) return;
-    window_cache.icon[dx + 3][dy + 3] = kIconReset;
-    window_cache.flag[dx + 3][dy + 3] = kFlagReset;
+    cache.icon[dx + 3][dy + 3] = kIconReset;
+    cache.flag[dx + 3][dy + 3] = kFlagReset;
 }
 
-void draw_map_square(const GameState& world, int x, int y, int cx, int cy) {
+void draw_map_square(const GameState& world, MapWindowCache& cache, int x, int y, int cx, int cy) {
     int dx = x - cx, dy = y - cy;
     if (dx < -3 || dx > 3 || dy < -3 || dy > 3) return;
-    if (rip_mode) {
-        draw_square_rip(world, x, y, dx, dy);
+    if (call_info.rip_mode) {
+        draw_square_rip(world, cache, x, y, dx, dy);
     } else if (call_info.ansi_mode) {
-        draw_square_ansi(world, x, y, dx, dy);
+        draw_square_ansi(world, cache, x, y, dx, dy);
     }
 }
 
-void redraw_map_square(const GameState& world, int x, int y, int cx, int cy) {
-    if (!rip_mode || x != cx || y != cy + 1) {
-        draw_map_square(world, x, y, cx, cy);
+void redraw_map_square(const GameState& world, MapWindowCache& cache, int x, int y, int cx,
+                       int cy) {
+    if (!call_info.rip_mode || x != cx || y != cy + 1) {
+        draw_map_square(world, cache, x, y, cx, cy);
         return;
     }
-    const std::string picture = window_cache.icon[3][4], flag = window_cache.flag[3][4];
-    draw_map_square(world, x, y, cx, cy);
-    if (window_cache.icon[3][4] != picture || window_cache.flag[3][4] != flag) draw_map_frame();
+    const std::string picture = cache.icon[3][4], flag = cache.flag[3][4];
+    draw_map_square(world, cache, x, y, cx, cy);
+    if (cache.icon[3][4] != picture || cache.flag[3][4] != flag) draw_map_frame();
 }
 
 void draw_map_frame() {
-    if (rip_mode) {
+    if (call_info.rip_mode) {
         rip_line_start();
         rip_line_style();
         rip_color(15);
@@ -220,7 +212,7 @@ void draw_map_frame() {
 }
 
 void clear_prompt_area() {
-    if (rip_mode) {
+    if (call_info.rip_mode) {
         // The bar's right edge 650 lies beyond the 640-pixel screen on purpose.
         door_writeln("!" + line_style_command() + fill_style_command(0));
         door_writeln("!" + bar_command(290, 0, 650, 334));
@@ -230,7 +222,7 @@ void clear_prompt_area() {
 }
 
 void clear_ansi_rows(int first_row, int last_row) {
-    if (rip_mode || !call_info.ansi_mode) return;
+    if (call_info.rip_mode || !call_info.ansi_mode) return;
     door_set_color(7, 0);
     for (int row = first_row; row <= last_row; ++row) {
         door_gotoxy(45, row);

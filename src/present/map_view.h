@@ -1,7 +1,7 @@
 #pragma once
 // The 7 by 7 map window around the square being handled, its centre mark and
 // the prompt area to its right. Squares whose picture did not change are not
-// sent again (the two window caches).
+// sent again: the window's cache, which the turn's view keeps for its screen.
 
 #include <array>
 #include <string>
@@ -9,6 +9,9 @@
 #include "state/game_state.h"
 
 struct MapWindowCache {
+    // Every entry "%%%%" and "%%%%%%", so the next drawing sends every square.
+    MapWindowCache();
+
     // [dx + 3][dy + 3]: what was last sent at that window position.
     std::array<std::array<std::string, 7>, 7> icon;  // RIP icon name or ANSI square text
     std::array<std::array<std::string, 7>, 7> flag;  // RIP owner flag icon name
@@ -16,27 +19,22 @@ struct MapWindowCache {
     int centre_x = 0, centre_y = 0;
 };
 
-extern MapWindowCache window_cache;
-
-// Every entry to "%%%%" and "%%%%%%", so the next drawing sends every square.
-void reset_window_caches();
-
-void draw_map_window(const GameState& world, int cx, int cy);
+void draw_map_window(const GameState& world, MapWindowCache& cache, int cx, int cy);
 // The window again around the centre it was last drawn on, after something
 // changed squares in it (a spell); only the changed squares go out. Nothing
 // when no window has been drawn yet this turn.
-void redraw_map_window(const GameState& world);
+void redraw_map_window(const GameState& world, MapWindowCache& cache);
 // Something else drew over the window position (dx, dy): its cache entries
 // are set back so that the next drawing of that position sends it again.
-void forget_window_square(int dx, int dy);
+void forget_window_square(MapWindowCache& cache, int dx, int dy);
 // A square more than three squares from the centre has no window position
 // and is not drawn.
-void draw_map_square(const GameState& world, int x, int y, int cx, int cy);
+void draw_map_square(const GameState& world, MapWindowCache& cache, int x, int y, int cx, int cy);
 // One square of the window around (cx, cy) drawn again on its own, once the
 // centre frame stands: in RIP the frame's bottom edge runs along the top row
 // of the square below the centre, so the frame goes over that square again
 // when it changed.
-void redraw_map_square(const GameState& world, int x, int y, int cx, int cy);
+void redraw_map_square(const GameState& world, MapWindowCache& cache, int x, int y, int cx, int cy);
 void draw_map_frame();
 void clear_prompt_area();
 // ANSI form only (nothing in RIP): erases columns 45 to 80 of rows first_row

@@ -310,7 +310,7 @@ char menu_bar(Menu menu, const std::string& allowed_keys) {
     const std::string allowed = allowed_keys;
     const int number = static_cast<int>(menu);
     const MenuLayout* chosen = number >= 1 && number <= 14 ? &menus()[number - 1] : nullptr;
-    if (rip_mode) {
+    if (call_info.rip_mode) {
         rip_kill_mouse_fields();
         if (chosen != nullptr) draw_rip(*chosen, allowed);
     } else if (call_info.ansi_mode) {

@@ -93,7 +93,7 @@ std::array<std::string, 4> rank_values(const PlayerSlot& slot) {
 // Erases the value `old` of rank row i where `now` will not simply cover it:
 // in RIP always, in ANSI only a longer old value.
 void erase_rank_value(int i, const std::string& old, const std::string& now) {
-    if (rip_mode) {
+    if (call_info.rip_mode) {
         int x = kRankValueX, y = kRankTopY + kRankRowHeight * i;
         int width = kRipCharWidth * static_cast<int>(old.size());
         door_writeln("!" + fill_style_command(0) +
@@ -144,7 +144,7 @@ void draw_rank_panel(const GameState& world, int player) {
     if (player < 1 || player > kPlayerSlots) return;
     const PlayerSlot& slot = player_slot(world, player);
     const std::array<std::string, 4> values = rank_values(slot);
-    if (rip_mode) {
+    if (call_info.rip_mode) {
         rip_font_style(4, 2);
         rip_color(6);
         rip_text_xy(20, 0, rip_name_text(slot.name));
@@ -187,7 +187,7 @@ void draw_cell_info(const GameState& world, int player, char unit, int x, int y)
     };
     const std::string ground = terrain_name(cell.terrain, cell.population);
     const bool own_square = player == cell.owner;
-    if (rip_mode) {
+    if (call_info.rip_mode) {
         rip_font_style(4, 1);
         rip_color(14);
         rip_text_xy(390, 180, name);
@@ -220,7 +220,7 @@ void clear_cell_info() {
 
 void draw_dice(int x, int y, int face) {
     const DieFace& die = (face >= 1 && face <= 6) ? kFaces[face - 1] : kBlankFace;
-    if (rip_mode) {
+    if (call_info.rip_mode) {
         door_writeln("!" + fill_style_command(15) + bar_command(x, y, x + 20, y + 20));
         rip_color(0);
         for (int i = 0; i < die.count; ++i)

@@ -33,7 +33,7 @@ void battle_label(const char* label, int row) {
 }  // namespace
 
 void AnsiTurnView::start_turn() {
-    reset_window_caches();
+    window_ = MapWindowCache{};
     door_clear_screen();
 }
 
@@ -123,7 +123,7 @@ void AnsiTurnView::show_sign_in(SignInScreen screen) {
 }
 
 void PlainTurnView::start_turn() {
-    reset_window_caches();
+    window_ = MapWindowCache{};
 }
 
 void PlainTurnView::show_developing(const std::string&) {}

@@ -35,7 +35,7 @@ void battle_side(const char* label, int label_y, const std::vector<int>& faces, 
 }  // namespace
 
 void RipTurnView::start_turn() {
-    reset_window_caches();
+    window_ = MapWindowCache{};
     door_writeln("!|*");
 }
 
@@ -59,8 +59,8 @@ void RipTurnView::show_aim(int dx, int dy) {
 // frame, so erasing it took part of the frame away: the frame goes again.
 void RipTurnView::erase_aim(int x, int y, int dx, int dy) {
     cursor_rectangle(dx, dy, 0);
-    forget_window_square(dx, dy + 1);
-    draw_map_square(world_, x + dx, y + dy + 1, x, y);
+    forget_window_square(window_, dx, dy + 1);
+    draw_map_square(world_, window_, x + dx, y + dy + 1, x, y);
     if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) draw_map_frame();
 }
 

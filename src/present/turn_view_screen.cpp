@@ -7,7 +7,7 @@
 #include "state/game_state.h"
 
 std::unique_ptr<TurnView> turn_view_for_caller(const GameState& world) {
-    if (rip_mode) return std::make_unique<RipTurnView>(world);
+    if (call_info.rip_mode) return std::make_unique<RipTurnView>(world);
     if (call_info.ansi_mode) return std::make_unique<AnsiTurnView>(world);
     return std::make_unique<PlainTurnView>(world);
 }
@@ -21,11 +21,11 @@ char ScreenTurnView::choose(Menu menu, const std::string& allowed) {
 }
 
 void ScreenTurnView::show_window(int cx, int cy) {
-    draw_map_window(world_, cx, cy);
+    draw_map_window(world_, window_, cx, cy);
 }
 
 void ScreenTurnView::refresh_window() {
-    redraw_map_window(world_);
+    redraw_map_window(world_, window_);
 }
 
 void ScreenTurnView::show_frame() {
@@ -33,11 +33,11 @@ void ScreenTurnView::show_frame() {
 }
 
 void ScreenTurnView::show_square(int x, int y, int cx, int cy) {
-    draw_map_square(world_, x, y, cx, cy);
+    draw_map_square(world_, window_, x, y, cx, cy);
 }
 
 void ScreenTurnView::refresh_square(int x, int y, int cx, int cy) {
-    redraw_map_square(world_, x, y, cx, cy);
+    redraw_map_square(world_, window_, x, y, cx, cy);
 }
 
 void ScreenTurnView::show_rank(int16_t player) {

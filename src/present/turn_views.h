@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "present/map_view.h"
 #include "rules/turn_view.h"
 
 // The view for the caller's terminal: RIPscrip when it takes RIPscrip, else
@@ -31,6 +32,8 @@ class ScreenTurnView : public TurnView {
 
   protected:
     const GameState& world_;
+    // What the map window last sent; a fresh screen starts a fresh cache.
+    MapWindowCache window_;
 
     // The prepared file of a sign-in screen in one form: "TW02" and the
     // extension, ".RIP" or ".ANS".

@@ -51,11 +51,11 @@ void draw_key_legend() {
 
 void show_lines(const Viewer& viewer) {
     door_set_color(7, 0);
-    if (rip_mode) rip_erase_window();
+    if (call_info.rip_mode) rip_erase_window();
     door_set_color(15, 0);
     for (int i = 1; i <= kScreenLines; ++i) {
         const std::string& line = viewer.lines[viewer.offset + i - 1];
-        if (rip_mode) {
+        if (call_info.rip_mode) {
             rip_text_window_gotoxy(1, i);
             door_writeln(line);
         } else if (call_info.ansi_mode) {
@@ -74,12 +74,12 @@ std::string instruction_page_name(int page) {
 }
 
 void show_instructions() {
-    if (rip_mode) {
+    if (call_info.rip_mode) {
         rip_reset_windows();
     } else {
         door_clear_screen();
     }
-    if (rip_mode) {
+    if (call_info.rip_mode) {
         door_show_file("TINS.RIP", FilePaging::kNonstop,
                        FileLines::kRipscrip);  // missing: the text still comes
     } else if (call_info.ansi_mode) {

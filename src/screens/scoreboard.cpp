@@ -158,7 +158,7 @@ std::vector<std::string> scoreboard_rip_table(const std::array<ScoreLine, kPlaye
 
 void show_scoreboard(const GameState& world) {
     const auto lines = score_lines(world);
-    if (rip_mode) {
+    if (call_info.rip_mode) {
         draw_rip(lines);
     } else if (call_info.ansi_mode) {
         draw_ansi(lines);

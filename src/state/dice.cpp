@@ -27,34 +27,11 @@ int dice_number(const std::string& text) {
 
 }  // namespace
 
-Dice& process_dice() {
-    // 0 at start-up, never taken from the clock, so every run of the program
-    // draws the same sequence from its start.
-    static Dice dice;
-    return dice;
-}
-
 int random_below(Dice& dice, uint16_t n) {
     dice.seed = dice.seed * 134775813u + 1u;
     if (n == 0) return 0;
     if (dice.next_chosen < dice.chosen.size()) return dice.chosen[dice.next_chosen++] % n;
     return static_cast<int>((dice.seed >> 16) % n);
-}
-
-int random_below(uint16_t n) {
-    return random_below(process_dice(), n);
-}
-
-uint32_t random_seed() {
-    return process_dice().seed;
-}
-
-void set_random_seed(uint32_t value) {
-    process_dice().seed = value;
-}
-
-int16_t roll_dice(const std::string& expression) {
-    return roll_dice(process_dice(), expression);
 }
 
 int16_t roll_dice(Dice& dice, const std::string& expression) {

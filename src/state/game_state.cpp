@@ -2,9 +2,6 @@
 
 #include <cstdlib>
 
-GameState game;
-bool rip_mode = false;
-
 // A coordinate or slot outside the world is a bug in the game itself, never
 // the save file's: the program stops at once.
 const MapCell& cell_at(const GameState& world, int x, int y) {
@@ -25,17 +22,4 @@ const PlayerSlot& player_slot(const GameState& world, int n) {
 PlayerSlot& player_slot(GameState& world, int n) {
     if (n < 1 || n > kPlayerSlots) std::abort();
     return world.players[n - 1];
-}
-
-MapCell& cell_at(int x, int y) {
-    return cell_at(game, x, y);
-}
-
-PlayerSlot& player_slot(int n) {
-    return player_slot(game, n);
-}
-
-void reset_game_state() {
-    game = GameState{};
-    rip_mode = false;
 }

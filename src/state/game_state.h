@@ -1,6 +1,6 @@
 #pragma once
 // The whole saved game: a 50 by 50 map of squares and ten player slots, held
-// in memory as one global and written to GAMEDAT.MAP as exactly 25,500 bytes
+// in memory as one GameState and written to GAMEDAT.MAP as exactly 25,500 bytes
 // (field by field, little-endian; see save_game).
 //
 // Coordinates: square (x, y), both 1..50; x runs west to east (screen
@@ -58,12 +58,6 @@ struct GameState {
     bool operator==(const GameState&) const = default;
 };
 
-extern GameState game;
-
-// The caller's terminal takes RIPscrip; every screen draws its RIP form.
-// (Its partner ansi_mode lives in the call record.)
-extern bool rip_mode;
-
 // Inside the map: both coordinates 1..50.
 inline bool on_map(int x, int y) {
     return x >= 1 && x <= kMapSize && y >= 1 && y <= kMapSize;
@@ -76,13 +70,6 @@ const MapCell& cell_at(const GameState& world, int x, int y);
 // Slot n, 1..10, of the world; the caller makes sure n is a slot number.
 PlayerSlot& player_slot(GameState& world, int n);
 const PlayerSlot& player_slot(const GameState& world, int n);
-
-// The same in the process's world `game`, for the code that still reaches it.
-MapCell& cell_at(int x, int y);
-PlayerSlot& player_slot(int n);
-
-// Everything back to a fresh, empty state (for tests).
-void reset_game_state();
 
 // Save file operations. Any input or output failure stops the program with a
 // run-time error report; file_exists never fails.
