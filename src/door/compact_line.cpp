@@ -42,7 +42,7 @@ struct Side {
         if (row >= 1 && row <= kRows && column >= 1 && column <= kColumns)
             known[(row - 1) * kColumns + (column - 1)] = value;
     }
-    void forget_cells() { known.fill(false); }
+    void forget_cells() { known = {}; }
 };
 
 bool digit(char c) {
