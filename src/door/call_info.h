@@ -1,7 +1,7 @@
 #pragma once
 // The call record: the facts about the current call, filled at start-up from
 // the configuration and the drop file (or the local logon), read by the rest
-// of the door and by the game. One global, never saved.
+// of the door and by the game. Part of the call's session, never saved.
 
 #include <cstdint>
 #include <string>
