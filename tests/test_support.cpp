@@ -81,6 +81,11 @@ void set_random_seed(uint32_t seed) {
     test_dice().seed = seed;
 }
 
+void choose_draws(const std::vector<uint16_t>& values) {
+    test_dice().chosen = values;
+    test_dice().next_chosen = 0;
+}
+
 void reset_everything() {
     reset_door();
     game = GameState{};
