@@ -32,26 +32,25 @@ int16_t irq_from_argument(const std::string& text, bool& out_of_range) {
 // Which line the caller is on. The line named on the command line wins over
 // what the drop file says; a serial drop file with a rate but no usable port
 // is a local call.
-LineChoice choose_line(const DoorCommandLine& door_command_line,
-                       const DropFileLine& drop_file_line) {
+LineChoice choose_line(const DoorCommandLine& command_line, const DropFileLine& drop_line) {
     LineChoice choice;
     int32_t rate = call_info.locked_rate != 0 ? call_info.locked_rate : call_info.baud_rate;
-    if (door_command_line.stdio) {
+    if (command_line.stdio) {
         choice.kind = LineChoice::Kind::kStdio;
-    } else if (!door_command_line.device.empty()) {
+    } else if (!command_line.device.empty()) {
         choice.kind = LineChoice::Kind::kSerialDevice;
-        choice.device = door_command_line.device;
+        choice.device = command_line.device;
         choice.rate = rate;
-    } else if (drop_file_line.comm_type == 2 && drop_file_line.handle >= 0) {
+    } else if (drop_line.comm_type == 2 && drop_line.handle >= 0) {
         choice.kind = LineChoice::Kind::kSocket;
-        choice.descriptor = drop_file_line.handle;
-        choice.telnet = !door_command_line.raw;
-    } else if (drop_file_line.comm_type == 1 && drop_file_line.handle >= 0) {
+        choice.descriptor = drop_line.handle;
+        choice.telnet = !command_line.raw;
+    } else if (drop_line.comm_type == 1 && drop_line.handle >= 0) {
         choice.kind = LineChoice::Kind::kSerialDescriptor;
-        choice.descriptor = drop_file_line.handle;
+        choice.descriptor = drop_line.handle;
         choice.rate = rate;
-    } else if (drop_file_line.comm_type < 0 && call_info.baud_rate != 0 &&
-               call_info.com_port >= 1 && call_info.com_port <= 4) {
+    } else if (drop_line.comm_type < 0 && call_info.baud_rate != 0 && call_info.com_port >= 1 &&
+               call_info.com_port <= 4) {
         choice.kind = LineChoice::Kind::kSerialDevice;
         choice.device = "/dev/ttyS" + std::to_string(call_info.com_port - 1);
         choice.rate = rate;
