@@ -6,93 +6,91 @@
 #include "door/serial_port.h"
 #include "door/session.h"
 
-AnsiInterpreter& local_console = door_session().local_console;
-
-void reset_local_console() {
-    local_console.reset();
-}
-
-void local_put_char(uint8_t c) {
+void local_put_char(Session& session, uint8_t c) {
     if (platform.local_transcript != nullptr)
         platform.local_transcript->push_back(static_cast<char>(c));
-    local_console.put(c);
+    session.local_console.put(c);
 }
 
-void local_write(const std::string& text) {
-    for (char c : text) local_put_char(static_cast<uint8_t>(c));
+void local_write(Session& session, const std::string& text) {
+    for (char c : text) local_put_char(session, static_cast<uint8_t>(c));
 }
 
 namespace {
 
 // Bytes for the caller: through the compact line when the sysop has chosen it
 // and ANSI is on, else as they are.
-void send_to_caller(const std::string& bytes) {
+void send_to_caller(Session& session, const std::string& bytes) {
     if (!remote_mode()) return;
+    SerialState& line = session.line;
     std::string out;
-    if (door_settings.compact_output && call_info.ansi_mode) {
-        if (!serial.compact) {
-            serial.compact = std::make_unique<CompactLine>();
-            serial.compact->set_rip_terminal(serial.ripscrip_terminal);
+    if (session.settings.compact_output && session.call.ansi_mode) {
+        if (!line.compact) {
+            line.compact = std::make_unique<CompactLine>();
+            line.compact->set_rip_terminal(line.ripscrip_terminal);
         }
-        serial.compact->take(bytes, out);
-        serial_send_string(out);
+        line.compact->take(bytes, out);
+        serial_send_string(session, out);
         return;
     }
-    if (serial.compact) {
+    if (line.compact) {
         // Plain text from here on: what was held back goes first, and the
         // model of the caller's screen is of no more use.
-        serial.compact->finish(out);
-        serial.compact.reset();
+        line.compact->finish(out);
+        line.compact.reset();
     }
-    serial_send_string(out + bytes);
+    serial_send_string(session, out + bytes);
 }
 
 }  // namespace
 
-void door_send_held_back() {
-    if (!serial.compact) return;
+void door_send_held_back(Session& session) {
+    SerialState& line = session.line;
+    if (!line.compact) return;
     std::string out;
-    serial.compact->bring_up_to_date(out);
-    serial_send_string(out);
+    line.compact->bring_up_to_date(out);
+    serial_send_string(session, out);
 }
 
-void door_finish_caller_screen() {
-    if (!serial.compact) return;
+void door_finish_caller_screen(Session& session) {
+    SerialState& line = session.line;
+    if (!line.compact) return;
     std::string out;
-    serial.compact->finish(out);
-    serial_send_string(out);
+    line.compact->finish(out);
+    serial_send_string(session, out);
 }
 
-void door_set_ripscrip_terminal(bool takes_ripscrip) {
-    serial.ripscrip_terminal = takes_ripscrip;
-    if (serial.compact) serial.compact->set_rip_terminal(takes_ripscrip);
+void door_set_ripscrip_terminal(Session& session, bool takes_ripscrip) {
+    SerialState& line = session.line;
+    line.ripscrip_terminal = takes_ripscrip;
+    if (line.compact) line.compact->set_rip_terminal(takes_ripscrip);
 }
 
-void door_write(const std::string& text) {
-    local_write(text);
-    send_to_caller(text);
+void door_write(Session& session, const std::string& text) {
+    local_write(session, text);
+    send_to_caller(session, text);
 }
 
-void door_writeln(const std::string& text) {
-    door_write(text);
-    uint8_t remembered = local_console.attribute();
-    door_set_color(7, 0);
-    local_write("\r\n");
-    send_to_caller("\r\n");
-    door_set_color(remembered & 15, remembered >> 4);
+void door_writeln(Session& session, const std::string& text) {
+    door_write(session, text);
+    uint8_t remembered = session.local_console.attribute();
+    door_set_color(session, 7, 0);
+    local_write(session, "\r\n");
+    send_to_caller(session, "\r\n");
+    door_set_color(session, remembered & 15, remembered >> 4);
 }
 
-void door_set_color(int foreground, int background) {
-    if (!call_info.ansi_mode) return;
+void door_set_color(Session& session, int foreground, int background) {
+    if (!session.call.ansi_mode) return;
     uint8_t v = static_cast<uint8_t>(foreground | (background << 4));
     std::string sequence = ansi_color_sequence(v);
-    local_write(sequence);
-    send_to_caller(sequence);
+    local_write(session, sequence);
+    send_to_caller(session, sequence);
 }
 
-void door_gotoxy(int column, int row) {
-    if (!call_info.ansi_mode) return;
-    door_write("\033[" + std::to_string(row) + ";" + std::to_string(column) + "H");
+void door_gotoxy(Session& session, int column, int row) {
+    if (!session.call.ansi_mode) return;
+    door_write(session, "\033[" + std::to_string(row) + ";" + std::to_string(column) + "H");
 }
 
 // The clear screen of ANSI mode, with the cursor sent home: ANSI.SYS and
@@ -100,18 +98,18 @@ void door_gotoxy(int column, int row) {
 // it where it was.
 const char* const kAnsiClearScreen = "\033[2J\033[H";
 
-void door_clear_screen() {
+void door_clear_screen(Session& session) {
     // Without ANSI a form feed is all there is, and many terminals take it as
     // a line feed: the carriage return first puts what follows at column 1.
-    door_write(call_info.ansi_mode ? kAnsiClearScreen : "\r\f");
+    door_write(session, session.call.ansi_mode ? kAnsiClearScreen : "\r\f");
     draw_status_line(StatusLineDraw::kUpdate);
 }
 
-int current_foreground() {
-    return local_console.attribute() & 15;
+int current_foreground(const Session& session) {
+    return session.local_console.attribute() & 15;
 }
-int current_background() {
-    return local_console.attribute() >> 4;
+int current_background(const Session& session) {
+    return session.local_console.attribute() >> 4;
 }
 
 void screen_save(int x1, int y1, int x2, int y2, std::vector<uint8_t>& buffer) {
@@ -132,4 +130,45 @@ void screen_restore(int x1, int y1, int x2, int y2, const std::vector<uint8_t>& 
             platform.screen.set_cell(column, row, ScreenCell{buffer[at], buffer[at + 1]});
             at += 2;
         }
+}
+
+AnsiInterpreter& local_console = door_session().local_console;
+void reset_local_console() {
+    door_session().local_console.reset();
+}
+void door_write(const std::string& text) {
+    door_write(door_session(), text);
+}
+void door_writeln(const std::string& text) {
+    door_writeln(door_session(), text);
+}
+void door_set_color(int foreground, int background) {
+    door_set_color(door_session(), foreground, background);
+}
+void door_gotoxy(int column, int row) {
+    door_gotoxy(door_session(), column, row);
+}
+void door_clear_screen() {
+    door_clear_screen(door_session());
+}
+int current_foreground() {
+    return current_foreground(door_session());
+}
+int current_background() {
+    return current_background(door_session());
+}
+void door_send_held_back() {
+    door_send_held_back(door_session());
+}
+void door_finish_caller_screen() {
+    door_finish_caller_screen(door_session());
+}
+void door_set_ripscrip_terminal(bool takes_ripscrip) {
+    door_set_ripscrip_terminal(door_session(), takes_ripscrip);
+}
+void local_write(const std::string& text) {
+    local_write(door_session(), text);
+}
+void local_put_char(uint8_t c) {
+    local_put_char(door_session(), c);
 }

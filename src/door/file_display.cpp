@@ -7,6 +7,7 @@
 #include "door/platform/platform.h"
 #include "door/program_end.h"
 #include "door/serial_port.h"
+#include "door/session.h"
 #include "door/terminal_answers.h"
 #include "door/text_file.h"
 
@@ -33,7 +34,7 @@ int upper(int c) {
 }
 }  // namespace
 
-void door_show_file(const std::string& name, FilePaging paging, FileLines lines) {
+void door_show_file(Session& session, const std::string& name, FilePaging paging, FileLines lines) {
     std::string bytes, error;
     switch (read_regular_file(name, kScreenFileLimit, Links::kFollow, bytes, error)) {
         case ReadResult::kRead:
@@ -50,25 +51,25 @@ void door_show_file(const std::string& name, FilePaging paging, FileLines lines)
     int count = 0;
     do {
         if (lines == FileLines::kRipscrip) {
-            door_write(reader.read_line() + "\r\n");
+            door_write(session, reader.read_line() + "\r\n");
         } else {
-            door_writeln(reader.read_line());
+            door_writeln(session, reader.read_line());
         }
         ++count;
         if (paging == FilePaging::kPaged && count >= 24 && !nonstop) {
             count = 0;
-            int foreground = current_foreground();
-            int background = current_background();
-            door_set_color(15, 0);
-            door_write(kPausePrompt);
-            door_set_color(foreground, background);
+            int foreground = current_foreground(session);
+            int background = current_background(session);
+            door_set_color(session, 15, 0);
+            door_write(session, kPausePrompt);
+            door_set_color(session, foreground, background);
             int c;
             do {
                 c = upper(door_get_key());
             } while (c != 'S' && c != 'N' && c != 13);
             if (c == 'S') return;
             if (c == 'N') nonstop = true;
-            for (int i = 0; i < kPausePromptLength; ++i) door_write("\b \b");
+            for (int i = 0; i < kPausePromptLength; ++i) door_write(session, "\b \b");
         }
     } while (!reader.at_end());
 }
@@ -78,16 +79,16 @@ namespace {
 // Reads the terminal's answers as they arrive, in blocking waits on the line
 // alone (a key the sysop types stays for the game). Bytes after the answers
 // stay in the ring: they are the caller's first keys.
-void read_answers(TerminalAnswerReader& reader) {
+void read_answers(Session& session, TerminalAnswerReader& reader) {
     door_flush_output();
     int64_t start = platform.clock->milliseconds();
     for (;;) {
         // A hang-up ends the call at once, without a message.
-        if (!carrier_present() || platform.waiter->stop_requested() != 0)
+        if (!carrier_present(session) || platform.waiter->stop_requested() != 0)
             end_program(0, line_lost_reason());
         int64_t elapsed = platform.clock->milliseconds() - start;
-        while (!reader.done(elapsed) && serial_data_waiting())
-            reader.take(static_cast<uint8_t>(serial_read_byte()), elapsed);
+        while (!reader.done(elapsed) && serial_data_waiting(session))
+            reader.take(static_cast<uint8_t>(serial_read_byte(session)), elapsed);
         if (reader.done(elapsed)) return;
         int64_t left = reader.deadline_ms() - elapsed;
         platform.waiter->wait_for_input(left < kLookMs ? static_cast<int>(left) : kLookMs,
@@ -98,33 +99,43 @@ void read_answers(TerminalAnswerReader& reader) {
 // How long the ANSI test waits for the cursor report: 6 seconds below 2,400
 // bps, else 3. A line with no rate given (a socket or standard input and
 // output) is answered at network speed.
-int ansi_wait_ms() {
-    int32_t rate = call_info.baud_rate;
+int ansi_wait_ms(const Session& session) {
+    int32_t rate = session.call.baud_rate;
     return (rate != 0 && rate < 2400) ? 6000 : 3000;
 }
 
-void drop_received_bytes() {
-    while (carrier_present() && serial_data_waiting()) serial_read_byte();
+void drop_received_bytes(Session& session) {
+    while (carrier_present(session) && serial_data_waiting(session)) serial_read_byte(session);
 }
 
 }  // namespace
 
-bool detect_ansi() {
+bool detect_ansi(Session& session) {
     if (!remote_mode()) return true;
-    drop_received_bytes();
-    door_write(kAnsiQuery);
-    TerminalAnswerReader reader(0, ansi_wait_ms());
-    read_answers(reader);
+    drop_received_bytes(session);
+    door_write(session, kAnsiQuery);
+    TerminalAnswerReader reader(0, ansi_wait_ms(session));
+    read_answers(session, reader);
     return reader.ansi();
 }
 
-TerminalModes detect_terminal() {
-    door_writeln(kRipQuery);
+TerminalModes detect_terminal(Session& session) {
+    door_writeln(session, kRipQuery);
     // A local logon has nobody to answer the RIPscrip query, and takes ANSI.
     if (!remote_mode()) return TerminalModes{false, true};
-    drop_received_bytes();
-    door_write(kAnsiQuery);
-    TerminalAnswerReader reader(kRipWaitMs, ansi_wait_ms());
-    read_answers(reader);
+    drop_received_bytes(session);
+    door_write(session, kAnsiQuery);
+    TerminalAnswerReader reader(kRipWaitMs, ansi_wait_ms(session));
+    read_answers(session, reader);
     return TerminalModes{reader.rip(), reader.ansi()};
+}
+
+void door_show_file(const std::string& name, FilePaging paging, FileLines lines) {
+    door_show_file(door_session(), name, paging, lines);
+}
+bool detect_ansi() {
+    return detect_ansi(door_session());
+}
+TerminalModes detect_terminal() {
+    return detect_terminal(door_session());
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+struct Session;
+
 // Whether a file stops every 24 lines with the "more" prompt, or runs through.
 enum class FilePaging { kNonstop, kPaged };
 // How each line goes out: as a text line (in ANSI mode with the colour
@@ -11,10 +13,11 @@ enum class FilePaging { kNonstop, kPaged };
 // terminal, followed by CR LF and nothing else: RIPterm drops a filled
 // polygon whose last point is followed by anything but "|" or the line end.
 enum class FileLines { kText, kRipscrip };
-void door_show_file(const std::string& name, FilePaging paging, FileLines lines = FileLines::kText);
+void door_show_file(Session& session, const std::string& name, FilePaging paging,
+                    FileLines lines = FileLines::kText);
 // The ANSI test alone (the sysop chat of a plain-text call): true when the
 // terminal answers the cursor-position query; always true in a local call.
-bool detect_ansi();
+bool detect_ansi(Session& session);
 
 struct TerminalModes {
     bool rip = false;
@@ -25,4 +28,10 @@ struct TerminalModes {
 // ending as soon as they are complete (at most the ANSI test's wait for a
 // terminal that answers nothing). A local logon sends the RIPscrip query to
 // the local screen only and takes ANSI at once. A hang-up ends the program.
+TerminalModes detect_terminal(Session& session);
+
+// The same on the program's session (door/session.h), for the callers not
+// yet handed a session.
+void door_show_file(const std::string& name, FilePaging paging, FileLines lines = FileLines::kText);
+bool detect_ansi();
 TerminalModes detect_terminal();

@@ -4,8 +4,6 @@
 #include "door/platform/platform.h"
 #include "door/session.h"
 
-SerialState& serial = door_session().line;
-
 namespace {
 // Output is handed to a serial device in pieces of this size, so that an XOFF
 // from the caller is noticed between them.
@@ -14,109 +12,109 @@ constexpr size_t kSendChunk = 1024;
 constexpr size_t kGatherLimit = 16384;
 }  // namespace
 
-void reset_serial() {
-    serial = SerialState{};
-}
-
-void serial_attach(CallerLine* line) {
-    reset_serial();
+void serial_attach(Session& session, CallerLine* line) {
+    session.line = SerialState{};
     platform.line = line;
 }
 
-void serial_close() {
+void serial_close(Session& session) {
     if (platform.line == nullptr) return;
-    serial_flush();
+    serial_flush(session);
     platform.line->close();
     platform.line = nullptr;
 }
 
-void serial_receive_bytes(const uint8_t* bytes, size_t count) {
+void serial_receive_bytes(Session& session, const uint8_t* bytes, size_t count) {
+    SerialState& line = session.line;
+    bool flow_control = session.settings.xon_xoff_flow_control;
     for (size_t i = 0; i < count; ++i) {
         uint8_t c = bytes[i];
-        if (door_settings.xon_xoff_flow_control && c == kXoff) {
-            serial.xoff_received = true;
+        if (flow_control && c == kXoff) {
+            line.xoff_received = true;
             continue;
         }
-        if (door_settings.xon_xoff_flow_control && c == kXon) {
-            serial.xoff_received = false;
+        if (flow_control && c == kXon) {
+            line.xoff_received = false;
             continue;
         }
-        serial.xoff_received = false;  // any other byte also releases a pending XOFF
-        serial.receive_ring[serial.tail] = c;
-        serial.tail = static_cast<uint16_t>((serial.tail + 1) % kReceiveRingSize);
+        line.xoff_received = false;  // any other byte also releases a pending XOFF
+        line.receive_ring[line.tail] = c;
+        line.tail = static_cast<uint16_t>((line.tail + 1) % kReceiveRingSize);
     }
 }
 
-void serial_poll_line() {
-    if (platform.line == nullptr || serial.hung_up) return;
+void serial_poll_line(Session& session) {
+    if (platform.line == nullptr || session.line.hung_up) return;
     uint8_t buffer[512];
     for (;;) {
         long n = platform.line->receive(buffer, sizeof buffer);
         if (n < 0) {
-            serial.hung_up = true;
+            session.line.hung_up = true;
             return;
         }
-        serial_receive_bytes(buffer, static_cast<size_t>(n));
+        serial_receive_bytes(session, buffer, static_cast<size_t>(n));
         if (static_cast<size_t>(n) < sizeof buffer) return;
     }
 }
 
-bool carrier_present() {
+bool carrier_present(Session& session) {
     if (platform.line == nullptr) return false;
-    serial_poll_line();
-    return !serial.hung_up && platform.line->carrier();
+    serial_poll_line(session);
+    return !session.line.hung_up && platform.line->carrier();
 }
 
-bool serial_data_waiting() {
-    serial_poll_line();
-    return serial.head != serial.tail;
+bool serial_data_waiting(Session& session) {
+    serial_poll_line(session);
+    return session.line.head != session.line.tail;
 }
 
-int serial_read_byte() {
-    if (serial.head == serial.tail) return 255;
-    uint8_t c = serial.receive_ring[serial.head];
-    serial.head = static_cast<uint16_t>((serial.head + 1) % kReceiveRingSize);
+int serial_read_byte(Session& session) {
+    SerialState& line = session.line;
+    if (line.head == line.tail) return 255;
+    uint8_t c = line.receive_ring[line.head];
+    line.head = static_cast<uint16_t>((line.head + 1) % kReceiveRingSize);
     return c;
 }
 
-void serial_send_byte(uint8_t c) {
+void serial_send_byte(Session& session, uint8_t c) {
     if (platform.line == nullptr) return;
-    serial.output.push_back(static_cast<char>(c));
-    if (serial.output.size() >= kGatherLimit) serial_flush();
+    session.line.output.push_back(static_cast<char>(c));
+    if (session.line.output.size() >= kGatherLimit) serial_flush(session);
 }
 
-void serial_send_string(const std::string& text) {
+void serial_send_string(Session& session, const std::string& text) {
     if (platform.line == nullptr) return;
-    serial.output += text;
-    if (serial.output.size() >= kGatherLimit) serial_flush();
+    session.line.output += text;
+    if (session.line.output.size() >= kGatherLimit) serial_flush(session);
 }
 
-void serial_flush() {
+void serial_flush(Session& session) {
     CallerLine* line = platform.line;
-    if (line == nullptr || serial.output.empty()) return;
-    const auto* data = reinterpret_cast<const uint8_t*>(serial.output.data());
-    size_t size = serial.output.size();
+    SerialState& state = session.line;
+    if (line == nullptr || state.output.empty()) return;
+    const auto* data = reinterpret_cast<const uint8_t*>(state.output.data());
+    size_t size = state.output.size();
     size_t sent = 0;
     while (sent < size) {
-        if (door_settings.xon_xoff_flow_control) {
-            serial_poll_line();
+        if (session.settings.xon_xoff_flow_control) {
+            serial_poll_line(session);
             // The caller asked us to hold: wait, with no time limit, until any
             // byte releases the XOFF or the carrier goes.
-            while (serial.xoff_received && carrier_present()) {
+            while (state.xoff_received && carrier_present(session)) {
                 if (platform.waiter == nullptr || platform.waiter->stop_requested() != 0) {
-                    serial.output.clear();
+                    state.output.clear();
                     return;
                 }
                 platform.waiter->wait_for_input(1000, InputWaiter::WaitFor::kLineOnly);
-                serial_poll_line();
+                serial_poll_line(session);
             }
         }
-        if (serial.hung_up) break;
+        if (state.hung_up) break;
         size_t piece = size - sent;
         if (line->sends_in_pieces() && piece > kSendChunk) piece = kSendChunk;
         long n = line->send(data + sent, piece, kSendGiveUpMs);
         if (n < 0) {
-            serial.hung_up = true;
+            state.hung_up = true;
             break;
         }
         // A line that took nothing within the give-up time has had everything
@@ -126,5 +124,40 @@ void serial_flush() {
         if (n == 0) break;
         sent += static_cast<size_t>(n);
     }
-    serial.output.clear();
+    state.output.clear();
+}
+
+SerialState& serial = door_session().line;
+void reset_serial() {
+    door_session().line = SerialState{};
+}
+void serial_attach(CallerLine* line) {
+    serial_attach(door_session(), line);
+}
+void serial_close() {
+    serial_close(door_session());
+}
+void serial_send_byte(uint8_t c) {
+    serial_send_byte(door_session(), c);
+}
+void serial_send_string(const std::string& text) {
+    serial_send_string(door_session(), text);
+}
+void serial_flush() {
+    serial_flush(door_session());
+}
+int serial_read_byte() {
+    return serial_read_byte(door_session());
+}
+bool serial_data_waiting() {
+    return serial_data_waiting(door_session());
+}
+bool carrier_present() {
+    return carrier_present(door_session());
+}
+void serial_receive_bytes(const uint8_t* bytes, size_t count) {
+    serial_receive_bytes(door_session(), bytes, count);
+}
+void serial_poll_line() {
+    serial_poll_line(door_session());
 }

@@ -33,30 +33,43 @@ struct SerialState {
     bool ripscrip_terminal = false;  // the caller's terminal takes RIPscrip
 };
 
-extern SerialState& serial;  // part of the call's session (door/session.h)
-
-void reset_serial();
+struct Session;
 
 // Takes the line (which becomes platform.line); the ring starts empty.
-void serial_attach(CallerLine* line);
+void serial_attach(Session& session, CallerLine* line);
 // Sends what is gathered and lets the line go, leaving the connection up.
-void serial_close();
+void serial_close(Session& session);
 
-void serial_send_byte(uint8_t c);
-void serial_send_string(const std::string& text);
+void serial_send_byte(Session& session, uint8_t c);
+void serial_send_string(Session& session, const std::string& text);
 // Hands every gathered byte to the line (XOFF still holds it back).
-void serial_flush();
+void serial_flush(Session& session);
 
 // The oldest received byte, or 255 when the ring is empty.
-int serial_read_byte();
-bool serial_data_waiting();
-bool carrier_present();
+int serial_read_byte(Session& session);
+bool serial_data_waiting(Session& session);
+bool carrier_present(Session& session);
 
 // What arrives from the line goes through here into the ring, as the UART's
 // receive interrupt did: XOFF sets xoff_received and stops, XON clears it and
 // stops, any other byte clears it and is stored. No overflow guard: a ring
 // overrun loses the unread bytes.
-void serial_receive_bytes(const uint8_t* bytes, size_t count);
+void serial_receive_bytes(Session& session, const uint8_t* bytes, size_t count);
 
 // Moves whatever the line holds into the ring (never waits).
+void serial_poll_line(Session& session);
+
+// The same on the program's session (door/session.h), for the callers not
+// yet handed a session.
+extern SerialState& serial;
+void reset_serial();
+void serial_attach(CallerLine* line);
+void serial_close();
+void serial_send_byte(uint8_t c);
+void serial_send_string(const std::string& text);
+void serial_flush();
+int serial_read_byte();
+bool serial_data_waiting();
+bool carrier_present();
+void serial_receive_bytes(const uint8_t* bytes, size_t count);
 void serial_poll_line();
