@@ -99,7 +99,8 @@ Visit play_visit(bool rip, bool compact) {
     for (const std::string& k : visit.keys) fake.line.key_at_wait(k);
     GameState world;
     Dice dice;
-    door_main({"door.cfg", "--stdio"}, [&] { tharnwold_main_line(world, dice); });
+    door_main({"door.cfg", "--stdio"},
+              [&](Session& session) { tharnwold_main_line(session, world, dice); });
     visit.sent = fake.line.sent;
     visit.bytes_at_keys = fake.line.sent_at_key_waits;
     visit.writes_at_keys = fake.line.send_calls_at_key_waits;

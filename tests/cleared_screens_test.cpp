@@ -85,7 +85,8 @@ TEST(ClearedScreens, AnXtermShowsWhatTheLocalScreenShows) {
     session.fake.install();
     ComparingDisplay display(line);
     platform.display = &display;
-    EXPECT_EQ(door_main(words, [] { tharnwold_main_line(game, test_dice()); }), 0);
+    EXPECT_EQ(door_main(words, [](Session& call) { tharnwold_main_line(call, game, test_dice()); }),
+              0);
     platform.display = nullptr;
 
     EXPECT_EQ(display.first_difference, "");

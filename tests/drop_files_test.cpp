@@ -700,7 +700,7 @@ class CallerLineChoiceTest : public ::testing::Test {
         dir.write("node1/" + drop_name, drop_bytes);
         dir.write("door.cfg", bbs_type + "\n" + dir.path() + "/node1\n\n\n" + locked + "\n");
         options.insert(options.begin(), "door.cfg");
-        return door_main(options, [] {});
+        return door_main(options, [](Session&) {});
     }
 
     TempDir dir;

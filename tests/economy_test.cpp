@@ -138,10 +138,8 @@ TEST_F(Economy, RevoltAndUnrest) {
         game = GameState{};
         player_slot(1).social = 10;
         settle(20, 20, 1, 150).unit = c.unit;
-        seed_where([&] {
-            return roll_dice(test_dice(), "1d6") == c.face &&
-                   random_below(test_dice(), 20) + 20 == c.r;
-        });
+        // The revolt die, then the unrest draw of 20.
+        choose_draws({static_cast<uint16_t>(c.face - 1), static_cast<uint16_t>(c.r - 20)});
         turn_start_economy(game, test_dice(), 1);
         EXPECT_EQ(cell_at(20, 20).owner, c.owner_after) << c.face << "/" << c.r;
         EXPECT_EQ(cell_at(20, 20).population, c.population_after) << c.face << "/" << c.r;
@@ -164,8 +162,10 @@ TEST_F(Economy, NegativeSocialMillMultiplierIsFour) {
     player_slot(1).social = -1;
     settle(20, 20, 1, 50).unit = 'i';
     place_unit(21, 20, 1, '-', 'M');
-    seed_where(
-        [] { return roll_dice(test_dice(), "1d6") != 0 && random_below(test_dice(), 20) == 0; });
+    // The settlement's revolt die shows 1 and its unrest draw is 0 (r = 20);
+    // the Mill's square rolls too (a 1: it stays the player's) and is in
+    // unrest with no one to lose.
+    choose_draws({0, 0, 0, 0});
     turn_start_economy(game, test_dice(), 1);
     EXPECT_EQ(cell_at(20, 20).population, 40 + 1 + 4);
 }

@@ -1,38 +1,22 @@
 #pragma once
-// Helpers of the turn-start tests: small maps on a cleared state, and seeds
-// that make the generator give the dice a test needs.
+// Helpers of the turn-start tests: small maps on a cleared state, and the
+// dice a test needs put in through the dice's chosen values.
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "state/dice.h"
 #include "state/game_state.h"
 #include "test_support.h"
 
-// Puts the generator at the first seed from which `draws` (which draws what
-// the code under test will draw, in the same order) returns true.
-inline void seed_where(const std::function<bool()>& draws) {
-    for (uint32_t seed = 1; seed < 5000000; ++seed) {
-        set_random_seed(seed);
-        if (draws()) {
-            set_random_seed(seed);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no seed gives the dice";
-}
-
-// The next rolls of "1d6" will show these faces; 0 stands for any face.
+// The next rolls of "1d6" will show these faces; 0 stands for any face (it
+// shows 1).
 inline void next_dice(std::initializer_list<int> faces) {
-    seed_where([&] {
-        for (int face : faces) {
-            int roll = roll_dice(test_dice(), "1d6");
-            if (face != 0 && roll != face) return false;
-        }
-        return true;
-    });
+    std::vector<uint16_t> values;
+    for (int face : faces) values.push_back(static_cast<uint16_t>(face == 0 ? 0 : face - 1));
+    choose_draws(values);
 }
 
 // How many draws the generator made since it stood at `from` (small counts).

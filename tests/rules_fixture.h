@@ -103,14 +103,6 @@ inline PlayerSlot& active_player(int n, const std::string& name = "PLAYER") {
     return slot;
 }
 
-// The next draws of the dice return `values`, one after another (a draw of
-// n returns its value modulo n); the generator steps on as it would.
-inline void choose_draws(const std::vector<uint16_t>& values) {
-    Dice& dice = test_dice();
-    dice.chosen = values;
-    dice.next_chosen = 0;
-}
-
 // The next "1d6" rolls come out as `faces`, one after another.
 inline void roll_next(const std::vector<int>& faces) {
     std::vector<uint16_t> values;

@@ -81,6 +81,11 @@ void set_random_seed(uint32_t seed) {
     test_dice().seed = seed;
 }
 
+void choose_draws(const std::vector<uint16_t>& values) {
+    test_dice().chosen = values;
+    test_dice().next_chosen = 0;
+}
+
 void reset_everything() {
     reset_door();
     game = GameState{};
@@ -92,7 +97,8 @@ DoorSession::DoorSession(FakePlatform::Options options) : fake(options) {}
 int DoorSession::run(const std::vector<std::string>& words) {
     reset_everything();
     fake.install();
-    return door_main(words, [] { tharnwold_main_line(game, test_dice()); });
+    return door_main(words,
+                     [](Session& session) { tharnwold_main_line(session, game, test_dice()); });
 }
 
 std::string DoorSession::screen_row(int row) const {

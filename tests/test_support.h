@@ -41,6 +41,9 @@ PlayerSlot& player_slot(int n);
 // The tests' dice's seed.
 uint32_t random_seed();
 void set_random_seed(uint32_t seed);
+// The next draws of the tests' dice return `values`, one after another (a
+// draw of n returns its value modulo n); the generator steps on as it would.
+void choose_draws(const std::vector<uint16_t>& values);
 
 // Puts the door's records, the tests' world and the tests' dice back to their
 // start values.

@@ -1,7 +1,7 @@
 #pragma once
 // The call record: the facts about the current call, filled at start-up from
 // the configuration and the drop file (or the local logon), read by the rest
-// of the door and by the game. One global, never saved.
+// of the door and by the game. Part of the call's session, never saved.
 
 #include <cstdint>
 #include <string>
@@ -44,8 +44,9 @@ struct DoorSettings {
     bool compact_output = false;  // COMPACT YES: the compact line mode of the door's output
 };
 
-extern CallInfo call_info;
-extern DoorSettings door_settings;
+// Parts of the call's session (door/session.h).
+extern CallInfo& call_info;
+extern DoorSettings& door_settings;
 
 // Back to the defaults above (for tests, and once at start-up).
 void reset_call_info();

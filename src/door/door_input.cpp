@@ -8,9 +8,10 @@
 #include "door/platform/platform.h"
 #include "door/program_end.h"
 #include "door/serial_port.h"
+#include "door/session.h"
 #include "door/sysop_chat.h"
 
-InputState door_input;
+InputState& door_input = door_session().input;
 
 void reset_door_input() {
     door_input = InputState{};

@@ -13,7 +13,7 @@ struct InputState {
     int status_rows_drawn = 0;             // the status line's last layout: 1 or 2 rows
 };
 
-extern InputState door_input;
+extern InputState& door_input;  // part of the call's session (door/session.h)
 
 void reset_door_input();
 

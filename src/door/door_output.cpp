@@ -4,14 +4,9 @@
 #include "door/door_input.h"
 #include "door/platform/platform.h"
 #include "door/serial_port.h"
+#include "door/session.h"
 
-namespace {
-void local_beep() {
-    if (platform.display != nullptr) platform.display->beep();
-}
-}  // namespace
-
-AnsiInterpreter local_console{platform.screen, local_beep};
+AnsiInterpreter& local_console = door_session().local_console;
 
 void reset_local_console() {
     local_console.reset();

@@ -12,7 +12,7 @@
 
 // The sysop's local screen as the door's ANSI interpreter keeps it: the
 // attribute in force, a sequence not yet complete, the saved cursor.
-extern AnsiInterpreter local_console;
+extern AnsiInterpreter& local_console;  // part of the call's session (door/session.h)
 
 void reset_local_console();
 

@@ -9,6 +9,7 @@
 #include "door/platform/platform.h"
 #include "door/program_end.h"
 #include "door/serial_port.h"
+#include "door/session.h"
 
 namespace {
 
@@ -31,26 +32,25 @@ int16_t irq_from_argument(const std::string& text, bool& out_of_range) {
 // Which line the caller is on. The line named on the command line wins over
 // what the drop file says; a serial drop file with a rate but no usable port
 // is a local call.
-LineChoice choose_line(const DoorCommandLine& door_command_line,
-                       const DropFileLine& drop_file_line) {
+LineChoice choose_line(const DoorCommandLine& command_line, const DropFileLine& drop_line) {
     LineChoice choice;
     int32_t rate = call_info.locked_rate != 0 ? call_info.locked_rate : call_info.baud_rate;
-    if (door_command_line.stdio) {
+    if (command_line.stdio) {
         choice.kind = LineChoice::Kind::kStdio;
-    } else if (!door_command_line.device.empty()) {
+    } else if (!command_line.device.empty()) {
         choice.kind = LineChoice::Kind::kSerialDevice;
-        choice.device = door_command_line.device;
+        choice.device = command_line.device;
         choice.rate = rate;
-    } else if (drop_file_line.comm_type == 2 && drop_file_line.handle >= 0) {
+    } else if (drop_line.comm_type == 2 && drop_line.handle >= 0) {
         choice.kind = LineChoice::Kind::kSocket;
-        choice.descriptor = drop_file_line.handle;
-        choice.telnet = !door_command_line.raw;
-    } else if (drop_file_line.comm_type == 1 && drop_file_line.handle >= 0) {
+        choice.descriptor = drop_line.handle;
+        choice.telnet = !command_line.raw;
+    } else if (drop_line.comm_type == 1 && drop_line.handle >= 0) {
         choice.kind = LineChoice::Kind::kSerialDescriptor;
-        choice.descriptor = drop_file_line.handle;
+        choice.descriptor = drop_line.handle;
         choice.rate = rate;
-    } else if (drop_file_line.comm_type < 0 && call_info.baud_rate != 0 &&
-               call_info.com_port >= 1 && call_info.com_port <= 4) {
+    } else if (drop_line.comm_type < 0 && call_info.baud_rate != 0 && call_info.com_port >= 1 &&
+               call_info.com_port <= 4) {
         choice.kind = LineChoice::Kind::kSerialDevice;
         choice.device = "/dev/ttyS" + std::to_string(call_info.com_port - 1);
         choice.rate = rate;
@@ -105,11 +105,7 @@ DoorCommandLine parse_command_line(const std::vector<std::string>& words) {
 }
 
 void reset_door() {
-    reset_call_info();
-    reset_local_console();
-    reset_door_input();
-    reset_serial();
-    deferred_error_reports.clear();
+    door_session().reset();
 }
 
 void door_startup(const DoorCommandLine& command_line) {
@@ -147,7 +143,8 @@ void door_shutdown() {
     if (platform.display != nullptr) platform.display->refresh(platform.screen);
 }
 
-int door_main(const std::vector<std::string>& words, const std::function<void()>& game_main_line) {
+int door_main(const std::vector<std::string>& words,
+              const std::function<void(Session&)>& game_main_line) {
     const DoorCommandLine command_line = parse_command_line(words);
     int exit_code = 0;
     ProgramEnd ended{0, CallEnd::kCallerLeft, ""};
@@ -156,7 +153,7 @@ int door_main(const std::vector<std::string>& words, const std::function<void()>
         door_startup(command_line);
         call_log_start(command_line.stdio);
         started = true;
-        game_main_line();
+        game_main_line(door_session());
     } catch (const ProgramEnd& end) {
         ended = end;
         exit_code = end.exit_code;

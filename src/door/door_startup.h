@@ -31,9 +31,13 @@ void door_startup(const DoorCommandLine& command_line);
 // whatever ended the program.
 void door_shutdown();
 
-// Runs the door around `game_main_line`: start-up, the game, shutdown exactly
-// once whatever the end. Returns the program's exit code.
-int door_main(const std::vector<std::string>& words, const std::function<void()>& game_main_line);
+struct Session;
+
+// Runs the door around `game_main_line`: start-up, the game on the call's
+// session, shutdown exactly once whatever the end. Returns the program's exit
+// code.
+int door_main(const std::vector<std::string>& words,
+              const std::function<void(Session&)>& game_main_line);
 
 // Everything the door keeps, back to its start values (for tests).
 void reset_door();

@@ -1,8 +1,9 @@
 #include "door/program_end.h"
 
 #include "door/door_output.h"
+#include "door/session.h"
 
-std::vector<std::string> deferred_error_reports;
+std::vector<std::string>& deferred_error_reports = door_session().error_reports;
 
 void end_program(int exit_code, CallEnd reason) {
     throw ProgramEnd{exit_code, reason, ""};

@@ -40,4 +40,4 @@ enum class RuntimeError {
 // error once the local terminal has been given back (where BBS packages log
 // them, and where the sysop can still read them after the door's screen is gone).
 #include <vector>
-extern std::vector<std::string> deferred_error_reports;
+extern std::vector<std::string>& deferred_error_reports;  // part of the call's session

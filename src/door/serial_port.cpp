@@ -2,8 +2,9 @@
 
 #include "door/call_info.h"
 #include "door/platform/platform.h"
+#include "door/session.h"
 
-SerialState serial;
+SerialState& serial = door_session().line;
 
 namespace {
 // Output is handed to a serial device in pieces of this size, so that an XOFF

@@ -33,7 +33,7 @@ struct SerialState {
     bool ripscrip_terminal = false;  // the caller's terminal takes RIPscrip
 };
 
-extern SerialState serial;
+extern SerialState& serial;  // part of the call's session (door/session.h)
 
 void reset_serial();
 

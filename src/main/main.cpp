@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
         // The world and the dice of the call.
         GameState world;
         Dice dice;
-        exit_code = door_main(words, [&] { tharnwold_main_line(world, dice); });
+        exit_code =
+            door_main(words, [&](Session& session) { tharnwold_main_line(session, world, dice); });
     } catch (...) {
         // A fault nobody expected: the sysop's terminal is given back before
         // the report of it reaches the screen.

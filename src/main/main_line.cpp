@@ -23,7 +23,7 @@ void send_banner() {
 }
 
 // A terminal that answered neither query may still be forced into a form.
-void offer_forced_modes() {
+void offer_forced_modes(CallInfo& call) {
     door_writeln("Tharnwold ------------------------------------");
     door_writeln("This game cannot be played without either ANSI.SYS");
     door_writeln("or RIPTERM capatibles. Sorry, but without them,   ");
@@ -31,12 +31,12 @@ void offer_forced_modes() {
     door_writeln("--------------------------------------------------");
     door_writeln("Do you want to force RIP sequences? [Y/N]");
     if (wait_for_key_in("YN") == 'Y') {
-        call_info.rip_mode = true;
-        call_info.ansi_mode = true;
+        call.rip_mode = true;
+        call.ansi_mode = true;
         return;
     }
     door_writeln("Do you want to force ANSI sequences? [Y/N]");
-    call_info.ansi_mode = wait_for_key_in("YN") == 'Y';
+    call.ansi_mode = wait_for_key_in("YN") == 'Y';
 }
 
 // How long a first start waits for another node that holds the lock while
@@ -50,8 +50,8 @@ constexpr int kCreateWaitStepMs = 250;
 }
 
 // Told to a caller who presses G while another node is in the game.
-void show_game_busy() {
-    if (call_info.rip_mode) {
+void show_game_busy(const CallInfo& call) {
+    if (call.rip_mode) {
         rip_reset_windows();
         rip_font_style(4, 2);
         rip_color(14);
@@ -62,7 +62,7 @@ void show_game_busy() {
         rip_text_xy(20, 140, "Please try again in a few minutes.");
         rip_button_style(ButtonStyle::kTextItems);
         rip_button(240, 275, "Click to Continue", ' ', ' ');
-    } else if (call_info.ansi_mode) {
+    } else if (call.ansi_mode) {
         door_clear_screen();
         door_gotoxy(1, 8);
         door_set_color(14, 0);
@@ -84,12 +84,12 @@ void show_game_busy() {
 
 // The main menu's G: sign-in and at most one turn, on the world as it is on
 // disk now (another node may have played since it was read), then the save.
-void visit_game(GameState& world, Dice& dice) {
+void visit_game(CallInfo& call, GameState& world, Dice& dice) {
     FileLock lock;
     std::string error;
     switch (lock_game(lock, error)) {
         case FileLock::Result::kBusy:
-            show_game_busy();
+            show_game_busy(call);
             return;
         case FileLock::Result::kFailed:
             lock_failed(error);
@@ -97,11 +97,11 @@ void visit_game(GameState& world, Dice& dice) {
             break;
     }
     load_game(world, kSaveFileName);
-    enter_game(world, dice);
+    enter_game(call, world, dice);
     save_game(world, kSaveFileName);
-    if (call_info.turn_in_progress) {
-        call_info.turn_in_progress = false;
-        ++call_info.turns_played;
+    if (call.turn_in_progress) {
+        call.turn_in_progress = false;
+        ++call.turns_played;
     }
 }
 
@@ -111,7 +111,7 @@ void visit_game(GameState& world, Dice& dice) {
 // only when it is free, to tidy up after a killed save. Returns false, after
 // telling the caller that the game is busy, when another node held the lock
 // all the while and there is still no world.
-bool world_on_disk(GameState& world, Dice& dice) {
+bool world_on_disk(const CallInfo& call, GameState& world, Dice& dice) {
     FileLock lock;
     std::string error;
     if (file_exists(kSaveFileName)) {
@@ -128,7 +128,7 @@ bool world_on_disk(GameState& world, Dice& dice) {
     if (result == FileLock::Result::kFailed) lock_failed(error);
     if (result == FileLock::Result::kBusy) {
         if (file_exists(kSaveFileName)) return true;
-        show_game_busy();
+        show_game_busy(call);
         return false;
     }
     if (!file_exists(kSaveFileName)) {
@@ -138,12 +138,12 @@ bool world_on_disk(GameState& world, Dice& dice) {
     return true;
 }
 
-void main_menu(GameState& world, Dice& dice) {
+void main_menu(CallInfo& call, GameState& world, Dice& dice) {
     bool quit = false;
     while (!quit) {
-        if (call_info.rip_mode) {
+        if (call.rip_mode) {
             door_show_file("TW01.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
-        } else if (call_info.ansi_mode) {
+        } else if (call.ansi_mode) {
             door_show_file("TW01.ANS", FilePaging::kNonstop);
         }
         switch (wait_for_key_in("IGLV")) {
@@ -151,7 +151,7 @@ void main_menu(GameState& world, Dice& dice) {
                 show_instructions();
                 break;
             case 'G':
-                visit_game(world, dice);
+                visit_game(call, world, dice);
                 break;
             case 'L':
                 quit = true;
@@ -166,23 +166,24 @@ void main_menu(GameState& world, Dice& dice) {
 
 }  // namespace
 
-void tharnwold_main_line(GameState& world, Dice& dice) {
-    call_info.program_title = "Tharnwold";
+void tharnwold_main_line(Session& session, GameState& world, Dice& dice) {
+    CallInfo& call = session.call;
+    call.program_title = "Tharnwold";
     send_banner();
     TerminalModes modes = detect_terminal();
-    call_info.rip_mode = modes.rip;
-    call_info.ansi_mode = modes.ansi;
-    if (!call_info.rip_mode && !call_info.ansi_mode) offer_forced_modes();
+    call.rip_mode = modes.rip;
+    call.ansi_mode = modes.ansi;
+    if (!call.rip_mode && !call.ansi_mode) offer_forced_modes(call);
     // The ANSI query leaves the line without a line end, and a RIPscrip
     // terminal takes "!|" as a command only at the start of a line: a carriage
     // return puts the first screen there without moving the text cursor down.
-    door_set_ripscrip_terminal(call_info.rip_mode);
-    if (call_info.rip_mode) door_write("\r");
-    if (call_info.rip_mode || call_info.ansi_mode) {
-        if (world_on_disk(world, dice)) {
+    door_set_ripscrip_terminal(call.rip_mode);
+    if (call.rip_mode) door_write("\r");
+    if (call.rip_mode || call.ansi_mode) {
+        if (world_on_disk(call, world, dice)) {
             load_game(world, kSaveFileName);
-            main_menu(world, dice);
+            main_menu(call, world, dice);
         }
     }
-    if (call_info.rip_mode) door_writeln("!|*");
+    if (call.rip_mode) door_writeln("!|*");
 }

@@ -37,9 +37,9 @@ bool usable_start(const MapCell& cell) {
 
 }  // namespace
 
-int16_t enter_game(GameState& world, Dice& dice) {
+int16_t enter_game(CallInfo& call, GameState& world, Dice& dice) {
     const std::unique_ptr<TurnView> view = turn_view_for_caller(world);
-    const std::string& name = call_info.user_name;
+    const std::string& name = call.user_name;
     bool joined = false;
     int16_t player = 0;
     if (player_known(world, name)) {
@@ -51,7 +51,7 @@ int16_t enter_game(GameState& world, Dice& dice) {
             view->show_sign_in(SignInScreen::kGameFull);
             return 0;
         }
-        init_player_slot(world, player);
+        init_player_slot(world, player, name);
     }
     if (player <= 0) return 0;
 
@@ -69,7 +69,7 @@ int16_t enter_game(GameState& world, Dice& dice) {
     } else if (game_won(world, player)) {
         view->show_sign_in(SignInScreen::kWon);
     } else if (turn_available(world, player)) {
-        call_info.turn_in_progress = true;  // until the main line has saved it
+        call.turn_in_progress = true;  // until the main line has saved it
         Turn turn{*view, world, dice, player};
         take_turn(turn);
         // Counted only now: a turn cut off by a lost carrier never gets here.
@@ -119,9 +119,9 @@ int16_t join_game(GameState& world, Dice& dice) {
     return 0;
 }
 
-void init_player_slot(GameState& world, int16_t slot_number) {
+void init_player_slot(GameState& world, int16_t slot_number, const std::string& caller_name) {
     PlayerSlot& slot = player_slot(world, slot_number);
-    slot.name = slot_name(call_info.user_name);
+    slot.name = slot_name(caller_name);
     slot.social = 0;
     slot.military = 0;
     slot.arcane = 0;

@@ -1,0 +1,27 @@
+#include "door/session.h"
+
+#include "door/platform/platform.h"
+
+namespace {
+
+void local_beep() {
+    if (platform.display != nullptr) platform.display->beep();
+}
+
+}  // namespace
+
+Session::Session() : local_console(platform.screen, local_beep) {}
+
+void Session::reset() {
+    call = CallInfo{};
+    settings = DoorSettings{};
+    input = InputState{};
+    line = SerialState{};
+    local_console.reset();
+    error_reports.clear();
+}
+
+Session& door_session() {
+    static Session session;
+    return session;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Everything the door keeps for one call: the call record and the door's
+// settings, the state of the keyboard and the time limit, the caller's line,
+// the sysop's local screen as the door's ANSI interpreter keeps it, and the
+// error reports for standard error. One call is one process: the program has
+// exactly one session, and the door's start-up, output and input work on it.
+// The names the door's headers give its parts (call_info, door_settings,
+// door_input, serial, local_console, deferred_error_reports) are references
+// into it.
+
+#include <string>
+#include <vector>
+
+#include "door/ansi_interpreter.h"
+#include "door/call_info.h"
+#include "door/door_input.h"
+#include "door/serial_port.h"
+
+struct Session {
+    Session();  // the local console draws on platform.screen
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Every part back to its start value (for tests, and once before a call).
+    void reset();
+
+    CallInfo call;
+    DoorSettings settings;
+    InputState input;
+    SerialState line;
+    AnsiInterpreter local_console;
+    // Reports of start-up and run-time errors, written to standard error once
+    // the local terminal has been given back.
+    std::vector<std::string> error_reports;
+};
+
+// The session of the program's call.
+Session& door_session();
