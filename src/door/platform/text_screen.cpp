@@ -1,5 +1,7 @@
 #include "door/platform/text_screen.h"
 
+#include <algorithm>
+
 namespace {
 bool on_screen(int column, int row) {
     return column >= 1 && column <= kScreenColumns && row >= 1 && row <= kScreenRows;
@@ -64,12 +66,15 @@ void TextScreen::clear_to_end_of_line(uint8_t attribute) {
     ++changes_;
 }
 
+// Each row's part of the window moves up in one copy.
 void TextScreen::scroll_window_up(uint8_t attribute) {
-    for (int row = window_.top; row < window_.bottom; ++row)
-        for (int column = window_.left; column <= window_.right; ++column)
-            cells_[index_of(column, row)] = cells_[index_of(column, row + 1)];
-    for (int column = window_.left; column <= window_.right; ++column)
-        cells_[index_of(column, window_.bottom)] = ScreenCell{' ', attribute};
+    int width = window_.right - window_.left + 1;
+    for (int row = window_.top; row < window_.bottom; ++row) {
+        auto below = cells_.begin() + index_of(window_.left, row + 1);
+        std::copy(below, below + width, cells_.begin() + index_of(window_.left, row));
+    }
+    auto bottom = cells_.begin() + index_of(window_.left, window_.bottom);
+    std::fill(bottom, bottom + width, ScreenCell{' ', attribute});
 }
 
 void TextScreen::line_feed() {
