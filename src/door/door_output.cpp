@@ -102,7 +102,7 @@ void door_clear_screen(Session& session) {
     // Without ANSI a form feed is all there is, and many terminals take it as
     // a line feed: the carriage return first puts what follows at column 1.
     door_write(session, session.call.ansi_mode ? kAnsiClearScreen : "\r\f");
-    draw_status_line(StatusLineDraw::kUpdate);
+    draw_status_line(session, StatusLineDraw::kUpdate);
 }
 
 int current_foreground(const Session& session) {

@@ -7,6 +7,7 @@
 #include "door/door_output.h"
 #include "door/platform/platform.h"
 #include "door/program_end.h"
+#include "door/session.h"
 #include "door/sysop_chat.h"
 
 namespace {
@@ -23,22 +24,22 @@ std::string shell_program(CommandShell& shell) {
 
 }  // namespace
 
-void dos_shell() {
+void dos_shell(Session& session) {
     CommandShell* shell = platform.shell;
     if (shell == nullptr) return;
-    SavedView view = save_view();
+    SavedView view = save_view(session);
     std::vector<uint8_t> buffer;
     screen_save(1, 1, 80, 25, buffer);
-    door_set_color(14, 0);
-    door_writeln("");
-    door_writeln("Your sysop has dropped to DOS.....");
+    door_set_color(session, 14, 0);
+    door_writeln(session, "");
+    door_writeln(session, "Your sysop has dropped to DOS.....");
     std::string directory = shell->current_directory();
 
-    local_console.set_attribute(7);
+    session.local_console.set_attribute(7);
     platform.screen.clear_window(7);
-    local_write("Type EXIT to return to the door.....\r\n");
+    local_write(session, "Type EXIT to return to the door.....\r\n");
     // The caller's message leaves now, before the shell holds the door up.
-    door_flush_output();
+    door_flush_output(session);
 
     // A shell that cannot be started is no error: the door simply goes on.
     if (platform.display != nullptr) platform.display->suspend();
@@ -51,6 +52,10 @@ void dos_shell() {
 
     screen_restore(1, 1, 80, 25, buffer);
     platform.screen.move_cursor(view.column, view.row);
-    door_set_color(view.foreground, view.background);
-    restore_view(view, buffer);
+    door_set_color(session, view.foreground, view.background);
+    restore_view(session, view, buffer);
+}
+
+void dos_shell() {
+    dos_shell(door_session());
 }

@@ -4,4 +4,10 @@
 // it back, returns to its directory and sends its screen to both sides again.
 // Where no local terminal exists there is no shell, and Alt+D does nothing.
 
+struct Session;
+
+void dos_shell(Session& session);
+
+// The same on the program's session (door/session.h), for the callers not
+// yet handed a session.
 void dos_shell();

@@ -65,7 +65,7 @@ void door_show_file(Session& session, const std::string& name, FilePaging paging
             door_set_color(session, foreground, background);
             int c;
             do {
-                c = upper(door_get_key());
+                c = upper(door_get_key(session));
             } while (c != 'S' && c != 'N' && c != 13);
             if (c == 'S') return;
             if (c == 'N') nonstop = true;
@@ -80,7 +80,7 @@ namespace {
 // alone (a key the sysop types stays for the game). Bytes after the answers
 // stay in the ring: they are the caller's first keys.
 void read_answers(Session& session, TerminalAnswerReader& reader) {
-    door_flush_output();
+    door_flush_output(session);
     int64_t start = platform.clock->milliseconds();
     for (;;) {
         // A hang-up ends the call at once, without a message.

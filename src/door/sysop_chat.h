@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct Session;
+
 enum class ChatSide { kSysop, kCaller };
 
 // The local cursor (in the door window) and colour when a chat or the shell
@@ -20,27 +22,32 @@ struct SavedView {
     int background = 0;
 };
 
-SavedView save_view();
+SavedView save_view(const Session& session);
 // The common end of a chat and of the shell: both screens cleared, the saved
 // whole screen sent again, the colour and the cursor as they were.
-void restore_view(const SavedView& view, const std::vector<uint8_t>& buffer);
+void restore_view(Session& session, const SavedView& view, const std::vector<uint8_t>& buffer);
 
 // Runs a chat until the sysop presses ESC.
-void sysop_chat();
+void sysop_chat(Session& session);
 
 // Sends rows 1-23 of a saved whole screen (4000 bytes, as screen_save keeps
 // it) to both sides, colours too in ANSI mode; row 23 stops after column 78
 // so that neither screen scrolls. Both sides must have just been cleared.
-void repaint_from_buffer(const std::vector<uint8_t>& buffer);
+void repaint_from_buffer(Session& session, const std::vector<uint8_t>& buffer);
 
 // Keeps the last 4 lines of a half at its top and clears the rest.
-void chat_scroll_half(ChatSide side);
+void chat_scroll_half(Session& session, ChatSide side);
 
 // Word wrap of the split screen when a half's line is full: erases the last
 // word of `line` (the row's columns 1-79) and gives it back in `carry`
 // followed by `c`, to be written on the next line.
-void chat_wrap_word(const std::string& line, std::string& carry, uint8_t c);
+void chat_wrap_word(Session& session, const std::string& line, std::string& carry, uint8_t c);
 
 // Word wrap of the line chat: writes `c`, moving the word under way to a new
 // line first when the cursor stands in column 80.
-void chat_wrap_line(uint8_t c);
+void chat_wrap_line(Session& session, uint8_t c);
+
+// The same on the program's session (door/session.h), for the callers not
+// yet handed a session.
+void sysop_chat();
+void repaint_from_buffer(const std::vector<uint8_t>& buffer);
