@@ -10,6 +10,7 @@
 #include "door/call_info.h"
 #include "door/door_input.h"
 #include "door/program_end.h"
+#include "door/session.h"
 #include "remote_call.h"
 #include "test_support.h"
 
@@ -111,6 +112,7 @@ TEST(DosShell, ALostGameDirectoryIsARunTimeError) {
         door_get_key();
         ADD_FAILURE() << "the door went on without its directory";
     } catch (const ProgramEnd& end) {
+        record_program_end(door_session(), end);
         EXPECT_EQ(end.exit_code, static_cast<int>(RuntimeError::kDirectoryLost));
     }
     ASSERT_EQ(deferred_error_reports.size(), 1u);

@@ -15,6 +15,7 @@
 #include "door/drop_files.h"
 #include "door/platform/fake_platform.h"
 #include "door/program_end.h"
+#include "door/session.h"
 #include "door/text_convert.h"
 #include "test_support.h"
 
@@ -171,6 +172,7 @@ class DropFileTest : public ::testing::Test {
         try {
             line = read_drop_file(type);
         } catch (const ProgramEnd& end) {
+            record_program_end(door_session(), end);
             EXPECT_EQ(end.exit_code, 0);
             EXPECT_FALSE(fake.keyboard.transcript.empty());
             return fake.keyboard.transcript;

@@ -12,6 +12,7 @@
 #include "door/door_startup.h"
 #include "door/platform/platform.h"
 #include "door/program_end.h"
+#include "door/session.h"
 #include "main/main_line.h"
 #include "state/dice.h"
 #include "state/game_state.h"
@@ -53,6 +54,7 @@ int exit_code_of(const std::function<void()>& call) {
     try {
         call();
     } catch (const ProgramEnd& end) {
+        record_program_end(door_session(), end);
         return end.exit_code;
     }
     return -1;

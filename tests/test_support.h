@@ -28,7 +28,8 @@ class TempDir {
     std::string previous_;
 };
 
-// The exit code with which `call` ended the program, or -1 when it returned.
+// The exit code with which `call` ended the program, or -1 when it returned;
+// the end is recorded in the session as door_main records it.
 int exit_code_of(const std::function<void()>& call);
 
 // The tests' own world and dice: what the fixtures and the map helpers set up

@@ -8,6 +8,7 @@
 #include "door/platform/files.h"
 #include "door/platform/platform.h"
 #include "door/serial_port.h"
+#include "door/session.h"
 
 namespace {
 
@@ -28,21 +29,22 @@ std::string time_stamp() {
 }
 
 // `text` is in code page 437, as every text of the door; the line leaves in UTF-8.
-void write_log_line(const std::string& text, bool to_standard_error) {
-    std::string line = cp437_to_utf8(time_stamp() + "tharnwold " + call_log_text(text));
+void write_log_line(const Session& session, const std::string& text, bool to_standard_error) {
+    std::string line = cp437_to_utf8(time_stamp() + "tharnwold " + call_log_text(session, text));
     if (to_standard_error && platform.log_line) platform.log_line(line);
-    const std::string& path = door_settings.call_log_path;
+    const std::string& path = session.settings.call_log_path;
     if (path.empty()) return;
     std::string error;
     if (!append_whole_line(path, line + "\n", error, Links::kRefuse) && platform.log_line)
-        platform.log_line(cp437_to_utf8(time_stamp() + "tharnwold " +
-                                        call_log_text("the call log cannot be written: " + error)));
+        platform.log_line(
+            cp437_to_utf8(time_stamp() + "tharnwold " +
+                          call_log_text(session, "the call log cannot be written: " + error)));
 }
 
-std::string line_text() {
+std::string line_text(const CallInfo& call) {
     if (platform.line == nullptr) return "local";
     std::string label = platform.line->label();
-    if (call_info.baud_rate != 0) label += " at " + std::to_string(call_info.baud_rate);
+    if (call.baud_rate != 0) label += " at " + std::to_string(call.baud_rate);
     return label;
 }
 
@@ -80,8 +82,8 @@ std::string call_log_quoted(const std::string& name) {
     return "\"" + name + "\"";
 }
 
-std::string call_log_text(const std::string& text) {
-    return "node " + std::to_string(call_info.node_number) + ": " + text;
+std::string call_log_text(const Session& session, const std::string& text) {
+    return "node " + std::to_string(session.call.node_number) + ": " + text;
 }
 
 CallEnd line_lost_reason() {
@@ -90,48 +92,56 @@ CallEnd line_lost_reason() {
     return CallEnd::kCarrierLost;
 }
 
-void call_log_start(bool caller_on_standard_input) {
-    std::string text = "start: " + call_log_quoted(call_info.user_name) + ", line " + line_text();
-    text += call_info.ansi_mode ? ", ANSI" : ", no ANSI";
-    if (door_settings.compact_output) text += ", compact";
-    text += ", " + std::to_string(call_info.time_limit) + " minutes";
+void call_log_start(Session& session, bool caller_on_standard_input) {
+    const CallInfo& call = session.call;
+    std::string text = "start: " + call_log_quoted(call.user_name) + ", line " + line_text(call);
+    text += call.ansi_mode ? ", ANSI" : ", no ANSI";
+    if (session.settings.compact_output) text += ", compact";
+    text += ", " + std::to_string(call.time_limit) + " minutes";
     // A BBS that gave the door nothing on standard input: the call is over
     // before it starts, and the sysop should see why.
-    if (caller_on_standard_input && !carrier_present())
+    if (caller_on_standard_input && !carrier_present(session))
         text += "; standard input is at end of file, no caller is there";
-    write_log_line(text, true);
+    write_log_line(session, text, true);
     // The door's screen is 80 by 25; on 24 rows the status line takes one row.
     // A terminal smaller still cuts off part of what the caller sees.
     if (LocalDisplay* display = platform.display) {
         int rows = display->rows(), columns = display->columns();
         if (rows < kScreenRows - 1 || columns < kScreenColumns)
-            write_log_line("the local screen needs 80 x 24 or more; this terminal has " +
+            write_log_line(session,
+                           "the local screen needs 80 x 24 or more; this terminal has " +
                                std::to_string(columns) + " x " + std::to_string(rows) +
                                ", so part of the door's screen is not shown",
                            true);
     }
 }
 
-void call_log_note(const std::string& text) {
-    write_log_line(text, true);
+void call_log_note(const Session& session, const std::string& text) {
+    write_log_line(session, text, true);
 }
 
-void call_log_end(CallEnd reason, int exit_code, const std::string& detail) {
+void call_log_end(const Session& session, CallEnd reason, int exit_code,
+                  const std::string& detail) {
+    const CallInfo& call = session.call;
     std::string text = "end: " + end_text(reason, exit_code, detail);
     if (reason == CallEnd::kStartupError) {
         // Standard error has the message already.
-        write_log_line(text, false);
+        write_log_line(session, text, false);
         return;
     }
-    int minutes = minutes_on();
+    int minutes = minutes_on(session);
     text += ", " + std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes");
-    if (call_info.turn_in_progress) {
+    if (call.turn_in_progress) {
         text += ", a turn in progress was not saved";
-    } else if (call_info.turns_played == 0) {
+    } else if (call.turns_played == 0) {
         text += ", no turn played";
     } else {
-        text += ", " + std::to_string(call_info.turns_played) +
-                (call_info.turns_played == 1 ? " turn played" : " turns played");
+        text += ", " + std::to_string(call.turns_played) +
+                (call.turns_played == 1 ? " turn played" : " turns played");
     }
-    write_log_line(text, true);
+    write_log_line(session, text, true);
+}
+
+void call_log_note(const std::string& text) {
+    call_log_note(door_session(), text);
 }

@@ -10,6 +10,8 @@
 
 #include <string>
 
+struct Session;
+
 // Why a call ended.
 enum class CallEnd {
     kCallerLeft,    // the game's main line ended: the caller chose to leave
@@ -28,16 +30,20 @@ CallEnd line_lost_reason();
 
 // The start line, once the door has started (the line is open); a caller on
 // standard input whose input is already at its end is noted there.
-void call_log_start(bool caller_on_standard_input);
+void call_log_start(Session& session, bool caller_on_standard_input);
 // A note about the call in progress, in code page 437 like every text of the
 // door (names from drop files included: the log makes them harmless).
-void call_log_note(const std::string& text);
+void call_log_note(const Session& session, const std::string& text);
 // A name as the log shows it, in double quotes.
 std::string call_log_quoted(const std::string& name);
 // The end line. `exit_code` names a run-time error; `detail` is the start-up
 // error's message.
-void call_log_end(CallEnd reason, int exit_code, const std::string& detail);
+void call_log_end(const Session& session, CallEnd reason, int exit_code, const std::string& detail);
 
 // The text of a log line without its time stamp (for the tests and the
 // end line): "node N: " and `text`.
-std::string call_log_text(const std::string& text);
+std::string call_log_text(const Session& session, const std::string& text);
+
+// The same on the program's session (door/session.h), for the callers not
+// yet handed a session.
+void call_log_note(const std::string& text);

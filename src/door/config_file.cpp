@@ -6,6 +6,7 @@
 #include "door/platform/files.h"
 #include "door/platform/platform.h"
 #include "door/program_end.h"
+#include "door/session.h"
 #include "door/text_convert.h"
 #include "door/text_file.h"
 
@@ -15,7 +16,7 @@ constexpr size_t kNameLimit = 255;
 
 // Reads a line typed at the local keyboard, echoing it on the local screen;
 // backspace takes back the last character.
-std::string read_local_line() {
+std::string read_local_line(Session& session) {
     LocalKeyboard* keyboard = platform.keyboard;
     if (keyboard == nullptr) startup_error("\376 ERROR: Local logon needs the local keyboard!");
     std::string line;
@@ -30,16 +31,16 @@ std::string read_local_line() {
         if (c == 0) {
             keyboard->read_key();  // a special key's scan code: no use here
         } else if (c == 13) {
-            local_write("\r\n");
+            local_write(session, "\r\n");
             return line;
         } else if (c == 8 || c == 127) {
             if (!line.empty()) {
                 line.pop_back();
-                local_write("\b \b");
+                local_write(session, "\b \b");
             }
         } else if (c >= 32 && line.size() < kNameLimit) {
             line.push_back(static_cast<char>(c));
-            local_put_char(static_cast<uint8_t>(c));
+            local_put_char(session, static_cast<uint8_t>(c));
         }
     }
 }
@@ -51,7 +52,7 @@ bool is_blank(char c) {
 // One setting line after the five lines: `NAME value`, the name in any case,
 // the value the rest of the line with blanks trimmed. Returns false for an
 // unknown name or a value the setting does not take.
-bool apply_setting_line(const std::string& line) {
+bool apply_setting_line(DoorSettings& settings, const std::string& line) {
     size_t start = 0;
     while (start < line.size() && is_blank(line[start])) ++start;
     size_t name_end = start;
@@ -65,13 +66,13 @@ bool apply_setting_line(const std::string& line) {
 
     if (setting == "LOG") {
         if (value.empty()) return false;
-        door_settings.call_log_path = value;
+        settings.call_log_path = value;
         return true;
     }
     if (setting == "COMPACT") {
         std::string answer = upper_string(value);
         if (answer != "YES" && answer != "NO") return false;
-        door_settings.compact_output = answer == "YES";
+        settings.compact_output = answer == "YES";
         return true;
     }
     return false;
@@ -79,13 +80,14 @@ bool apply_setting_line(const std::string& line) {
 
 // The setting lines that may follow the five lines. Blank lines and lines
 // beginning with ';' are comments.
-void read_setting_lines(TextLineReader& reader, const std::string& config_name) {
+void read_setting_lines(DoorSettings& settings, TextLineReader& reader,
+                        const std::string& config_name) {
     while (!reader.at_end()) {
         std::string line = reader.read_line();
         size_t first = 0;
         while (first < line.size() && is_blank(line[first])) ++first;
         if (first == line.size() || line[first] == ';') continue;
-        if (!apply_setting_line(line))
+        if (!apply_setting_line(settings, line))
             startup_error("\376 Error in configuration file '" + config_name + "'!");
     }
 }
@@ -105,7 +107,8 @@ BbsType bbs_type_from_name(const std::string& name) {
     return BbsType::kUnknown;
 }
 
-DropFileLine read_config(const std::vector<std::string>& args) {
+DropFileLine read_config(Session& session, const std::vector<std::string>& args) {
+    CallInfo& call = session.call;
     if (args.empty()) startup_error("\376 ERROR: Config file name not specified on command line!");
     const std::string& name = args[0];
     std::string bytes, error;
@@ -122,36 +125,40 @@ DropFileLine read_config(const std::vector<std::string>& args) {
 
     TextLineReader reader(std::move(bytes), LineEnds::kCarriageReturnOrFeed);
     std::string bbs_type = reader.read_line();
-    call_info.drop_file_path = reader.read_line();
+    call.drop_file_path = reader.read_line();
     reader.read_line();  // line 3, used by nothing
     reader.read_line();  // line 4, used by nothing
     std::string word;
     int64_t rate = 0;
     if (reader.read_word(word) && !parse_number_word(word, rate))
         startup_error("\376 Error in configuration file '" + name + "'!");
-    call_info.locked_rate = static_cast<int32_t>(static_cast<uint32_t>(rate));
-    read_setting_lines(reader, name);
+    call.locked_rate = static_cast<int32_t>(static_cast<uint32_t>(rate));
+    read_setting_lines(session.settings, reader, name);
 
     if (args.size() >= 2 && upper_string(args[1]) == "/L") {
-        local_write("\376 Local Logon\r\n");
+        local_write(session, "\376 Local Logon\r\n");
         do {
-            local_write("\376 Please enter your name: ");
-            call_info.user_name = read_local_line();
-        } while (call_info.user_name.empty());
+            local_write(session, "\376 Please enter your name: ");
+            call.user_name = read_local_line(session);
+        } while (call.user_name.empty());
         return DropFileLine{};
     }
 
-    std::string& path = call_info.drop_file_path;
+    std::string& path = call.drop_file_path;
     if (path.empty() || path.back() != '/') path += '/';
 
     BbsType type = bbs_type_from_name(bbs_type);
     if (type == BbsType::kUnknown)
         startup_error("\376 Error in configuration--invalid BBS type '" + upper_string(bbs_type) +
                       "'!");
-    DropFileLine line = read_drop_file(type);
+    DropFileLine line = read_drop_file(call, type);
 
-    if (call_info.locked_rate != 0)
-        local_write("\376 Serial port locked at: " + std::to_string(call_info.locked_rate) +
-                    "\r\n");
+    if (call.locked_rate != 0)
+        local_write(session,
+                    "\376 Serial port locked at: " + std::to_string(call.locked_rate) + "\r\n");
     return line;
+}
+
+DropFileLine read_config(const std::vector<std::string>& arguments) {
+    return read_config(door_session(), arguments);
 }

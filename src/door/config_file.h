@@ -14,9 +14,15 @@ enum class BbsType { kGap, kPcb, kSf, kRbbs, kWc, kTribbs, kWwiv, kDoor32, kUnkn
 BbsType bbs_type_from_name(const std::string& name);
 
 struct DropFileLine;  // door/drop_files.h
+struct Session;
 
 // Reads the configuration file named by argument 1 and the drop file of its
-// BBS type into the call record, or performs the local logon (argument 2
-// "/L"); returns the line the drop file names. Any failure is a start-up
-// error. Configuration lines 3 and 4 are read and used by nothing.
+// BBS type into the session's call record and settings, or performs the
+// local logon (argument 2 "/L"); returns the line the drop file names. Any
+// failure is a start-up error. Configuration lines 3 and 4 are read and used
+// by nothing.
+DropFileLine read_config(Session& session, const std::vector<std::string>& arguments);
+
+// The same on the program's session (door/session.h), for the callers not
+// yet handed a session.
 DropFileLine read_config(const std::vector<std::string>& arguments);

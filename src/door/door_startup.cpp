@@ -32,9 +32,10 @@ int16_t irq_from_argument(const std::string& text, bool& out_of_range) {
 // Which line the caller is on. The line named on the command line wins over
 // what the drop file says; a serial drop file with a rate but no usable port
 // is a local call.
-LineChoice choose_line(const DoorCommandLine& command_line, const DropFileLine& drop_line) {
+LineChoice choose_line(const CallInfo& call, const DoorCommandLine& command_line,
+                       const DropFileLine& drop_line) {
     LineChoice choice;
-    int32_t rate = call_info.locked_rate != 0 ? call_info.locked_rate : call_info.baud_rate;
+    int32_t rate = call.locked_rate != 0 ? call.locked_rate : call.baud_rate;
     if (command_line.stdio) {
         choice.kind = LineChoice::Kind::kStdio;
     } else if (!command_line.device.empty()) {
@@ -49,22 +50,23 @@ LineChoice choose_line(const DoorCommandLine& command_line, const DropFileLine& 
         choice.kind = LineChoice::Kind::kSerialDescriptor;
         choice.descriptor = drop_line.handle;
         choice.rate = rate;
-    } else if (drop_line.comm_type < 0 && call_info.baud_rate != 0 && call_info.com_port >= 1 &&
-               call_info.com_port <= 4) {
+    } else if (drop_line.comm_type < 0 && call.baud_rate != 0 && call.com_port >= 1 &&
+               call.com_port <= 4) {
         choice.kind = LineChoice::Kind::kSerialDevice;
-        choice.device = "/dev/ttyS" + std::to_string(call_info.com_port - 1);
+        choice.device = "/dev/ttyS" + std::to_string(call.com_port - 1);
         choice.rate = rate;
     }
     return choice;
 }
 
-void open_caller_line(const DoorCommandLine& command_line, const DropFileLine& drop_file_line) {
-    LineChoice choice = choose_line(command_line, drop_file_line);
+void open_caller_line(Session& session, const DoorCommandLine& command_line,
+                      const DropFileLine& drop_file_line) {
+    LineChoice choice = choose_line(session.call, command_line, drop_file_line);
     if (choice.kind == LineChoice::Kind::kNone || !platform.open_line) return;
     std::string error;
     CallerLine* line = platform.open_line(choice, error);
     if (line == nullptr) startup_error("\376 ERROR: " + error);
-    serial_attach(line);
+    serial_attach(session, line);
 }
 
 }  // namespace
@@ -104,63 +106,72 @@ DoorCommandLine parse_command_line(const std::vector<std::string>& words) {
     return parsed;
 }
 
-void reset_door() {
-    door_session().reset();
-}
-
-void door_startup(const DoorCommandLine& command_line) {
+void door_startup(Session& session, const DoorCommandLine& command_line) {
+    CallInfo& call = session.call;
     if (!command_line.unknown_options.empty())
         startup_error("\376 ERROR: Unknown option '" + command_line.unknown_options.front() + "'!");
-    const DropFileLine drop_file_line = read_config(command_line.arguments);
-    const std::string& name = call_info.user_name;
+    const DropFileLine drop_file_line = read_config(session, command_line.arguments);
+    const std::string& name = call.user_name;
     size_t blank = name.find(' ');
-    call_info.first_name = blank == std::string::npos ? name : name.substr(0, blank);
+    call.first_name = blank == std::string::npos ? name : name.substr(0, blank);
 
     const std::vector<std::string>& args = command_line.arguments;
     if (args.size() >= 2) {
         bool out_of_range = false;
-        call_info.irq_number = irq_from_argument(args[1], out_of_range);
+        call.irq_number = irq_from_argument(args[1], out_of_range);
         if (out_of_range) startup_error("\376 ERROR: Invalid Nonstandard IRQ!");
     }
 
-    open_caller_line(command_line, drop_file_line);
+    open_caller_line(session, command_line, drop_file_line);
 
-    door_input.start_seconds = platform.clock->seconds_since_midnight();
-    local_console.set_attribute(7);
+    session.input.start_seconds = platform.clock->seconds_since_midnight();
+    session.local_console.set_attribute(7);
     platform.screen.set_window(1, 1, 80, 25);
     platform.screen.clear_window(7);
     platform.screen.set_window(1, 1, 80, 23);
-    draw_status_line(StatusLineDraw::kClearFirst);
+    draw_status_line(session, StatusLineDraw::kClearFirst);
 }
 
-void door_shutdown() {
-    door_set_color(7, 0);
-    door_finish_caller_screen();
-    serial_close();
-    local_console.set_attribute(7);
+void door_shutdown(Session& session) {
+    door_set_color(session, 7, 0);
+    door_finish_caller_screen(session);
+    serial_close(session);
+    session.local_console.set_attribute(7);
     platform.screen.set_window(1, 24, 80, 25);
     platform.screen.clear_window(7);
     if (platform.display != nullptr) platform.display->refresh(platform.screen);
 }
 
-int door_main(const std::vector<std::string>& words,
-              const std::function<void(Session&)>& game_main_line) {
+int run_door(Session& session, const std::vector<std::string>& words,
+             const std::function<void(Session&)>& game_main_line) {
     const DoorCommandLine command_line = parse_command_line(words);
-    int exit_code = 0;
     ProgramEnd ended{0, CallEnd::kCallerLeft, ""};
     bool started = false;
     try {
-        door_startup(command_line);
-        call_log_start(command_line.stdio);
+        door_startup(session, command_line);
+        call_log_start(session, command_line.stdio);
         started = true;
-        game_main_line(door_session());
+        game_main_line(session);
     } catch (const ProgramEnd& end) {
         ended = end;
-        exit_code = end.exit_code;
+        record_program_end(session, end);
     }
     // A call that never started has no end; a start-up error goes to the log file.
     if (started || ended.reason == CallEnd::kStartupError)
-        call_log_end(ended.reason, ended.exit_code, ended.detail);
-    door_shutdown();
-    return exit_code;
+        call_log_end(session, ended.reason, ended.exit_code, ended.report);
+    door_shutdown(session);
+    return ended.exit_code;
+}
+
+int door_main(const std::vector<std::string>& words,
+              const std::function<void(Session&)>& game_main_line) {
+    return run_door(door_session(), words, game_main_line);
+}
+
+void reset_door() {
+    door_session().reset();
+}
+
+void door_shutdown() {
+    door_shutdown(door_session());
 }

@@ -24,20 +24,24 @@ struct DoorCommandLine {
 
 DoorCommandLine parse_command_line(const std::vector<std::string>& words);
 
-// Reads the configuration and the drop file, opens the caller's line and
-// draws the local screen; any failure is a start-up error.
-void door_startup(const DoorCommandLine& command_line);
-// Gives the caller's line and the local screen back; door_main runs it once,
-// whatever ended the program.
-void door_shutdown();
-
 struct Session;
 
-// Runs the door around `game_main_line`: start-up, the game on the call's
-// session, shutdown exactly once whatever the end. Returns the program's exit
-// code.
+// Reads the configuration and the drop file into the session, opens the
+// caller's line and draws the local screen; any failure is a start-up error.
+void door_startup(Session& session, const DoorCommandLine& command_line);
+// Gives the caller's line and the local screen back; run_door runs it once,
+// whatever ended the program.
+void door_shutdown(Session& session);
+
+// Runs the door on `session` around `game_main_line`: start-up, the game on
+// the session, shutdown exactly once whatever the end, which is recorded in
+// the session (door/program_end.h). Returns the program's exit code.
+int run_door(Session& session, const std::vector<std::string>& words,
+             const std::function<void(Session&)>& game_main_line);
+
+// The same on the program's session (door/session.h): the call's one run.
 int door_main(const std::vector<std::string>& words,
               const std::function<void(Session&)>& game_main_line);
-
-// Everything the door keeps, back to its start values (for tests).
+// The program's session back to its start values (for tests), and its shutdown.
 void reset_door();
+void door_shutdown();

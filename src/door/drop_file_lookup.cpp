@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "door/call_info.h"
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -25,10 +23,10 @@ fs::file_time_type written_at(const fs::directory_entry& entry) {
 }
 
 // Every entry of the drop-file directory; none when it cannot be listed.
-std::vector<fs::directory_entry> directory_entries() {
+std::vector<fs::directory_entry> directory_entries(const std::string& directory) {
     std::vector<fs::directory_entry> entries;
     std::error_code error;
-    fs::directory_iterator it(call_info.drop_file_path, error);
+    fs::directory_iterator it(directory, error);
     if (error) return entries;
     for (fs::directory_iterator end; it != end; it.increment(error)) {
         if (error) break;
@@ -46,8 +44,7 @@ bool same_name_ignoring_case(const std::string& a, const std::string& b) {
     return true;
 }
 
-std::string drop_file_not_found_message(const std::string& wanted) {
-    const std::string& directory = call_info.drop_file_path;
+std::string drop_file_not_found_message(const std::string& directory, const std::string& wanted) {
     std::error_code error;
     if (!fs::is_directory(directory, error))
         return "\376 ERROR: " + wanted + " not found: the directory " + directory +
@@ -59,10 +56,9 @@ std::string drop_file_not_found_message(const std::string& wanted) {
            lower + " or any other case)!";
 }
 
-std::string find_drop_file(const std::string& wanted) {
-    const std::string& directory = call_info.drop_file_path;
+std::string find_drop_file(const std::string& directory, const std::string& wanted) {
     const fs::directory_entry* best = nullptr;
-    std::vector<fs::directory_entry> entries = directory_entries();
+    std::vector<fs::directory_entry> entries = directory_entries(directory);
     for (const fs::directory_entry& entry : entries) {
         std::string name = entry.path().filename().string();
         if (name == wanted) return directory + wanted;
@@ -77,10 +73,11 @@ std::string find_drop_file(const std::string& wanted) {
     return directory + best->path().filename().string();
 }
 
-std::vector<std::string> drop_files_named_like(const std::string& prefix,
+std::vector<std::string> drop_files_named_like(const std::string& directory,
+                                               const std::string& prefix,
                                                const std::string& suffix) {
     std::vector<std::string> names;
-    for (const fs::directory_entry& entry : directory_entries()) {
+    for (const fs::directory_entry& entry : directory_entries(directory)) {
         std::string name = entry.path().filename().string();
         if (name.size() <= prefix.size() + suffix.size()) continue;
         if (!same_name_ignoring_case(name.substr(0, prefix.size()), prefix)) continue;

@@ -50,8 +50,8 @@ std::string field_at(const std::string& record, size_t offset, size_t size) {
     return text;
 }
 
-[[noreturn]] void not_found(const std::string& name) {
-    startup_error(drop_file_not_found_message(name));
+[[noreturn]] void not_found(const CallInfo& call, const std::string& name) {
+    startup_error(drop_file_not_found_message(call.drop_file_path, name));
 }
 // `path` is the file as found on disk.
 [[noreturn]] void open_failed(const std::string& path) {
@@ -72,11 +72,11 @@ void trim_pcboard_field(std::string& text) {
     text = text.substr(start, end - start);
 }
 
-void read_pcboard_drop_file() {
-    std::string sys_name = find_drop_file("PCBOARD.SYS");
-    if (!drop_file_exists(sys_name)) not_found("PCBOARD.SYS");
-    std::string users_name = find_drop_file("USERS");
-    if (!drop_file_exists(users_name)) not_found("USERS");
+void read_pcboard_drop_file(CallInfo& call) {
+    std::string sys_name = find_drop_file(call.drop_file_path, "PCBOARD.SYS");
+    if (!drop_file_exists(sys_name)) not_found(call, "PCBOARD.SYS");
+    std::string users_name = find_drop_file(call.drop_file_path, "USERS");
+    if (!drop_file_exists(users_name)) not_found(call, "USERS");
 
     std::string sys;
     switch (read_record(sys_name, 0, kPcboardRecordSize, sys)) {
@@ -100,19 +100,19 @@ void read_pcboard_drop_file() {
             break;
     }
 
-    call_info.error_correcting = byte_at(sys, 10) == '1';
-    call_info.ansi_mode = byte_at(sys, 11) == 'Y';
+    call.error_correcting = byte_at(sys, 10) == '1';
+    call.ansi_mode = byte_at(sys, 11) == 'Y';
     // The connect rate as text; "Local" (or anything else not a number) is a local call.
     int64_t rate = 0;
     if (!parse_number_word(field_at(sys, 18, 5), rate)) rate = 0;
-    call_info.baud_rate = static_cast<int32_t>(static_cast<uint32_t>(rate));
-    call_info.user_name = field_at(sys, 84, 25);
-    call_info.alias_name = call_info.user_name;
-    call_info.time_limit = static_cast<int16_t>(word_at(sys, 109));
-    call_info.node_number = byte_at(sys, 111);
-    call_info.com_port = static_cast<int16_t>(byte_at(sys, 125) - '0');
+    call.baud_rate = static_cast<int32_t>(static_cast<uint32_t>(rate));
+    call.user_name = field_at(sys, 84, 25);
+    call.alias_name = call.user_name;
+    call.time_limit = static_cast<int16_t>(word_at(sys, 109));
+    call.node_number = byte_at(sys, 111);
+    call.com_port = static_cast<int16_t>(byte_at(sys, 125) - '0');
 
-    call_info.user_location = field_at(user, 25, 24);
-    call_info.user_phone = field_at(user, 61, 13);
-    call_info.security_level = byte_at(user, 107);
+    call.user_location = field_at(user, 25, 24);
+    call.user_phone = field_at(user, 61, 13);
+    call.security_level = byte_at(user, 107);
 }

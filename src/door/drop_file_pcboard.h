@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "door/call_info.h"
+
 // Reads both into the call record, or ends the program with a start-up error.
-void read_pcboard_drop_file();
+void read_pcboard_drop_file(CallInfo& call);
 
 // Removes blanks and NUL bytes from both ends: PCBoard pads its fixed-width
 // text fields with either.

@@ -9,6 +9,7 @@
 #include "door/drop_file_pcboard.h"
 #include "door/platform/files.h"
 #include "door/program_end.h"
+#include "door/session.h"
 #include "door/text_file.h"
 
 namespace {
@@ -103,128 +104,131 @@ std::string joined_name(const std::string& first, const std::string& last) {
     return name;
 }
 
-void read_door_sys(DropFileLines& in, DropFileLine&) {
-    call_info.com_port = in.port(1);
-    if (call_info.com_port != 0) {
-        call_info.baud_rate = in.number32(2);
+void read_door_sys(DropFileLines& in, CallInfo& call, DropFileLine&) {
+    call.com_port = in.port(1);
+    if (call.com_port != 0) {
+        call.baud_rate = in.number32(2);
     } else {
         in.text(2);
-        call_info.baud_rate = 0;
+        call.baud_rate = 0;
     }
-    call_info.node_number = in.number16(4);
-    call_info.user_name = in.text(10);
-    call_info.user_location = in.text(11);
-    call_info.user_phone = in.text(12);
-    call_info.security_level = in.number16(15);
-    call_info.time_limit = in.number16(19);
-    call_info.ansi_mode = in.flag(20, "GR");
-    call_info.alias_name = in.text(36);
-    if (in.flag(38, "Y")) call_info.error_correcting = true;
+    call.node_number = in.number16(4);
+    call.user_name = in.text(10);
+    call.user_location = in.text(11);
+    call.user_phone = in.text(12);
+    call.security_level = in.number16(15);
+    call.time_limit = in.number16(19);
+    call.ansi_mode = in.flag(20, "GR");
+    call.alias_name = in.text(36);
+    if (in.flag(38, "Y")) call.error_correcting = true;
 }
 
-void read_dorinfo(DropFileLines& in, DropFileLine&) {
-    call_info.com_port = in.port(4);
-    call_info.baud_rate = in.number32(5);
+void read_dorinfo(DropFileLines& in, CallInfo& call, DropFileLine&) {
+    call.com_port = in.port(4);
+    call.baud_rate = in.number32(5);
     std::string first = in.text(7);
     std::string last = in.text(8);
-    call_info.user_name = joined_name(first, last);
-    call_info.alias_name = call_info.user_name;
-    call_info.user_location = in.text(9);
-    call_info.ansi_mode = in.flag(10, "1");
-    call_info.security_level = in.number16(11);
-    call_info.time_limit = in.number16(12);
+    call.user_name = joined_name(first, last);
+    call.alias_name = call.user_name;
+    call.user_location = in.text(9);
+    call.ansi_mode = in.flag(10, "1");
+    call.security_level = in.number16(11);
+    call.time_limit = in.number16(12);
 }
 
 // Wildcat's connect-rate codes, by code from 0; code 5 is a local call.
 constexpr int32_t kCallinfoRates[] = {2400, 300, 1200, 9600, 19200, 0, 38400};
 
-void read_callinfo(DropFileLines& in, DropFileLine&) {
-    call_info.user_name = in.text(1);
-    call_info.alias_name = call_info.user_name;
+void read_callinfo(DropFileLines& in, CallInfo& call, DropFileLine&) {
+    call.user_name = in.text(1);
+    call.alias_name = call.user_name;
     std::string code_text = in.text(2);
     trim_blanks(code_text);
     int64_t code = 0;
     if (!parse_number_word(code_text, code)) code = 0;
     // An unknown code leaves the rate as it was.
     if (code >= 0 && code < static_cast<int64_t>(std::size(kCallinfoRates)))
-        call_info.baud_rate = kCallinfoRates[code];
-    call_info.user_location = in.text(3);
-    call_info.security_level = in.number16(4);
-    call_info.time_limit = in.number16(5);
-    call_info.ansi_mode = in.flag(6, "COLOR");
-    call_info.user_phone = in.text(17);
-    call_info.com_port = in.port(29);
-    if (!in.flag(33, "Normal Connection")) call_info.error_correcting = true;
-    call_info.node_number = in.number16(35);
+        call.baud_rate = kCallinfoRates[code];
+    call.user_location = in.text(3);
+    call.security_level = in.number16(4);
+    call.time_limit = in.number16(5);
+    call.ansi_mode = in.flag(6, "COLOR");
+    call.user_phone = in.text(17);
+    call.com_port = in.port(29);
+    if (!in.flag(33, "Normal Connection")) call.error_correcting = true;
+    call.node_number = in.number16(35);
 }
 
-void read_sfdoors(DropFileLines& in, DropFileLine&) {
-    call_info.user_name = in.text(2);
-    call_info.alias_name = call_info.user_name;
-    call_info.baud_rate = in.number32(5);
-    call_info.com_port = in.number16(6);
-    call_info.time_limit = in.number16(7);
-    call_info.ansi_mode = in.flag(10, "TRUE");
-    call_info.security_level = in.number16(11);
-    if (in.flag(21, "TRUE")) call_info.error_correcting = true;
-    call_info.node_number = in.number16(24);
+void read_sfdoors(DropFileLines& in, CallInfo& call, DropFileLine&) {
+    call.user_name = in.text(2);
+    call.alias_name = call.user_name;
+    call.baud_rate = in.number32(5);
+    call.com_port = in.number16(6);
+    call.time_limit = in.number16(7);
+    call.ansi_mode = in.flag(10, "TRUE");
+    call.security_level = in.number16(11);
+    if (in.flag(21, "TRUE")) call.error_correcting = true;
+    call.node_number = in.number16(24);
 }
 
-void read_chain_txt(DropFileLines& in, DropFileLine&) {
-    call_info.alias_name = in.text(2);
-    call_info.user_name = in.text(3);
-    call_info.security_level = in.number16(11);
-    call_info.ansi_mode = in.flag(14, "1");
+void read_chain_txt(DropFileLines& in, CallInfo& call, DropFileLine&) {
+    call.alias_name = in.text(2);
+    call.user_name = in.text(3);
+    call.security_level = in.number16(11);
+    call.ansi_mode = in.flag(14, "1");
     // Seconds left. A sysop's allowance can pass 32767 seconds, so the whole
     // number is divided and only the minutes are held to what the field takes.
     int64_t seconds = 0;
     in.number(16, seconds);
-    call_info.time_limit = clamp_to_int16(seconds / 60);
-    call_info.baud_rate = in.number32(20);
-    call_info.com_port = in.number16(21);
+    call.time_limit = clamp_to_int16(seconds / 60);
+    call.baud_rate = in.number32(20);
+    call.com_port = in.number16(21);
 }
 
-void read_tribbs(DropFileLines& in, DropFileLine&) {
-    call_info.user_name = in.text(2);
-    call_info.security_level = in.number16(4);
-    call_info.ansi_mode = in.flag(6, "Y");
-    call_info.time_limit = in.number16(7);
-    call_info.node_number = in.number16(11);
-    call_info.com_port = in.number16(12);
-    call_info.baud_rate = in.number32(13);
-    if (in.flag(16, "Y")) call_info.error_correcting = true;
-    call_info.alias_name = in.text(19);
+void read_tribbs(DropFileLines& in, CallInfo& call, DropFileLine&) {
+    call.user_name = in.text(2);
+    call.security_level = in.number16(4);
+    call.ansi_mode = in.flag(6, "Y");
+    call.time_limit = in.number16(7);
+    call.node_number = in.number16(11);
+    call.com_port = in.number16(12);
+    call.baud_rate = in.number32(13);
+    if (in.flag(16, "Y")) call.error_correcting = true;
+    call.alias_name = in.text(19);
 }
 
-void read_door32(DropFileLines& in, DropFileLine& line) {
+void read_door32(DropFileLines& in, CallInfo& call, DropFileLine& line) {
     int64_t value = 0;
     in.number(1, value);
     line.comm_type = clamp_to_int(value);  // 0 local, 1 serial, 2 telnet
     line.handle = in.number(2, value) && value >= 0 ? clamp_to_int(value) : -1;
-    call_info.baud_rate = in.number32(3);
+    call.baud_rate = in.number32(3);
     in.text(4);  // the BBS's name
     in.text(5);  // the caller's record number in the BBS's user file
-    call_info.user_name = in.text(6);
-    call_info.alias_name = in.text(7);
-    call_info.security_level = in.number16(8);
+    call.user_name = in.text(6);
+    call.alias_name = in.text(7);
+    call.security_level = in.number16(8);
     in.number(9, value);
-    call_info.time_limit = clamp_to_int16(value);
+    call.time_limit = clamp_to_int16(value);
     in.number(10, value);  // 0 ASCII, 1 ANSI, 2 AVATAR, 3 RIP
-    call_info.ansi_mode = value >= 1 && value <= 3;
-    call_info.node_number = in.number16(11);
+    call.ansi_mode = value >= 1 && value <= 3;
+    call.node_number = in.number16(11);
 }
 
 struct TextDropFile {
     const char* name;        // as the BBS writes it, and as the messages show it
     const char* read_error;  // the read error's text before PATH
     bool read_error_bang;    // whether the read error ends with "!"
-    void (*read_fields)(DropFileLines&, DropFileLine&);  // the fields, and the line it names
+    void (*read_fields)(DropFileLines&, CallInfo&,
+                        DropFileLine&);  // the fields, and the line it names
 };
 
 // Finds, reads and closes one line-oriented drop file. `found` is its path on
 // disk, which the open and read messages give.
-DropFileLine read_text_drop_file(const TextDropFile& format, const std::string& found) {
-    if (!drop_file_exists(found)) startup_error(drop_file_not_found_message(format.name));
+DropFileLine read_text_drop_file(CallInfo& call, const TextDropFile& format,
+                                 const std::string& found) {
+    if (!drop_file_exists(found))
+        startup_error(drop_file_not_found_message(call.drop_file_path, format.name));
     std::string bytes, error;
     bool unreadable = false;
     switch (read_regular_file(found, kDropFileLimit, Links::kFollow, bytes, error)) {
@@ -240,14 +244,14 @@ DropFileLine read_text_drop_file(const TextDropFile& format, const std::string& 
     }
     DropFileLines lines(std::move(bytes));
     DropFileLine line;
-    if (!unreadable) format.read_fields(lines, line);
+    if (!unreadable) format.read_fields(lines, call, line);
     if (unreadable || lines.failed())
         startup_error(format.read_error + found + (format.read_error_bang ? "!" : ""));
     return line;
 }
 
-DropFileLine read_text_drop_file(const TextDropFile& format) {
-    return read_text_drop_file(format, find_drop_file(format.name));
+DropFileLine read_text_drop_file(CallInfo& call, const TextDropFile& format) {
+    return read_text_drop_file(call, format, find_drop_file(call.drop_file_path, format.name));
 }
 
 constexpr const char* kReadingFrom = "\376 ERROR reading from file: ";
@@ -264,44 +268,45 @@ const TextDropFile kDoor32{"DOOR32.SYS", kReadingFrom, true, read_door32};
 // letter past node 9). Without DORINFO1.DEF, a single other DORINFO file in
 // the directory is the one this node's BBS wrote; with several the door
 // cannot tell which caller is its own.
-void read_dorinfo_drop_file() {
-    std::string found = find_drop_file(kDorinfo.name);
+void read_dorinfo_drop_file(CallInfo& call) {
+    const std::string& directory = call.drop_file_path;
+    std::string found = find_drop_file(directory, kDorinfo.name);
     if (drop_file_exists(found)) {
-        read_text_drop_file(kDorinfo, found);
+        read_text_drop_file(call, kDorinfo, found);
         return;
     }
     std::vector<std::string> others;
-    for (const std::string& name : drop_files_named_like("DORINFO", ".DEF"))
+    for (const std::string& name : drop_files_named_like(directory, "DORINFO", ".DEF"))
         if (!same_name_ignoring_case(name, kDorinfo.name)) others.push_back(name);
     if (others.size() != 1) {
-        read_text_drop_file(kDorinfo, found);
+        read_text_drop_file(call, kDorinfo, found);
         return;
     }
-    read_text_drop_file(kDorinfo, call_info.drop_file_path + others.front());
+    read_text_drop_file(call, kDorinfo, directory + others.front());
 }
 
 }  // namespace
 
-DropFileLine read_drop_file(BbsType type) {
+DropFileLine read_drop_file(CallInfo& call, BbsType type) {
     switch (type) {
         case BbsType::kGap:
-            return read_text_drop_file(kDoorSys);
+            return read_text_drop_file(call, kDoorSys);
         case BbsType::kPcb:
-            read_pcboard_drop_file();
+            read_pcboard_drop_file(call);
             break;
         case BbsType::kSf:
-            return read_text_drop_file(kSfdoors);
+            return read_text_drop_file(call, kSfdoors);
         case BbsType::kRbbs:
-            read_dorinfo_drop_file();
+            read_dorinfo_drop_file(call);
             break;
         case BbsType::kWc:
-            return read_text_drop_file(kCallinfo);
+            return read_text_drop_file(call, kCallinfo);
         case BbsType::kTribbs:
-            return read_text_drop_file(kTribbs);
+            return read_text_drop_file(call, kTribbs);
         case BbsType::kWwiv:
-            return read_text_drop_file(kChainTxt);
+            return read_text_drop_file(call, kChainTxt);
         case BbsType::kDoor32:
-            return read_text_drop_file(kDoor32);
+            return read_text_drop_file(call, kDoor32);
         case BbsType::kUnknown:
             break;
     }
@@ -319,4 +324,8 @@ void trim_blanks(std::string& text) {
         return;
     }
     text = text.substr(start, text.find_last_not_of(' ') - start + 1);
+}
+
+DropFileLine read_drop_file(BbsType type) {
+    return read_drop_file(door_session().call, type);
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The drop files that BBS packages write for the door: DOOR.SYS,
 // DORINFO1.DEF, CALLINFO.BBS, SFDOORS.DAT, PCBOARD.SYS with USERS, CHAIN.TXT,
-// TRIBBS.SYS and DOOR32.SYS. Each reader fills the call record from
-// call_info.drop_file_path or ends the program with its start-up error.
+// TRIBBS.SYS and DOOR32.SYS. Each reader fills the call record from the
+// drop file in its drop_file_path or ends the program with its start-up error.
 
 #include <string>
 
+#include "door/call_info.h"
 #include "door/config_file.h"
 
 // What a DOOR32.SYS drop file says of the line (-1: not given).
@@ -16,6 +17,10 @@ struct DropFileLine {
 
 // Fills the call record from the drop file of the BBS type; returns the line
 // it names (only DOOR32.SYS names one).
-DropFileLine read_drop_file(BbsType type);
+DropFileLine read_drop_file(CallInfo& call, BbsType type);
 bool drop_file_exists(const std::string& name);
 void trim_blanks(std::string& text);
+
+// The same on the program's session (door/session.h), for the callers not
+// yet handed a session.
+DropFileLine read_drop_file(BbsType type);

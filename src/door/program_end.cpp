@@ -3,22 +3,32 @@
 #include "door/door_output.h"
 #include "door/session.h"
 
-std::vector<std::string>& deferred_error_reports = door_session().error_reports;
-
 void end_program(int exit_code, CallEnd reason) {
     throw ProgramEnd{exit_code, reason, ""};
 }
 
 void runtime_error_report(RuntimeError error, const std::string& detail) {
     int code = static_cast<int>(error);
-    std::string text = "\376 RUN-TIME ERROR " + std::to_string(code) + ": " + detail;
-    local_write("\r\n" + text + "\r\n");
-    deferred_error_reports.push_back(text);
-    end_program(code, CallEnd::kRuntimeError);
+    throw ProgramEnd{code, CallEnd::kRuntimeError,
+                     "\376 RUN-TIME ERROR " + std::to_string(code) + ": " + detail};
 }
 
 void startup_error(const std::string& message) {
-    local_write("\a\a" + message + "\r\n");
-    deferred_error_reports.push_back(message);
     throw ProgramEnd{0, CallEnd::kStartupError, message};
 }
+
+void record_program_end(Session& session, const ProgramEnd& end) {
+    switch (end.reason) {
+        case CallEnd::kRuntimeError:
+            local_write(session, "\r\n" + end.report + "\r\n");
+            break;
+        case CallEnd::kStartupError:
+            local_write(session, "\a\a" + end.report + "\r\n");
+            break;
+        default:
+            return;
+    }
+    session.error_reports.push_back(end.report);
+}
+
+std::vector<std::string>& deferred_error_reports = door_session().error_reports;

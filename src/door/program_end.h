@@ -2,16 +2,21 @@
 // Every end of the program goes through here, so that the door's shutdown runs
 // exactly once whatever the reason: the game's own end, the door's ends
 // (carrier, time, inactivity, F9), start-up errors and run-time errors. An end
-// unwinds to door_main(), which runs door_shutdown() and returns the code.
+// unwinds to door_main(), which records it in the call's session, runs
+// door_shutdown() and returns the code.
 
 #include <string>
 
 #include "door/call_log.h"
 
+struct Session;
+
 struct ProgramEnd {
     int exit_code;
     CallEnd reason = CallEnd::kCallerLeft;  // for the call log
-    std::string detail;                     // a start-up error's message
+    // A start-up or run-time error's report ("" for the other ends), for the
+    // local console, the call log and standard error.
+    std::string report;
 };
 
 [[noreturn]] void end_program(int exit_code, CallEnd reason = CallEnd::kCallerLeft);
@@ -27,17 +32,23 @@ enum class RuntimeError {
     kGameLockFailed = 16,       // the game directory's lock file could not be used
 };
 
-// Writes the report ("\376 RUN-TIME ERROR <code>: <detail>") to the local
-// console and to standard error, then ends the program with the error's code.
+// Ends the program with the error's code and its report, "\376 RUN-TIME
+// ERROR <code>: <detail>", which the local console shows on a line of its
+// own and standard error gets.
 [[noreturn]] void runtime_error_report(RuntimeError error, const std::string& detail);
 
-// A start-up error of the door: two BEL characters, the message and a line end
-// on the local console (and on standard error when the local console is not a
-// terminal, where BBS packages log it); then the program ends with code 0.
+// A start-up error of the door: the local console shows two BEL characters,
+// the message and a line end, and standard error gets the message too (where
+// BBS packages log it); the program ends with code 0.
 [[noreturn]] void startup_error(const std::string& message);
 
-// Reports of start-up and run-time errors, kept to be written to standard
-// error once the local terminal has been given back (where BBS packages log
-// them, and where the sysop can still read them after the door's screen is gone).
+// What an end leaves in the session: an error's report on the local console
+// and among the session's error reports, which are written to standard error
+// once the local terminal has been given back (where BBS packages log them,
+// and where the sysop can still read them after the door's screen is gone).
+void record_program_end(Session& session, const ProgramEnd& end);
+
+// The session's error reports, on the program's session (door/session.h),
+// for the callers not yet handed a session.
 #include <vector>
-extern std::vector<std::string>& deferred_error_reports;  // part of the call's session
+extern std::vector<std::string>& deferred_error_reports;
