@@ -13,6 +13,7 @@
 #include "door/door_startup.h"
 #include "door/platform/fake_platform.h"
 #include "door/serial_port.h"
+#include "door/session.h"
 #include "present/map_view.h"
 #include "state/dice.h"
 #include "state/game_state.h"
@@ -70,18 +71,18 @@ BENCHMARK(turn_start_economy_full_map);
 
 static void map_window_redraw(benchmark::State& state, bool rip) {
     FakePlatform fake{FakePlatform::Options{true, false, true}};
-    reset_door();
+    Session session;
     fake.install();
     platform.local_transcript = nullptr;
     platform.screen.set_window(1, 1, 80, 23);
-    serial_attach(&fake.line);
+    serial_attach(session, &fake.line);
     realm_of_one_player();
-    call_info.rip_mode = rip;
-    call_info.ansi_mode = true;
+    session.call.rip_mode = rip;
+    session.call.ansi_mode = true;
     for (auto _ : state) {
         MapWindowCache window;
-        draw_map_window(game, window, 25, 25);
-        serial_flush();
+        draw_map_window(session, game, window, 25, 25);
+        serial_flush(session);
         fake.line.sent.clear();
     }
 }

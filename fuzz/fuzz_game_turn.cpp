@@ -13,10 +13,10 @@
 
 #include "door/call_info.h"
 #include "door/door_input.h"
-#include "door/door_startup.h"
 #include "door/platform/fake_platform.h"
 #include "door/program_end.h"
 #include "door/serial_port.h"
+#include "door/session.h"
 #include "present/turn_views.h"
 #include "scratch_directory.h"
 #include "state/dice.h"
@@ -38,24 +38,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         keys += data[at] < 224 ? kTurnKeys[data[at] % 32] : static_cast<char>(data[at]);
 
     ScratchDirectory scratch;
-    reset_door();
+    Session session;
     GameState world;
     Dice dice;
     dice.seed = choice;
     FakePlatform fake{FakePlatform::Options{false, false, true}};
     fake.install();
     platform.local_transcript = nullptr;
-    serial_attach(&fake.line);
-    door_input.start_seconds = platform.clock->seconds_since_midnight();
+    serial_attach(session, &fake.line);
+    session.input.start_seconds = platform.clock->seconds_since_midnight();
     if (!deserialise_game(image, world)) return 0;
     int16_t player = static_cast<int16_t>(choice % kPlayerSlots + 1);
-    call_info.rip_mode = (choice & 0x80) != 0;
-    call_info.ansi_mode = (choice & 0x40) == 0 || call_info.rip_mode;
+    session.call.rip_mode = (choice & 0x80) != 0;
+    session.call.ansi_mode = (choice & 0x40) == 0 || session.call.rip_mode;
     // The sysop's status line is redrawn at every key and is the same for any
     // input; without it a turn runs a fifth faster.
-    door_settings.status_line_enabled = false;
+    session.settings.status_line_enabled = false;
     fake.line.send_now(keys);
-    const std::unique_ptr<TurnView> view = turn_view_for_caller(world);
+    const std::unique_ptr<TurnView> view = turn_view_for_caller(session, world);
     Turn turn{*view, world, dice, player};
     try {
         take_turn(turn);

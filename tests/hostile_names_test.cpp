@@ -16,7 +16,7 @@ const std::string kHostile = "EVIL|1K\x1b[2J!\\";
 TEST(HostileNames, RipTextIsEscapedAndControlBytesAreShownAsMarks) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
     player_slot(1).name = kHostile;
-    draw_rank_panel(game, 1);
+    draw_rank_panel(caller.session, game, 1);
     std::string sent = caller.take_sent();
     EXPECT_NE(sent.find("!|@0K00EVIL\\|1K?[2J\\!\\\\|#"), std::string::npos) << visible(sent);
     EXPECT_EQ(sent.find("\x1b[2J"), std::string::npos);
@@ -29,7 +29,7 @@ TEST(HostileNames, AnsiScoreboardShowsNoEscapeFromAName) {
     cell_at(5, 5).owner = 1;
     cell_at(5, 5).population = 50;
     caller.keys(" ");
-    show_scoreboard(game);
+    show_scoreboard(caller.session, game);
     std::string sent = caller.take_sent();
     EXPECT_NE(sent.find("EVIL|1K?[2J!\\"), std::string::npos) << visible(sent);
     EXPECT_EQ(sent.find("EVIL|1K\x1b"), std::string::npos);

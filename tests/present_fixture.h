@@ -10,6 +10,7 @@
 #include "door/platform/fake_platform.h"
 #include "door/platform/platform.h"
 #include "door/serial_port.h"
+#include "door/session.h"
 #include "present/map_view.h"
 #include "state/game_state.h"
 #include "test_support.h"
@@ -43,6 +44,7 @@ struct CallerOnLine {
     }
 
     FakePlatform fake;
+    Session& session = door_session();
     MapWindowCache window;  // what the map window last sent
 
   private:

@@ -26,11 +26,11 @@ TEST(RipBuilders, ButtonStylesAreTheSixCompleteLines) {
         "!|1B0K0K0201EQ030A070A020000020F02000000", "!|1B6Y0K0201EQ030A070A020000020F02000000",
     };
     for (int style = 1; style <= 6; ++style) {
-        rip_button_style(static_cast<ButtonStyle>(style));
+        rip_button_style(caller.session, static_cast<ButtonStyle>(style));
         EXPECT_TRUE(bytes_equal(rip_line(lines[style - 1]), caller.take_sent())) << style;
     }
-    rip_button_style(static_cast<ButtonStyle>(0));
-    rip_button_style(static_cast<ButtonStyle>(7));
+    rip_button_style(caller.session, static_cast<ButtonStyle>(0));
+    rip_button_style(caller.session, static_cast<ButtonStyle>(7));
     EXPECT_EQ(caller.take_sent(), "");
 }
 
@@ -38,37 +38,37 @@ TEST(RipBuilders, SoundsAndTheirRange) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
     const char* names[] = {"REVPHASER", "PHASER", "BLIP", "MUSIC", "ALARM", "BEEP"};
     for (int n = 1; n <= 6; ++n) {
-        rip_sound(n);
+        rip_sound(caller.session, n);
         EXPECT_TRUE(bytes_equal(rip_line(std::string("!|1\x1b") + "0000$" + names[n - 1] + "$|#"),
                                 caller.take_sent()));
     }
-    rip_sound(0);
-    rip_sound(7);
-    rip_color(16);
-    rip_color(-1);
+    rip_sound(caller.session, 0);
+    rip_sound(caller.session, 7);
+    rip_color(caller.session, 16);
+    rip_color(caller.session, -1);
     EXPECT_EQ(caller.take_sent(), "");  // not even an empty line
 }
 
 TEST(RipBuilders, CommandLines) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
-    rip_button(300, 30, "End Turn", ' ', ' ');
-    rip_icon_button(300, 30, "TW03", "Settlers", 'S', 'S');
-    rip_button(300, 60, "a|b\\c", 'C', '+');  // text goes unchanged
-    rip_button(330, 180, "7", '7', '7');
-    rip_icon(150, 100, "TW01");
-    rip_color(0);
-    rip_color(15);
-    rip_text_xy(300, 0, "Post-Move Phase");
-    rip_font_style(4, 2);
-    rip_font_style(0, 1);
-    rip_font_style(4, 1);
-    rip_font_style(1, 2);
-    rip_line_style();
-    rip_reset_windows();
-    rip_kill_mouse_fields();
-    rip_erase_window();
-    rip_text_window_gotoxy(1, 20);
-    rip_rectangle(145, 98, 175, 120);
+    rip_button(caller.session, 300, 30, "End Turn", ' ', ' ');
+    rip_icon_button(caller.session, 300, 30, "TW03", "Settlers", 'S', 'S');
+    rip_button(caller.session, 300, 60, "a|b\\c", 'C', '+');  // text goes unchanged
+    rip_button(caller.session, 330, 180, "7", '7', '7');
+    rip_icon(caller.session, 150, 100, "TW01");
+    rip_color(caller.session, 0);
+    rip_color(caller.session, 15);
+    rip_text_xy(caller.session, 300, 0, "Post-Move Phase");
+    rip_font_style(caller.session, 4, 2);
+    rip_font_style(caller.session, 0, 1);
+    rip_font_style(caller.session, 4, 1);
+    rip_font_style(caller.session, 1, 2);
+    rip_line_style(caller.session);
+    rip_reset_windows(caller.session);
+    rip_kill_mouse_fields(caller.session);
+    rip_erase_window(caller.session);
+    rip_text_window_gotoxy(caller.session, 1, 20);
+    rip_rectangle(caller.session, 145, 98, 175, 120);
     std::string expected;
     for (const char* line : {
              "!|1U8C0U00000W00<>End Turn<> |#",
@@ -98,14 +98,14 @@ TEST(RipBuilders, RipLinesInAnAnsiCallCarryTheLineEndColours) {
     // A RIP terminal has ANSI on as well: each line end travels in 7 on 0.
     CallerOnLine caller(CallerOnLine::Form::kRip);
     call_info.ansi_mode = true;
-    rip_kill_mouse_fields();
+    rip_kill_mouse_fields(caller.session);
     EXPECT_TRUE(bytes_equal(ansi_line("!|1K", 7, 0), caller.take_sent()));
 }
 
 TEST(AnsiHotkeyLabel, KeyInBracketsThenLabel) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
-    ansi_hotkey_label(45, 5, "C", "hange Builds");
-    ansi_hotkey_label(50, 9, "8", "");
+    ansi_hotkey_label(caller.session, 45, 5, "C", "hange Builds");
+    ansi_hotkey_label(caller.session, 50, 9, "8", "");
     std::string expected = at(45, 5) + sgr(15, 0) + "[C]" + sgr(10, 0) +
                            ansi_line("hange Builds", 10, 0) + at(50, 9) + sgr(15, 0) + "[8]" +
                            sgr(10, 0) + ansi_line("", 10, 0);
@@ -114,6 +114,6 @@ TEST(AnsiHotkeyLabel, KeyInBracketsThenLabel) {
 
 TEST(AnsiHotkeyLabel, PlainCallSendsOnlyTheText) {
     CallerOnLine caller(CallerOnLine::Form::kPlain);
-    ansi_hotkey_label(45, 3, "SPC", "End Turn");
+    ansi_hotkey_label(caller.session, 45, 3, "SPC", "End Turn");
     EXPECT_TRUE(bytes_equal("[SPC]End Turn\r\n", caller.take_sent()));
 }

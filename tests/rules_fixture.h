@@ -15,6 +15,7 @@
 #include "door/platform/platform.h"
 #include "door/program_end.h"
 #include "door/serial_port.h"
+#include "door/session.h"
 #include "present/turn_views.h"
 #include "rules/turn.h"
 #include "state/dice.h"
@@ -62,6 +63,7 @@ struct RulesCall {
 
     TempDir dir;
     FakePlatform fake;
+    Session& session = door_session();
     // The process's world and dice, which the helpers below set up.
     GameState& world = game;
     Dice& dice = test_dice();
@@ -77,7 +79,7 @@ struct RulesCall {
         call_info.rip_mode = form == Screen::kRip;
         call_info.ansi_mode = form == Screen::kAnsi;
         call_info.baud_rate = 38400;
-        return turn_view_for_caller(world);
+        return turn_view_for_caller(session, world);
     }
 
     size_t taken_ = 0;

@@ -58,7 +58,7 @@ TEST(Instructions, ShortPageInAnsiThenQuit) {
     dir.write("ARKL.TXT", "Welcome to Tharnwold\r\n\r\nRule one\r\n");
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     caller.keys("q");
-    show_instructions();
+    show_instructions(caller.session);
     EXPECT_TRUE(bytes_equal(
         "\x1b[2J\x1b[H" + ansi_legend() + ansi_show({"Welcome to Tharnwold", "", "Rule one"}),
         caller.take_sent()));
@@ -70,7 +70,7 @@ TEST(Instructions, RipFormOverTheBackgroundScreen) {
     dir.write("TINS.RIP", "!|*\r\n!|c0F\r\n");
     CallerOnLine caller(CallerOnLine::Form::kRip);
     caller.keys("Q");
-    show_instructions();
+    show_instructions(caller.session);
     std::string expected = rip_line("!|*") + rip_line("!|*") + rip_line("!|c0F") + rip_line("!|e");
     for (int i = 1; i <= 20; ++i) {
         const char* rows = "0123456789ABCDEFGHIJK";
@@ -86,7 +86,7 @@ TEST(Instructions, RipWithoutBackgroundScreenStillSendsTheText) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
     call_info.ansi_mode = true;  // as on a real RIP line
     caller.keys("q");
-    show_instructions();
+    show_instructions(caller.session);
     std::string sent = caller.take_sent();
     EXPECT_EQ(sent.find("!|*"), 0u);
     EXPECT_NE(sent.find("!|g0101" + sgr(7, 0) + "\r\n" + sgr(15, 0) + "Only line"),
@@ -103,7 +103,7 @@ TEST(Instructions, SpacesWalkDownAThirtyLinePageAndStopAtTheLastOffset) {
     caller.keys("  ");
     caller.keys(" ");
     caller.keys("q");
-    show_instructions();
+    show_instructions(caller.session);
     std::string expected = "\x1b[2J\x1b[H" + ansi_legend() + ansi_show(numbered("Line", 1, 20)) +
                            ansi_show(numbered("Line", 21, 30));
     for (int i = 0; i < 4; ++i) expected += ansi_show({});  // offsets 40, 60, 80 and 80 again
@@ -117,7 +117,7 @@ TEST(Instructions, OnlyTheFirstHundredLinesOfEightyCharacters) {
     dir.write("ARKL.TXT", long_line + "\r\n" + page("Line", 120).substr(page("Line", 1).size()));
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     caller.keys("     q");
-    show_instructions();
+    show_instructions(caller.session);
     std::string expected = "\x1b[2J\x1b[H" + ansi_legend();
     std::vector<std::string> first = numbered("Line", 1, 20);
     first[0] = long_line.substr(0, 80);
@@ -134,7 +134,7 @@ TEST(Instructions, LineFeedAndCarriageReturnEndings) {
     dir.write("ARKL.TXT", "one\ntwo\rthree\r\nfour\n\nsix");
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     caller.keys("Q");
-    show_instructions();
+    show_instructions(caller.session);
     EXPECT_TRUE(bytes_equal(
         "\x1b[2J\x1b[H" + ansi_legend() + ansi_show({"one", "two", "three", "four", "", "six"}),
         caller.take_sent()));
@@ -145,7 +145,7 @@ TEST(Instructions, WithOnlyTheFirstPageNextAndPreviousChangeNothing) {
     dir.write("ARKL.TXT", page("Line", 30));
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     caller.keys(" nPq");
-    show_instructions();
+    show_instructions(caller.session);
     std::string expected = "\x1b[2J\x1b[H" + ansi_legend() + ansi_show(numbered("Line", 1, 20)) +
                            ansi_show(numbered("Line", 21, 30)) +
                            ansi_show(numbered("Line", 21, 30)) +  // N: no next page
@@ -163,7 +163,7 @@ TEST(Instructions, PagesForwardAndBack) {
     // (at its top), P from page 1 to the first page.
     caller.keys("n nnpp");
     caller.keys("q");
-    show_instructions();
+    show_instructions(caller.session);
     std::string expected =
         "\x1b[2J\x1b[H" + ansi_legend() + ansi_show(numbered("Intro", 1, 3)) +
         ansi_show(numbered("Moves", 1, 20)) + ansi_show(numbered("Moves", 21, 25)) +
@@ -176,7 +176,7 @@ TEST(Instructions, MissingFirstPageIsARunTimeError) {
     TempDir dir;
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     try {
-        show_instructions();
+        show_instructions(caller.session);
         FAIL() << "the viewer opened without its first page";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.exit_code, static_cast<int>(RuntimeError::kInstructionsMissing));
@@ -190,7 +190,7 @@ TEST(Instructions, PageThatCannotBeReadAfterItsTestIsARunTimeError) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     caller.keys("n");
     try {
-        show_instructions();
+        show_instructions(caller.session);
         FAIL() << "the unreadable page was taken";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.exit_code, static_cast<int>(RuntimeError::kInstructionsMissing));

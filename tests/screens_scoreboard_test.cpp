@@ -63,7 +63,7 @@ MapCell& square(int x, int y, int owner) {
 TEST(Scoreboard, NewWorldInRip) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
     caller.keys("x");
-    show_scoreboard(game);
+    show_scoreboard(caller.session, game);
     std::string expected = rip_headings();
     for (int n = 1; n <= 10; ++n) {
         std::string flag = n == 10 ? "TWFL10" : "TWFL0" + std::to_string(n);
@@ -76,7 +76,7 @@ TEST(Scoreboard, NewWorldInRip) {
 TEST(Scoreboard, NewWorldInAnsi) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     caller.keys(" ");
-    show_scoreboard(game);
+    show_scoreboard(caller.session, game);
     std::string expected = ansi_headings();
     for (int n = 1; n <= 10; ++n)
         expected += ansi_mark(n) + at(10, n + 4) + ansi_line("NOT ACTIVE", 6, 0);
@@ -110,7 +110,7 @@ TEST(Scoreboard, CountsDecideDefeatAndTitlesFollowTheLevels) {
     square(11, 11, 200).population = 50;
 
     caller.keys("q");
-    show_scoreboard(game);
+    show_scoreboard(caller.session, game);
     std::string expected =
         ansi_headings() + ansi_mark(1) + at(10, 5) + ansi_line("ALDRIC", 6, 0) + at(30, 5) +
         ansi_line("DEFEATED!", 6, 0) + ansi_mark(2) + at(10, 6) + ansi_line("BRENNA", 6, 0) +
@@ -133,7 +133,7 @@ TEST(Scoreboard, RipLinesOfADefeatedAndAFullSlotAndFreshCounts) {
     player_slot(2).arcane = 1000;
     square(6, 6, 2).population = 3;
     caller.keys("  ");
-    show_scoreboard(game);
+    show_scoreboard(caller.session, game);
     std::string sent = caller.take_sent();
     std::string slot1 = rip_line("!|1I0A1O00010TWFL01.ICN") + rip_line("!|c06") +
                         rip_text("1E1O", "ALDRIC") + rip_text("5A1O", "DEFEATED!");
@@ -147,7 +147,7 @@ TEST(Scoreboard, RipLinesOfADefeatedAndAFullSlotAndFreshCounts) {
     // The next showing counts again: the settlement is gone, the Keep holds a unit.
     cell_at(6, 6).population = 0;
     cell_at(5, 5).unit = 'i';
-    show_scoreboard(game);
+    show_scoreboard(caller.session, game);
     sent = caller.take_sent();
     EXPECT_NE(sent.find(rip_text("1E1O", "ALDRIC") + rip_text("5A1O", "0") + rip_text("781O", "1")),
               std::string::npos);

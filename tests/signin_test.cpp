@@ -27,7 +27,7 @@ struct Visit : RulesCall {
     // visit did not end with these keys.
     std::string enter(const std::string& keys) {
         this->keys(keys);
-        EXPECT_FALSE(ends_call([&] { signed_in = enter_game(call_info, world, dice); }))
+        EXPECT_FALSE(ends_call([&] { signed_in = enter_game(session, world, dice); }))
             << "the visit went on after " << keys;
         return take_sent();
     }
@@ -137,7 +137,7 @@ TEST(SignIn, AFullGameShowsTheFullScreenAndWaitsForTheSpaceBar) {
         visit.keys("Yq\r ");
         visit.keys("z");
         EXPECT_FALSE(visit.ends_call(
-            [&] { visit.signed_in = enter_game(call_info, visit.world, visit.dice); }));
+            [&] { visit.signed_in = enter_game(visit.session, visit.world, visit.dice); }));
         std::string sent = visit.take_sent();
         EXPECT_EQ(sent.rfind(form == Screen::kRip ? "TW02 rip screen" : "TW02 ansi screen", 0), 0u);
         EXPECT_EQ(visit.signed_in, 0);
@@ -307,7 +307,7 @@ TEST(SignIn, ATurnCutOffIsNotCounted) {
     slot.last_played = {2026, 12, 18, 5};
     put(6, 6, '.', 'k', 5);
     // No keys: the caller idles away in the middle of the turn.
-    EXPECT_TRUE(visit.ends_call([] { enter_game(call_info, game, test_dice()); }));
+    EXPECT_TRUE(visit.ends_call([&] { enter_game(visit.session, visit.world, visit.dice); }));
     EXPECT_EQ(slot.turns_left, 3);
 }
 
@@ -316,7 +316,7 @@ TEST(SignIn, AMissingScreenStillWaitsForAKey) {
     std::remove("TW03.ANS");
     active_player(2, "VIC");
     visit.keys("a");
-    EXPECT_FALSE(visit.ends_call([] { enter_game(call_info, game, test_dice()); }));
+    EXPECT_FALSE(visit.ends_call([&] { enter_game(visit.session, visit.world, visit.dice); }));
     EXPECT_FALSE(door_key_waiting());
     EXPECT_EQ(player_slot(2).status, "LOSER");
 }

@@ -239,7 +239,7 @@ TEST(Bulletins, AnsiBulletinShowsWhatCallersSeeInV) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     game = three_player_world();
     caller.keys(" ");
-    show_scoreboard(game);
+    show_scoreboard(caller.session, game);
     std::vector<std::string> v = screen_of(caller.take_sent());
     std::vector<std::string> bulletin = screen_of(scores_ansi(three_players(), kBulletinDate));
     for (int row = 2; row <= 14; ++row) EXPECT_EQ(bulletin[row - 1], v[row - 1]) << "row " << row;

@@ -15,28 +15,29 @@
 
 namespace {
 
-void send_banner() {
-    door_writeln("!|*");
-    door_writeln("Tharnwold");
-    door_writeln("Version 1.20 / 18 September 1993");
-    door_writeln("--------------------------------");
+void send_banner(Session& session) {
+    door_writeln(session, "!|*");
+    door_writeln(session, "Tharnwold");
+    door_writeln(session, "Version 1.20 / 18 September 1993");
+    door_writeln(session, "--------------------------------");
 }
 
 // A terminal that answered neither query may still be forced into a form.
-void offer_forced_modes(CallInfo& call) {
-    door_writeln("Tharnwold ------------------------------------");
-    door_writeln("This game cannot be played without either ANSI.SYS");
-    door_writeln("or RIPTERM capatibles. Sorry, but without them,   ");
-    door_writeln("you cannot continue.");
-    door_writeln("--------------------------------------------------");
-    door_writeln("Do you want to force RIP sequences? [Y/N]");
-    if (wait_for_key_in("YN") == 'Y') {
+void offer_forced_modes(Session& session) {
+    CallInfo& call = session.call;
+    door_writeln(session, "Tharnwold ------------------------------------");
+    door_writeln(session, "This game cannot be played without either ANSI.SYS");
+    door_writeln(session, "or RIPTERM capatibles. Sorry, but without them,   ");
+    door_writeln(session, "you cannot continue.");
+    door_writeln(session, "--------------------------------------------------");
+    door_writeln(session, "Do you want to force RIP sequences? [Y/N]");
+    if (wait_for_key_in(session, "YN") == 'Y') {
         call.rip_mode = true;
         call.ansi_mode = true;
         return;
     }
-    door_writeln("Do you want to force ANSI sequences? [Y/N]");
-    call.ansi_mode = wait_for_key_in("YN") == 'Y';
+    door_writeln(session, "Do you want to force ANSI sequences? [Y/N]");
+    call.ansi_mode = wait_for_key_in(session, "YN") == 'Y';
 }
 
 // How long a first start waits for another node that holds the lock while
@@ -50,46 +51,49 @@ constexpr int kCreateWaitStepMs = 250;
 }
 
 // Told to a caller who presses G while another node is in the game.
-void show_game_busy(const CallInfo& call) {
+void show_game_busy(Session& session) {
+    const CallInfo& call = session.call;
     if (call.rip_mode) {
-        rip_reset_windows();
-        rip_font_style(4, 2);
-        rip_color(14);
-        rip_text_xy(20, 60, "Another player is in the world");
-        rip_font_style(0, 1);
-        rip_color(15);
-        rip_text_xy(20, 120, "Only one player at a time can take a turn.");
-        rip_text_xy(20, 140, "Please try again in a few minutes.");
-        rip_button_style(ButtonStyle::kTextItems);
-        rip_button(240, 275, "Click to Continue", ' ', ' ');
+        rip_reset_windows(session);
+        rip_font_style(session, 4, 2);
+        rip_color(session, 14);
+        rip_text_xy(session, 20, 60, "Another player is in the world");
+        rip_font_style(session, 0, 1);
+        rip_color(session, 15);
+        rip_text_xy(session, 20, 120, "Only one player at a time can take a turn.");
+        rip_text_xy(session, 20, 140, "Please try again in a few minutes.");
+        rip_button_style(session, ButtonStyle::kTextItems);
+        rip_button(session, 240, 275, "Click to Continue", ' ', ' ');
     } else if (call.ansi_mode) {
-        door_clear_screen();
-        door_gotoxy(1, 8);
-        door_set_color(14, 0);
-        door_writeln("Another player is in the world of Tharnwold right now.");
-        door_gotoxy(1, 10);
-        door_set_color(7, 0);
+        door_clear_screen(session);
+        door_gotoxy(session, 1, 8);
+        door_set_color(session, 14, 0);
+        door_writeln(session, "Another player is in the world of Tharnwold right now.");
+        door_gotoxy(session, 1, 10);
+        door_set_color(session, 7, 0);
         door_writeln(
+            session,
             "Only one player at a time can take a turn; please try again in a few minutes.");
-        door_gotoxy(1, 20);
-        door_set_color(6, 0);
-        door_write("Press");
-        door_set_color(14, 0);
-        door_write("[SPC]");
-        door_set_color(6, 0);
-        door_writeln(" to continue");
+        door_gotoxy(session, 1, 20);
+        door_set_color(session, 6, 0);
+        door_write(session, "Press");
+        door_set_color(session, 14, 0);
+        door_write(session, "[SPC]");
+        door_set_color(session, 6, 0);
+        door_writeln(session, " to continue");
     }
-    wait_for_any_key();
+    wait_for_any_key(session);
 }
 
 // The main menu's G: sign-in and at most one turn, on the world as it is on
 // disk now (another node may have played since it was read), then the save.
-void visit_game(CallInfo& call, GameState& world, Dice& dice) {
+void visit_game(Session& session, GameState& world, Dice& dice) {
+    CallInfo& call = session.call;
     FileLock lock;
     std::string error;
     switch (lock_game(lock, error)) {
         case FileLock::Result::kBusy:
-            show_game_busy(call);
+            show_game_busy(session);
             return;
         case FileLock::Result::kFailed:
             lock_failed(error);
@@ -97,7 +101,7 @@ void visit_game(CallInfo& call, GameState& world, Dice& dice) {
             break;
     }
     load_game(world, kSaveFileName);
-    enter_game(call, world, dice);
+    enter_game(session, world, dice);
     save_game(world, kSaveFileName);
     if (call.turn_in_progress) {
         call.turn_in_progress = false;
@@ -111,7 +115,7 @@ void visit_game(CallInfo& call, GameState& world, Dice& dice) {
 // only when it is free, to tidy up after a killed save. Returns false, after
 // telling the caller that the game is busy, when another node held the lock
 // all the while and there is still no world.
-bool world_on_disk(const CallInfo& call, GameState& world, Dice& dice) {
+bool world_on_disk(Session& session, GameState& world, Dice& dice) {
     FileLock lock;
     std::string error;
     if (file_exists(kSaveFileName)) {
@@ -121,14 +125,14 @@ bool world_on_disk(const CallInfo& call, GameState& world, Dice& dice) {
     FileLock::Result result = lock_game(lock, error);
     for (int waited = 0; result == FileLock::Result::kBusy && waited < kCreateWaitMs;
          waited += kCreateWaitStepMs) {
-        door_delay(kCreateWaitStepMs);
-        end_call_if_line_lost();
+        door_delay(session, kCreateWaitStepMs);
+        end_call_if_line_lost(session);
         result = lock_game(lock, error);
     }
     if (result == FileLock::Result::kFailed) lock_failed(error);
     if (result == FileLock::Result::kBusy) {
         if (file_exists(kSaveFileName)) return true;
-        show_game_busy(call);
+        show_game_busy(session);
         return false;
     }
     if (!file_exists(kSaveFileName)) {
@@ -138,27 +142,28 @@ bool world_on_disk(const CallInfo& call, GameState& world, Dice& dice) {
     return true;
 }
 
-void main_menu(CallInfo& call, GameState& world, Dice& dice) {
+void main_menu(Session& session, GameState& world, Dice& dice) {
+    const CallInfo& call = session.call;
     bool quit = false;
     while (!quit) {
         if (call.rip_mode) {
-            door_show_file("TW01.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
+            door_show_file(session, "TW01.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
         } else if (call.ansi_mode) {
-            door_show_file("TW01.ANS", FilePaging::kNonstop);
+            door_show_file(session, "TW01.ANS", FilePaging::kNonstop);
         }
-        switch (wait_for_key_in("IGLV")) {
+        switch (wait_for_key_in(session, "IGLV")) {
             case 'I':
-                show_instructions();
+                show_instructions(session);
                 break;
             case 'G':
-                visit_game(call, world, dice);
+                visit_game(session, world, dice);
                 break;
             case 'L':
                 quit = true;
                 break;
             case 'V':
                 load_game(world, kSaveFileName);  // the scoreboard shows the world as it is now
-                show_scoreboard(world);
+                show_scoreboard(session, world);
                 break;
         }
     }
@@ -169,21 +174,21 @@ void main_menu(CallInfo& call, GameState& world, Dice& dice) {
 void tharnwold_main_line(Session& session, GameState& world, Dice& dice) {
     CallInfo& call = session.call;
     call.program_title = "Tharnwold";
-    send_banner();
-    TerminalModes modes = detect_terminal();
+    send_banner(session);
+    TerminalModes modes = detect_terminal(session);
     call.rip_mode = modes.rip;
     call.ansi_mode = modes.ansi;
-    if (!call.rip_mode && !call.ansi_mode) offer_forced_modes(call);
+    if (!call.rip_mode && !call.ansi_mode) offer_forced_modes(session);
     // The ANSI query leaves the line without a line end, and a RIPscrip
     // terminal takes "!|" as a command only at the start of a line: a carriage
     // return puts the first screen there without moving the text cursor down.
-    door_set_ripscrip_terminal(call.rip_mode);
-    if (call.rip_mode) door_write("\r");
+    door_set_ripscrip_terminal(session, call.rip_mode);
+    if (call.rip_mode) door_write(session, "\r");
     if (call.rip_mode || call.ansi_mode) {
-        if (world_on_disk(call, world, dice)) {
+        if (world_on_disk(session, world, dice)) {
             load_game(world, kSaveFileName);
-            main_menu(call, world, dice);
+            main_menu(session, world, dice);
         }
     }
-    if (call.rip_mode) door_writeln("!|*");
+    if (call.rip_mode) door_writeln(session, "!|*");
 }

@@ -4,6 +4,7 @@
 
 #include "door/call_info.h"
 #include "door/door_output.h"
+#include "door/session.h"
 #include "present/rip.h"
 #include "state/game_state.h"
 #include "state/unit_kinds.h"
@@ -101,7 +102,8 @@ char owner_mark(int owner) {
     return is_slot(owner) ? static_cast<char>('A' + owner - 1) : '0';
 }
 
-void draw_square_rip(const GameState& world, MapWindowCache& cache, int x, int y, int dx, int dy) {
+void draw_square_rip(Session& session, const GameState& world, MapWindowCache& cache, int x, int y,
+                     int dx, int dy) {
     std::string picture = kOutsidePicture;
     std::string flag = kOutsideFlag;
     if (on_map(x, y)) {
@@ -111,32 +113,33 @@ void draw_square_rip(const GameState& world, MapWindowCache& cache, int x, int y
     }
     std::string& cached_picture = cache.icon[dx + 3][dy + 3];
     if (picture != cached_picture) {
-        rip_icon(30 * (dx + 5), 20 * (dy + 5), picture);
+        rip_icon(session, 30 * (dx + 5), 20 * (dy + 5), picture);
         cached_picture = picture;
     }
     std::string& cached_flag = cache.flag[dx + 3][dy + 3];
     if (flag != cached_flag) {
-        rip_icon(30 * (dx + 5) + 20, 20 * (dy + 5), flag);
+        rip_icon(session, 30 * (dx + 5) + 20, 20 * (dy + 5), flag);
         cached_flag = flag;
     }
 }
 
-void draw_square_ansi(const GameState& world, MapWindowCache& cache, int x, int y, int dx, int dy) {
+void draw_square_ansi(Session& session, const GameState& world, MapWindowCache& cache, int x, int y,
+                      int dx, int dy) {
     std::string text;
     if (on_map(x, y)) {
         const MapCell& cell = cell_at(world, x, y);
         Look look = square_look(cell);
-        door_set_color(look.foreground, look.background);
+        door_set_color(session, look.foreground, look.background);
         text = std::string(look.code) + owner_mark(cell.owner);
     } else {
-        door_set_color(kOutsideForeground, kOutsideBackground);
+        door_set_color(session, kOutsideForeground, kOutsideBackground);
         text = kOutsideText;
     }
     // The colour is set in any case; the text goes out only when it changed.
     std::string& cached = cache.icon[dx + 3][dy + 3];
     if (text != cached) {
-        door_gotoxy(4 * (dx + 5), 2 * (dy + 5));
-        door_write(text);
+        door_gotoxy(session, 4 * (dx + 5), 2 * (dy + 5));
+        door_write(session, text);
         cached = text;
     }
 }
@@ -158,15 +161,16 @@ int settlement_class(int population) {
     return 6;
 }
 
-void draw_map_window(const GameState& world, MapWindowCache& cache, int cx, int cy) {
+void draw_map_window(Session& session, const GameState& world, MapWindowCache& cache, int cx,
+                     int cy) {
     for (int y = cy - 3; y <= cy + 3; ++y)
-        for (int x = cx - 3; x <= cx + 3; ++x) draw_map_square(world, cache, x, y, cx, cy);
+        for (int x = cx - 3; x <= cx + 3; ++x) draw_map_square(session, world, cache, x, y, cx, cy);
     cache.centre_x = cx;
     cache.centre_y = cy;
 }
 
-void redraw_map_window(const GameState& world, MapWindowCache& cache) {
-    if (cache.centre_x != 0) draw_map_window(world, cache, cache.centre_x, cache.centre_y);
+void redraw_map_window(Session& session, const GameState& world, MapWindowCache& cache) {
+    if (cache.centre_x != 0) draw_map_window(session, world, cache, cache.centre_x, cache.centre_y);
 }
 
 void forget_window_square(MapWindowCache& cache, int dx, int dy) {
@@ -175,57 +179,58 @@ void forget_window_square(MapWindowCache& cache, int dx, int dy) {
     cache.flag[dx + 3][dy + 3] = kFlagReset;
 }
 
-void draw_map_square(const GameState& world, MapWindowCache& cache, int x, int y, int cx, int cy) {
+void draw_map_square(Session& session, const GameState& world, MapWindowCache& cache, int x, int y,
+                     int cx, int cy) {
     int dx = x - cx, dy = y - cy;
     if (dx < -3 || dx > 3 || dy < -3 || dy > 3) return;
-    if (call_info.rip_mode) {
-        draw_square_rip(world, cache, x, y, dx, dy);
-    } else if (call_info.ansi_mode) {
-        draw_square_ansi(world, cache, x, y, dx, dy);
+    if (session.call.rip_mode) {
+        draw_square_rip(session, world, cache, x, y, dx, dy);
+    } else if (session.call.ansi_mode) {
+        draw_square_ansi(session, world, cache, x, y, dx, dy);
     }
 }
 
-void redraw_map_square(const GameState& world, MapWindowCache& cache, int x, int y, int cx,
-                       int cy) {
-    if (!call_info.rip_mode || x != cx || y != cy + 1) {
-        draw_map_square(world, cache, x, y, cx, cy);
+void redraw_map_square(Session& session, const GameState& world, MapWindowCache& cache, int x,
+                       int y, int cx, int cy) {
+    if (!session.call.rip_mode || x != cx || y != cy + 1) {
+        draw_map_square(session, world, cache, x, y, cx, cy);
         return;
     }
     const std::string picture = cache.icon[3][4], flag = cache.flag[3][4];
-    draw_map_square(world, cache, x, y, cx, cy);
-    if (cache.icon[3][4] != picture || cache.flag[3][4] != flag) draw_map_frame();
+    draw_map_square(session, world, cache, x, y, cx, cy);
+    if (cache.icon[3][4] != picture || cache.flag[3][4] != flag) draw_map_frame(session);
 }
 
-void draw_map_frame() {
-    if (call_info.rip_mode) {
-        rip_line_start();
-        rip_line_style();
-        rip_color(15);
-        rip_rectangle(145, 98, 175, 120);  // around the centre square
-    } else if (call_info.ansi_mode) {
-        door_set_color(9, 0);
-        door_gotoxy(20, 9);
-        door_write("---");
-        door_gotoxy(20, 11);
-        door_write("---");
+void draw_map_frame(Session& session) {
+    if (session.call.rip_mode) {
+        rip_line_start(session);
+        rip_line_style(session);
+        rip_color(session, 15);
+        rip_rectangle(session, 145, 98, 175, 120);  // around the centre square
+    } else if (session.call.ansi_mode) {
+        door_set_color(session, 9, 0);
+        door_gotoxy(session, 20, 9);
+        door_write(session, "---");
+        door_gotoxy(session, 20, 11);
+        door_write(session, "---");
     }
 }
 
-void clear_prompt_area() {
-    if (call_info.rip_mode) {
+void clear_prompt_area(Session& session) {
+    if (session.call.rip_mode) {
         // The bar's right edge 650 lies beyond the 640-pixel screen on purpose.
-        door_writeln("!" + line_style_command() + fill_style_command(0));
-        door_writeln("!" + bar_command(290, 0, 650, 334));
-    } else if (call_info.ansi_mode) {
-        clear_ansi_rows(1, 11);
+        door_writeln(session, "!" + line_style_command() + fill_style_command(0));
+        door_writeln(session, "!" + bar_command(290, 0, 650, 334));
+    } else if (session.call.ansi_mode) {
+        clear_ansi_rows(session, 1, 11);
     }
 }
 
-void clear_ansi_rows(int first_row, int last_row) {
-    if (call_info.rip_mode || !call_info.ansi_mode) return;
-    door_set_color(7, 0);
+void clear_ansi_rows(Session& session, int first_row, int last_row) {
+    if (session.call.rip_mode || !session.call.ansi_mode) return;
+    door_set_color(session, 7, 0);
     for (int row = first_row; row <= last_row; ++row) {
-        door_gotoxy(45, row);
-        door_writeln("\033[K");
+        door_gotoxy(session, 45, row);
+        door_writeln(session, "\033[K");
     }
 }

@@ -6,6 +6,7 @@
 #include "door/call_info.h"
 #include "door/door_input.h"
 #include "door/door_output.h"
+#include "door/session.h"
 #include "present/rip.h"
 #include "state/game_state.h"
 
@@ -260,64 +261,65 @@ bool drawn(Drawn rule, char key, const std::string& allowed) {
     return rule == Drawn::kAlways || is_allowed(allowed, static_cast<unsigned char>(key));
 }
 
-void draw_rip(const MenuLayout& menu, const std::string& allowed) {
+void draw_rip(Session& session, const MenuLayout& menu, const std::string& allowed) {
     if (menu.rip_title != nullptr) {
-        rip_font_style(menu.title_font, 2);
-        rip_color(14);
-        rip_text_xy(300, 0, menu.rip_title);
+        rip_font_style(session, menu.title_font, 2);
+        rip_color(session, 14);
+        rip_text_xy(session, 300, 0, menu.rip_title);
     }
-    rip_font_style(0, 1);
-    rip_button_style(menu.button_style);
+    rip_font_style(session, 0, 1);
+    rip_button_style(session, menu.button_style);
     for (const MenuItem& item : menu.items) {
         if (!drawn(item.rip_drawn, item.key, allowed)) continue;
         if (item.icon != nullptr) {
-            rip_icon_button(item.rip_x, item.rip_y, item.icon, item.rip_label, item.key, item.key);
+            rip_icon_button(session, item.rip_x, item.rip_y, item.icon, item.rip_label, item.key,
+                            item.key);
         } else {
-            rip_button(item.rip_x, item.rip_y, item.rip_label, item.key, item.key);
+            rip_button(session, item.rip_x, item.rip_y, item.rip_label, item.key, item.key);
         }
     }
     if (!menu.pad.present) return;
-    rip_button_style(ButtonStyle::kDirectionPad);
+    rip_button_style(session, ButtonStyle::kDirectionPad);
     for (const PadKey& pad : kPadKeys) {
         if (!is_allowed(allowed, pad.key)) continue;
-        rip_button(300 + pad.rip_dx, menu.pad.rip_row + pad.rip_dy, std::string(1, pad.key),
-                   pad.key, pad.key);
+        rip_button(session, 300 + pad.rip_dx, menu.pad.rip_row + pad.rip_dy,
+                   std::string(1, pad.key), pad.key, pad.key);
     }
 }
 
-void draw_ansi(const MenuLayout& menu, const std::string& allowed) {
+void draw_ansi(Session& session, const MenuLayout& menu, const std::string& allowed) {
     if (menu.ansi_title != nullptr) {
-        door_gotoxy(45, 2);
-        door_set_color(14, 0);
-        door_writeln(menu.ansi_title);
+        door_gotoxy(session, 45, 2);
+        door_set_color(session, 14, 0);
+        door_writeln(session, menu.ansi_title);
     }
     for (const MenuItem& item : menu.items) {
         if (!drawn(item.ansi_drawn, item.key, allowed)) continue;
         std::string key_text = item.key == ' ' ? "SPC" : std::string(1, item.key);
-        ansi_hotkey_label(item.ansi_column, item.ansi_row, key_text, item.ansi_label);
+        ansi_hotkey_label(session, item.ansi_column, item.ansi_row, key_text, item.ansi_label);
     }
     if (!menu.pad.present) return;
     for (const PadKey& pad : kPadKeys) {
         if (!is_allowed(allowed, pad.key)) continue;
-        ansi_hotkey_label(45 + pad.ansi_dx, menu.pad.ansi_row + pad.ansi_dy,
+        ansi_hotkey_label(session, 45 + pad.ansi_dx, menu.pad.ansi_row + pad.ansi_dy,
                           std::string(1, pad.key), "");
     }
 }
 
 }  // namespace
 
-char menu_bar(Menu menu, const std::string& allowed_keys) {
+char menu_bar(Session& session, Menu menu, const std::string& allowed_keys) {
     const std::string allowed = allowed_keys;
     const int number = static_cast<int>(menu);
     const MenuLayout* chosen = number >= 1 && number <= 14 ? &menus()[number - 1] : nullptr;
-    if (call_info.rip_mode) {
-        rip_kill_mouse_fields();
-        if (chosen != nullptr) draw_rip(*chosen, allowed);
-    } else if (call_info.ansi_mode) {
-        if (chosen != nullptr) draw_ansi(*chosen, allowed);
+    if (session.call.rip_mode) {
+        rip_kill_mouse_fields(session);
+        if (chosen != nullptr) draw_rip(session, *chosen, allowed);
+    } else if (session.call.ansi_mode) {
+        if (chosen != nullptr) draw_ansi(session, *chosen, allowed);
     }
     for (;;) {
-        int key = door_get_key();
+        int key = door_get_key(session);
         if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
         if (is_allowed(allowed, key)) return static_cast<char>(key);
     }

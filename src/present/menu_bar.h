@@ -6,5 +6,7 @@
 
 #include "rules/turn_view.h"  // Menu
 
+struct Session;
+
 // Returns the accepted key, upper-cased: always one of `allowed`.
-char menu_bar(Menu menu, const std::string& allowed);
+char menu_bar(Session& session, Menu menu, const std::string& allowed);

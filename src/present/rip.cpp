@@ -4,6 +4,7 @@
 
 #include "door/door_output.h"
 #include "door/platform/cp437.h"
+#include "door/session.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ std::string key_code(char key) {
     return m2(static_cast<unsigned char>(key));
 }
 
-void send_line(const std::string& commands) {
-    door_writeln("!" + commands);
+void send_line(Session& session, const std::string& commands) {
+    door_writeln(session, "!" + commands);
 }
 
 // The fields of one RIP_BUTTON_STYLE, in the order they are sent.
@@ -89,46 +90,50 @@ std::string circle_command(int x, int y, int radius) {
     return "|C" + m2(x) + m2(y) + m2(radius);
 }
 
-void rip_sound(int sound) {
+void rip_sound(Session& session, int sound) {
     if (sound < 1 || sound > 6) return;
-    send_line(std::string("|1") + static_cast<char>(kEsc) + "0000$" + kSounds[sound - 1] + "$|#");
+    send_line(session,
+              std::string("|1") + static_cast<char>(kEsc) + "0000$" + kSounds[sound - 1] + "$|#");
 }
 
-void rip_reset_windows() {
-    send_line("|*");
+void rip_reset_windows(Session& session) {
+    send_line(session, "|*");
 }
 
-void rip_kill_mouse_fields() {
-    send_line("|1K");
+void rip_kill_mouse_fields(Session& session) {
+    send_line(session, "|1K");
 }
 
-void rip_button_style(ButtonStyle style) {
+void rip_button_style(Session& session, ButtonStyle style) {
     const int number = static_cast<int>(style);
     if (number < 1 || number > 6) return;
     const ButtonStyleLine& s = kButtonStyles[number - 1];
-    send_line("|1B" + m2(s.width) + m2(s.height) + s.orientation + meganum(s.flags, 4) +
-              m2(s.bevel_size) + m2(s.label_color) + m2(s.drop_shadow_color) + m2(s.bright_color) +
-              m2(s.dark_color) + m2(s.surface_color) + m2(s.group) + m2(s.flags2) +
-              m2(s.underline_color) + m2(s.corner_color) + "000000");
+    send_line(session, "|1B" + m2(s.width) + m2(s.height) + s.orientation + meganum(s.flags, 4) +
+                           m2(s.bevel_size) + m2(s.label_color) + m2(s.drop_shadow_color) +
+                           m2(s.bright_color) + m2(s.dark_color) + m2(s.surface_color) +
+                           m2(s.group) + m2(s.flags2) + m2(s.underline_color) + m2(s.corner_color) +
+                           "000000");
 }
 
-void rip_button(int x, int y, const std::string& label, char hot_key, char host_character) {
-    rip_icon_button(x, y, "", label, hot_key, host_character);
+void rip_button(Session& session, int x, int y, const std::string& label, char hot_key,
+                char host_character) {
+    rip_icon_button(session, x, y, "", label, hot_key, host_character);
 }
 
-void rip_icon_button(int x, int y, const std::string& icon, const std::string& label, char hot_key,
-                     char host_character) {
+void rip_icon_button(Session& session, int x, int y, const std::string& icon,
+                     const std::string& label, char hot_key, char host_character) {
     // x1 and y1 "00": the size comes from the button style; flags and reserved "00".
-    send_line("|1U" + m2(x) + m2(y) + "0000" + key_code(hot_key) + "00" + icon + "<>" + label +
-              "<>" + host_character + "|#");
+    send_line(session, "|1U" + m2(x) + m2(y) + "0000" + key_code(hot_key) + "00" + icon + "<>" +
+                           label + "<>" + host_character + "|#");
 }
 
-void ansi_hotkey_label(int column, int row, const std::string& key_text, const std::string& label) {
-    door_gotoxy(column, row);
-    door_set_color(15, 0);
-    door_write("[" + key_text + "]");
-    door_set_color(10, 0);
-    door_writeln(label);
+void ansi_hotkey_label(Session& session, int column, int row, const std::string& key_text,
+                       const std::string& label) {
+    door_gotoxy(session, column, row);
+    door_set_color(session, 15, 0);
+    door_write(session, "[" + key_text + "]");
+    door_set_color(session, 10, 0);
+    door_writeln(session, label);
 }
 
 std::string icon_command(int x, int y, const std::string& icon) {
@@ -154,41 +159,41 @@ std::string text_window_command(int x0, int y0, int x1, int y1, TextWrap wrap, i
            static_cast<char>('0' + (size >= 0 && size <= 4 ? size : 0));
 }
 
-void rip_icon(int x, int y, const std::string& icon) {
-    send_line(icon_command(x, y, icon));
+void rip_icon(Session& session, int x, int y, const std::string& icon) {
+    send_line(session, icon_command(x, y, icon));
 }
 
-void rip_color(int color) {
+void rip_color(Session& session, int color) {
     if (color < 0 || color > 15) return;
-    send_line(color_command(color));
+    send_line(session, color_command(color));
 }
 
-void rip_text_xy(int x, int y, const std::string& text) {
-    send_line(text_xy_command(x, y, text));
+void rip_text_xy(Session& session, int x, int y, const std::string& text) {
+    send_line(session, text_xy_command(x, y, text));
 }
 
-void rip_font_style(int font, int size) {
-    send_line(font_style_command(font, size));
+void rip_font_style(Session& session, int font, int size) {
+    send_line(session, font_style_command(font, size));
 }
 
-void rip_line_style() {
-    send_line(line_style_command());
+void rip_line_style(Session& session) {
+    send_line(session, line_style_command());
 }
 
-void rip_erase_window() {
-    send_line("|e");
+void rip_erase_window(Session& session) {
+    send_line(session, "|e");
 }
 
-void rip_text_window_gotoxy(int column, int row) {
-    send_line("|g" + m2(column) + m2(row));
+void rip_text_window_gotoxy(Session& session, int column, int row) {
+    send_line(session, "|g" + m2(column) + m2(row));
 }
 
-void rip_rectangle(int x0, int y0, int x1, int y1) {
-    send_line(rectangle_command(x0, y0, x1, y1));
+void rip_rectangle(Session& session, int x0, int y0, int x1, int y1) {
+    send_line(session, rectangle_command(x0, y0, x1, y1));
 }
 
-void rip_line_start() {
-    door_write("\r");
+void rip_line_start(Session& session) {
+    door_write(session, "\r");
 }
 
 std::string name_text(const std::string& name) {

@@ -1,21 +1,23 @@
 #pragma once
 // RIPscrip 1.54 command builders and the ANSI hot-key label. A builder whose
-// name begins with rip always sends RIPscrip (one line through door_writeln);
-// the screens choose the form. The few builders whose names end in _command
-// only return the command's text, for lines that carry more than one command
+// name begins with rip always sends RIPscrip (one line through door_writeln,
+// on the session it is handed); the screens choose the form. The few builders whose names end in
+// _command only return the command's text, for lines that carry more than one command
 // ("!|=00000001|S0100").
 
 #include <cstdint>
 #include <string>
+
+struct Session;
 
 // Base 36 with digits 0-9 A-Z, left-padded with "0" to `width`; never cut,
 // and at least two digits. A negative value is written as 0 (the game never
 // passes one); the padding stops at 10 characters.
 std::string meganum(int32_t value, int width);
 
-void rip_sound(int sound);  // 1..6; anything else sends nothing
-void rip_reset_windows();
-void rip_kill_mouse_fields();
+void rip_sound(Session& session, int sound);  // 1..6; anything else sends nothing
+void rip_reset_windows(Session& session);
+void rip_kill_mouse_fields(Session& session);
 // The six button styles the game can set; any other value sends nothing.
 enum class ButtonStyle {
     kTextItems = 1,  // the menus' text buttons, 150 pixels wide
@@ -25,14 +27,16 @@ enum class ButtonStyle {
     kGreenSquares,   // green plain buttons, 20 pixels square
     kGreenWide,      // green plain buttons, 250 pixels wide
 };
-void rip_button_style(ButtonStyle style);
-void rip_button(int x, int y, const std::string& label, char hot_key, char host_character);
-void rip_icon_button(int x, int y, const std::string& icon, const std::string& label, char hot_key,
-                     char host_character);
-void ansi_hotkey_label(int column, int row, const std::string& key_text, const std::string& label);
-void rip_icon(int x, int y, const std::string& icon);
-void rip_color(int color);  // 0..15; anything else sends nothing
-void rip_text_xy(int x, int y, const std::string& text);
+void rip_button_style(Session& session, ButtonStyle style);
+void rip_button(Session& session, int x, int y, const std::string& label, char hot_key,
+                char host_character);
+void rip_icon_button(Session& session, int x, int y, const std::string& icon,
+                     const std::string& label, char hot_key, char host_character);
+void ansi_hotkey_label(Session& session, int column, int row, const std::string& key_text,
+                       const std::string& label);
+void rip_icon(Session& session, int x, int y, const std::string& icon);
+void rip_color(Session& session, int color);  // 0..15; anything else sends nothing
+void rip_text_xy(Session& session, int x, int y, const std::string& text);
 
 // A player's name as it is shown to callers. Names come from the BBS's drop
 // file, and the scoreboard shows one caller's name to every other caller, so a
@@ -41,19 +45,19 @@ void rip_text_xy(int x, int y, const std::string& text);
 // 1.54 reads them (otherwise "|" would start a command of the caller's choosing).
 std::string name_text(const std::string& name);
 std::string rip_name_text(const std::string& name);
-void rip_font_style(int font, int size);
+void rip_font_style(Session& session, int font, int size);
 // The line-style command as the game always sends it: solid, thickness 1.
-void rip_line_style();
+void rip_line_style(Session& session);
 
 // The RIP text window: erase it, and put its cursor at (column, row).
-void rip_erase_window();
-void rip_text_window_gotoxy(int column, int row);
+void rip_erase_window(Session& session);
+void rip_text_window_gotoxy(Session& session, int column, int row);
 // An outline in the drawing colour from (x0, y0) to (x1, y1).
-void rip_rectangle(int x0, int y0, int x1, int y1);
+void rip_rectangle(Session& session, int x0, int y0, int x1, int y1);
 // A lone CR: the next RIPscrip line surely starts at the start of a line, and
 // the caller's text cursor stays where it is. An empty line would move it down
 // a row each time, and once it reaches the bottom RIPterm scrolls the picture.
-void rip_line_start();
+void rip_line_start(Session& session);
 
 // Command texts, without the leading "!" of a line.
 std::string line_style_command();                                 // "|=00000001"

@@ -4,6 +4,7 @@
 
 #include "door/call_info.h"
 #include "door/door_output.h"
+#include "door/session.h"
 #include "door/text_convert.h"
 #include "present/map_view.h"
 #include "present/rip.h"
@@ -92,16 +93,17 @@ std::array<std::string, 4> rank_values(const PlayerSlot& slot) {
 
 // Erases the value `old` of rank row i where `now` will not simply cover it:
 // in RIP always, in ANSI only a longer old value.
-void erase_rank_value(int i, const std::string& old, const std::string& now) {
-    if (call_info.rip_mode) {
+void erase_rank_value(Session& session, int i, const std::string& old, const std::string& now) {
+    if (session.call.rip_mode) {
         int x = kRankValueX, y = kRankTopY + kRankRowHeight * i;
         int width = kRipCharWidth * static_cast<int>(old.size());
-        door_writeln("!" + fill_style_command(0) +
-                     bar_command(x, y, x + width - 1, y + kRipTextRows - 1));
-    } else if (call_info.ansi_mode && now.size() < old.size()) {
-        door_set_color(7, 0);
-        door_gotoxy(kRankColumn + static_cast<int>(kRankLabels[i].size()), kRankTopRow + i);
-        door_write(std::string(old.size(), ' '));
+        door_writeln(session, "!" + fill_style_command(0) +
+                                  bar_command(x, y, x + width - 1, y + kRipTextRows - 1));
+    } else if (session.call.ansi_mode && now.size() < old.size()) {
+        door_set_color(session, 7, 0);
+        door_gotoxy(session, kRankColumn + static_cast<int>(kRankLabels[i].size()),
+                    kRankTopRow + i);
+        door_write(session, std::string(old.size(), ' '));
     }
 }
 
@@ -140,43 +142,44 @@ std::string terrain_name(char terrain, int population) {
     return "";
 }
 
-void draw_rank_panel(const GameState& world, int player) {
+void draw_rank_panel(Session& session, const GameState& world, int player) {
     if (player < 1 || player > kPlayerSlots) return;
     const PlayerSlot& slot = player_slot(world, player);
     const std::array<std::string, 4> values = rank_values(slot);
-    if (call_info.rip_mode) {
-        rip_font_style(4, 2);
-        rip_color(6);
-        rip_text_xy(20, 0, rip_name_text(slot.name));
-        rip_font_style(0, 1);
+    if (session.call.rip_mode) {
+        rip_font_style(session, 4, 2);
+        rip_color(session, 6);
+        rip_text_xy(session, 20, 0, rip_name_text(slot.name));
+        rip_font_style(session, 0, 1);
         for (int i = 0; i < 4; ++i) {
-            rip_text_xy(20, kRankTopY + kRankRowHeight * i, kRankLabels[i]);
-            rip_text_xy(kRankValueX, kRankTopY + kRankRowHeight * i, values[i]);
+            rip_text_xy(session, 20, kRankTopY + kRankRowHeight * i, kRankLabels[i]);
+            rip_text_xy(session, kRankValueX, kRankTopY + kRankRowHeight * i, values[i]);
         }
-    } else if (call_info.ansi_mode) {
-        door_set_color(14, 0);
-        door_gotoxy(kRankColumn, 2);
-        door_writeln(name_text(slot.name));
+    } else if (session.call.ansi_mode) {
+        door_set_color(session, 14, 0);
+        door_gotoxy(session, kRankColumn, 2);
+        door_writeln(session, name_text(slot.name));
         for (int i = 0; i < 4; ++i) {
-            door_gotoxy(kRankColumn, kRankTopRow + i);
-            door_set_color(14, 0);
-            door_write(kRankLabels[i]);
-            door_set_color(6, 0);
-            door_writeln(values[i]);
+            door_gotoxy(session, kRankColumn, kRankTopRow + i);
+            door_set_color(session, 14, 0);
+            door_write(session, kRankLabels[i]);
+            door_set_color(session, 6, 0);
+            door_writeln(session, values[i]);
         }
     }
 }
 
-void redraw_rank_panel(const GameState& world, int player, const PlayerSlot& shown) {
+void redraw_rank_panel(Session& session, const GameState& world, int player,
+                       const PlayerSlot& shown) {
     if (player < 1 || player > kPlayerSlots) return;
     const std::array<std::string, 4> old_values = rank_values(shown);
     const std::array<std::string, 4> values = rank_values(player_slot(world, player));
     for (int i = 0; i < 4; ++i)
-        if (values[i] != old_values[i]) erase_rank_value(i, old_values[i], values[i]);
-    draw_rank_panel(world, player);
+        if (values[i] != old_values[i]) erase_rank_value(session, i, old_values[i], values[i]);
+    draw_rank_panel(session, world, player);
 }
 
-void draw_cell_info(const GameState& world, int player, char unit, int x, int y) {
+void draw_cell_info(Session& session, const GameState& world, int player, char unit, int x, int y) {
     if (!on_map(x, y)) return;
     const MapCell& cell = cell_at(world, x, y);
     const std::string name = unit_name(unit, cell.cargo);
@@ -187,51 +190,51 @@ void draw_cell_info(const GameState& world, int player, char unit, int x, int y)
     };
     const std::string ground = terrain_name(cell.terrain, cell.population);
     const bool own_square = player == cell.owner;
-    if (call_info.rip_mode) {
-        rip_font_style(4, 1);
-        rip_color(14);
-        rip_text_xy(390, 180, name);
-        rip_font_style(0, 1);
+    if (session.call.rip_mode) {
+        rip_font_style(session, 4, 1);
+        rip_color(session, 14);
+        rip_text_xy(session, 390, 180, name);
+        rip_font_style(session, 0, 1);
         if (!own_square) return;
-        for (int i = 0; i < 3; ++i) rip_text_xy(390, 210 + 10 * i, lines[i]);
-        if (!ground.empty()) rip_text_xy(390, 240, ground);
-    } else if (call_info.ansi_mode) {
-        door_set_color(14, 0);
-        door_gotoxy(45, 14);
-        door_writeln(name);
+        for (int i = 0; i < 3; ++i) rip_text_xy(session, 390, 210 + 10 * i, lines[i]);
+        if (!ground.empty()) rip_text_xy(session, 390, 240, ground);
+    } else if (session.call.ansi_mode) {
+        door_set_color(session, 14, 0);
+        door_gotoxy(session, 45, 14);
+        door_writeln(session, name);
         if (own_square) {
-            door_set_color(6, 0);
+            door_set_color(session, 6, 0);
             for (int i = 0; i < 3; ++i) {
-                door_gotoxy(45, 15 + i);
-                door_writeln(lines[i]);
+                door_gotoxy(session, 45, 15 + i);
+                door_writeln(session, lines[i]);
             }
         }
         // Whoever owns the square, its ground is named in ANSI; ground without
         // a name (a flyer over the "X" or razed ground) still blanks the name
         // shown there before.
-        door_gotoxy(45, 18);
-        door_writeln(ground.empty() ? std::string(kTerrainNameWidth, ' ') : ground);
+        door_gotoxy(session, 45, 18);
+        door_writeln(session, ground.empty() ? std::string(kTerrainNameWidth, ' ') : ground);
     }
 }
 
-void clear_cell_info() {
-    clear_ansi_rows(14, 18);
+void clear_cell_info(Session& session) {
+    clear_ansi_rows(session, 14, 18);
 }
 
-void draw_dice(int x, int y, int face) {
+void draw_dice(Session& session, int x, int y, int face) {
     const DieFace& die = (face >= 1 && face <= 6) ? kFaces[face - 1] : kBlankFace;
-    if (call_info.rip_mode) {
-        door_writeln("!" + fill_style_command(15) + bar_command(x, y, x + 20, y + 20));
-        rip_color(0);
+    if (session.call.rip_mode) {
+        door_writeln(session, "!" + fill_style_command(15) + bar_command(x, y, x + 20, y + 20));
+        rip_color(session, 0);
         for (int i = 0; i < die.count; ++i)
-            door_writeln("!" + circle_command(x + die.pips[i].dx, y + die.pips[i].dy, 2));
+            door_writeln(session, "!" + circle_command(x + die.pips[i].dx, y + die.pips[i].dy, 2));
     } else {
         // Without ANSI the positions and colours are not sent and the rows
         // simply follow each other as lines.
-        door_set_color(0, 7);
+        door_set_color(session, 0, 7);
         for (int row = 0; row < 3; ++row) {
-            door_gotoxy(x, y + row);
-            door_writeln(die.rows[row]);
+            door_gotoxy(session, x, y + row);
+            door_writeln(session, die.rows[row]);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "door/door_input.h"
 #include "door/door_output.h"
 #include "door/file_display.h"
+#include "door/session.h"
 #include "door/text_convert.h"
 #include "present/map_view.h"
 #include "present/status_panels.h"
@@ -10,115 +11,115 @@ namespace {
 
 // The aiming cursor: a row of dashes above and below the window square at
 // (dx, dy) from the firing unit, or blanks to erase it.
-void cursor_rows(int dx, int dy, const char* text) {
-    door_set_color(9, 0);
-    door_gotoxy((dx + 5) * 4, (dy + 5) * 2 - 1);
-    door_write(text);
-    door_gotoxy((dx + 5) * 4, (dy + 5) * 2 + 1);
-    door_write(text);
+void cursor_rows(Session& session, int dx, int dy, const char* text) {
+    door_set_color(session, 9, 0);
+    door_gotoxy(session, (dx + 5) * 4, (dy + 5) * 2 - 1);
+    door_write(session, text);
+    door_gotoxy(session, (dx + 5) * 4, (dy + 5) * 2 + 1);
+    door_write(session, text);
 }
 
 // A side's row of dice at text row `row`.
-void dice_row(const std::vector<int>& faces, int row) {
+void dice_row(Session& session, const std::vector<int>& faces, int row) {
     for (size_t k = 1; k <= faces.size(); ++k)
-        draw_dice(45 + 5 * static_cast<int>(k), row, faces[k - 1]);
+        draw_dice(session, 45 + 5 * static_cast<int>(k), row, faces[k - 1]);
 }
 
-void battle_label(const char* label, int row) {
-    door_set_color(15, 0);
-    door_gotoxy(45, row);
-    door_writeln(label);
+void battle_label(Session& session, const char* label, int row) {
+    door_set_color(session, 15, 0);
+    door_gotoxy(session, 45, row);
+    door_writeln(session, label);
 }
 
 }  // namespace
 
 void AnsiTurnView::start_turn() {
     window_ = MapWindowCache{};
-    door_clear_screen();
+    door_clear_screen(session_);
 }
 
 void AnsiTurnView::show_developing(const std::string& build_label) {
-    clear_prompt_area();
-    draw_map_frame();
-    door_set_color(14, 0);
-    door_gotoxy(45, 1);
-    door_writeln("Area is developing");
-    door_gotoxy(45, 2);
-    door_writeln(build_label);
-    door_gotoxy(45, 3);
-    door_writeln("Change Build?");
+    clear_prompt_area(session_);
+    draw_map_frame(session_);
+    door_set_color(session_, 14, 0);
+    door_gotoxy(session_, 45, 1);
+    door_writeln(session_, "Area is developing");
+    door_gotoxy(session_, 45, 2);
+    door_writeln(session_, build_label);
+    door_gotoxy(session_, 45, 3);
+    door_writeln(session_, "Change Build?");
 }
 
 void AnsiTurnView::show_aim(int dx, int dy) {
-    cursor_rows(dx, dy, "---");
+    cursor_rows(session_, dx, dy, "---");
 }
 
 // The cursor on the firing unit, or above or below it, shares dashes with
 // the centre frame, so erasing it took part of the frame away: the frame
 // goes again.
 void AnsiTurnView::erase_aim(int, int, int dx, int dy) {
-    cursor_rows(dx, dy, "   ");
-    if (dx == 0 && dy >= -1 && dy <= 1) draw_map_frame();
+    cursor_rows(session_, dx, dy, "   ");
+    if (dx == 0 && dy >= -1 && dy <= 1) draw_map_frame(session_);
 }
 
 void AnsiTurnView::show_aim_cancelled() {
-    clear_prompt_area();
-    door_set_color(14, 0);
-    door_gotoxy(45, 2);
-    door_writeln("Attack Cancelled!");
-    door_gotoxy(45, 11);
-    door_writeln("Press a key");
-    wait_for_any_key();
+    clear_prompt_area(session_);
+    door_set_color(session_, 14, 0);
+    door_gotoxy(session_, 45, 2);
+    door_writeln(session_, "Attack Cancelled!");
+    door_gotoxy(session_, 45, 11);
+    door_writeln(session_, "Press a key");
+    wait_for_any_key(session_);
 }
 
 // The battle reaches below the prompt area, which the next prompt clears:
 // the defender, its dice over the square panel, the outcome and the prompt
 // go once the key is in.
 void AnsiTurnView::show_battle(const Battle& battle) {
-    clear_prompt_area();
-    door_gotoxy(45, 1);
-    door_set_color(4, 0);
-    door_writeln("* WAR! *");
-    battle_label("ATTACKER", 3);
-    dice_row(battle.attack_faces, 4);
-    battle_label("DEFENDER", 13);
-    dice_row(battle.defence_faces, 14);
-    door_gotoxy(45, 20);
-    door_set_color(4, 0);
-    door_writeln(battle.attacker_wins ? "VICTORY!" : "DEFEAT!");
-    door_set_color(15, 0);
-    door_gotoxy(45, 21);
-    door_writeln("Press any key...");
-    wait_for_any_key();
-    clear_ansi_rows(13, 21);
+    clear_prompt_area(session_);
+    door_gotoxy(session_, 45, 1);
+    door_set_color(session_, 4, 0);
+    door_writeln(session_, "* WAR! *");
+    battle_label(session_, "ATTACKER", 3);
+    dice_row(session_, battle.attack_faces, 4);
+    battle_label(session_, "DEFENDER", 13);
+    dice_row(session_, battle.defence_faces, 14);
+    door_gotoxy(session_, 45, 20);
+    door_set_color(session_, 4, 0);
+    door_writeln(session_, battle.attacker_wins ? "VICTORY!" : "DEFEAT!");
+    door_set_color(session_, 15, 0);
+    door_gotoxy(session_, 45, 21);
+    door_writeln(session_, "Press any key...");
+    wait_for_any_key(session_);
+    clear_ansi_rows(session_, 13, 21);
 }
 
 void AnsiTurnView::show_spell(const SpellCast& cast) {
-    door_gotoxy(45, 1);
-    door_set_color(14, 0);
-    door_writeln(cast.title);
+    door_gotoxy(session_, 45, 1);
+    door_set_color(session_, 14, 0);
+    door_writeln(session_, cast.title);
     if (!cast.count_text.empty()) {
-        door_gotoxy(45, 3);
-        door_set_color(9, 0);
-        door_writeln(int_to_string(cast.count) + cast.count_text);
+        door_gotoxy(session_, 45, 3);
+        door_set_color(session_, 9, 0);
+        door_writeln(session_, int_to_string(cast.count) + cast.count_text);
     }
 }
 
 void AnsiTurnView::show_spell_aborted() {
-    door_gotoxy(45, 1);
-    door_set_color(14, 0);
-    door_writeln("Spell Casting Aborted");
+    door_gotoxy(session_, 45, 1);
+    door_set_color(session_, 14, 0);
+    door_writeln(session_, "Spell Casting Aborted");
 }
 
 void AnsiTurnView::acknowledge_spell() {
-    door_gotoxy(45, 10);
-    door_set_color(14, 0);
-    door_writeln("Press a key");
-    wait_for_any_key();
+    door_gotoxy(session_, 45, 10);
+    door_set_color(session_, 14, 0);
+    door_writeln(session_, "Press a key");
+    wait_for_any_key(session_);
 }
 
 void AnsiTurnView::show_sign_in(SignInScreen screen) {
-    door_show_file(screen_file(screen, ".ANS"), FilePaging::kNonstop);
+    door_show_file(session_, screen_file(screen, ".ANS"), FilePaging::kNonstop);
     wait_after(screen);
 }
 
@@ -133,13 +134,13 @@ void PlainTurnView::show_aim(int, int) {}
 void PlainTurnView::erase_aim(int, int, int, int) {}
 
 void PlainTurnView::show_aim_cancelled() {
-    wait_for_any_key();
+    wait_for_any_key(session_);
 }
 
 void PlainTurnView::show_battle(const Battle& battle) {
-    dice_row(battle.attack_faces, 4);
-    dice_row(battle.defence_faces, 14);
-    wait_for_any_key();
+    dice_row(session_, battle.attack_faces, 4);
+    dice_row(session_, battle.defence_faces, 14);
+    wait_for_any_key(session_);
 }
 
 void PlainTurnView::show_spell(const SpellCast&) {}
@@ -147,12 +148,12 @@ void PlainTurnView::show_spell(const SpellCast&) {}
 void PlainTurnView::show_spell_aborted() {}
 
 void PlainTurnView::acknowledge_spell() {
-    wait_for_any_key();
+    wait_for_any_key(session_);
 }
 
 // Without ANSI only the full game's screen goes out, in its ANSI form.
 void PlainTurnView::show_sign_in(SignInScreen screen) {
     if (screen == SignInScreen::kGameFull)
-        door_show_file(screen_file(screen, ".ANS"), FilePaging::kNonstop);
+        door_show_file(session_, screen_file(screen, ".ANS"), FilePaging::kNonstop);
     wait_after(screen);
 }

@@ -1,6 +1,7 @@
 #include "door/door_input.h"
 #include "door/door_output.h"
 #include "door/file_display.h"
+#include "door/session.h"
 #include "door/text_convert.h"
 #include "present/map_view.h"
 #include "present/rip.h"
@@ -11,45 +12,46 @@ namespace {
 
 // The aiming cursor: a rectangle around the window square at (dx, dy) from
 // the firing unit, in white to draw it and in black to erase it.
-void cursor_rectangle(int dx, int dy, int color) {
-    rip_line_start();
-    rip_line_style();
-    rip_color(color);
+void cursor_rectangle(Session& session, int dx, int dy, int color) {
+    rip_line_start(session);
+    rip_line_style(session);
+    rip_color(session, color);
     int left = (dx + 5) * 30 - 5;
     int top = (dy + 5) * 20 - 2;
     int right = (dx + 5) * 30 + 25;
     int bottom = (dy + 5) * 20 + 20;
-    door_writeln("!|R" + meganum(left, 2) + meganum(top, 2) + meganum(right, 2) +
-                 meganum(bottom, 2));
+    door_writeln(session, "!|R" + meganum(left, 2) + meganum(top, 2) + meganum(right, 2) +
+                              meganum(bottom, 2));
 }
 
 // "ATTACKER" or "DEFENDER" above a row of dice at `dice_y`.
-void battle_side(const char* label, int label_y, const std::vector<int>& faces, int dice_y) {
-    rip_font_style(0, 1);
-    rip_color(15);
-    rip_text_xy(300, label_y, label);
+void battle_side(Session& session, const char* label, int label_y, const std::vector<int>& faces,
+                 int dice_y) {
+    rip_font_style(session, 0, 1);
+    rip_color(session, 15);
+    rip_text_xy(session, 300, label_y, label);
     for (size_t k = 1; k <= faces.size(); ++k)
-        draw_dice(300 + 25 * static_cast<int>(k), dice_y, faces[k - 1]);
+        draw_dice(session, 300 + 25 * static_cast<int>(k), dice_y, faces[k - 1]);
 }
 
 }  // namespace
 
 void RipTurnView::start_turn() {
     window_ = MapWindowCache{};
-    door_writeln("!|*");
+    door_writeln(session_, "!|*");
 }
 
 void RipTurnView::show_developing(const std::string& build_label) {
-    clear_prompt_area();
-    rip_font_style(4, 2);
-    rip_color(6);
-    rip_text_xy(300, 0, "Area is developing");
-    rip_text_xy(300, 30, build_label);
-    rip_text_xy(300, 60, "Change Build?");
+    clear_prompt_area(session_);
+    rip_font_style(session_, 4, 2);
+    rip_color(session_, 6);
+    rip_text_xy(session_, 300, 0, "Area is developing");
+    rip_text_xy(session_, 300, 30, build_label);
+    rip_text_xy(session_, 300, 60, "Change Build?");
 }
 
 void RipTurnView::show_aim(int dx, int dy) {
-    cursor_rectangle(dx, dy, 15);
+    cursor_rectangle(session_, dx, dy, 15);
 }
 
 // The cursor's bottom edge runs along the top pixel row of the picture and the
@@ -58,74 +60,76 @@ void RipTurnView::show_aim(int dx, int dy) {
 // The cursor on the firing unit or beside it shares pixels with the centre
 // frame, so erasing it took part of the frame away: the frame goes again.
 void RipTurnView::erase_aim(int x, int y, int dx, int dy) {
-    cursor_rectangle(dx, dy, 0);
+    cursor_rectangle(session_, dx, dy, 0);
     forget_window_square(window_, dx, dy + 1);
-    draw_map_square(world_, window_, x + dx, y + dy + 1, x, y);
-    if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) draw_map_frame();
+    draw_map_square(session_, world_, window_, x + dx, y + dy + 1, x, y);
+    if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) draw_map_frame(session_);
 }
 
 void RipTurnView::show_aim_cancelled() {
-    clear_prompt_area();
-    rip_font_style(4, 2);
-    rip_color(6);
-    rip_text_xy(301, 1, "Ranged Attack");
-    rip_color(14);
-    rip_text_xy(300, 0, "Ranged Attack");
-    rip_color(6);
-    rip_text_xy(301, 31, "Cancelled!");
-    rip_color(14);
-    rip_text_xy(300, 30, "Cancelled!");
-    rip_button(300, 200, "OK", '#', '#');
-    wait_for_any_key();
+    clear_prompt_area(session_);
+    rip_font_style(session_, 4, 2);
+    rip_color(session_, 6);
+    rip_text_xy(session_, 301, 1, "Ranged Attack");
+    rip_color(session_, 14);
+    rip_text_xy(session_, 300, 0, "Ranged Attack");
+    rip_color(session_, 6);
+    rip_text_xy(session_, 301, 31, "Cancelled!");
+    rip_color(session_, 14);
+    rip_text_xy(session_, 300, 30, "Cancelled!");
+    rip_button(session_, 300, 200, "OK", '#', '#');
+    wait_for_any_key(session_);
 }
 
 // The prompt area's clearing covers everything the battle drew.
 void RipTurnView::show_battle(const Battle& battle) {
-    clear_prompt_area();
-    rip_font_style(1, 2);
-    rip_color(15);
-    rip_text_xy(300, 0, "* WAR! *");
-    rip_button_style(ButtonStyle::kTextItems);
-    rip_font_style(0, 1);
-    battle_side("ATTACKER", 40, battle.attack_faces, 50);
-    battle_side("DEFENDER", 140, battle.defence_faces, 150);
-    rip_font_style(1, 2);
+    clear_prompt_area(session_);
+    rip_font_style(session_, 1, 2);
+    rip_color(session_, 15);
+    rip_text_xy(session_, 300, 0, "* WAR! *");
+    rip_button_style(session_, ButtonStyle::kTextItems);
+    rip_font_style(session_, 0, 1);
+    battle_side(session_, "ATTACKER", 40, battle.attack_faces, 50);
+    battle_side(session_, "DEFENDER", 140, battle.defence_faces, 150);
+    rip_font_style(session_, 1, 2);
     if (battle.attacker_wins) {
-        rip_color(15);
-        rip_text_xy(300, 200, "* VICTORY! *");
-        rip_sound(4);
+        rip_color(session_, 15);
+        rip_text_xy(session_, 300, 200, "* VICTORY! *");
+        rip_sound(session_, 4);
     } else {
-        rip_color(14);
-        rip_text_xy(300, 200, "> DEFEAT! <");
-        rip_sound(5);
+        rip_color(session_, 14);
+        rip_text_xy(session_, 300, 200, "> DEFEAT! <");
+        rip_sound(session_, 5);
     }
-    rip_button_style(ButtonStyle::kTextItems);
-    rip_button(300, 250, "OK", '.', '.');
-    wait_for_any_key();
+    rip_button_style(session_, ButtonStyle::kTextItems);
+    rip_button(session_, 300, 250, "OK", '.', '.');
+    wait_for_any_key(session_);
 }
 
 void RipTurnView::show_spell(const SpellCast& cast) {
-    rip_font_style(4, 2);
-    rip_color(14);
-    rip_text_xy(300, 0, cast.title);
-    if (!cast.count_text.empty()) rip_text_xy(300, 30, int_to_string(cast.count) + cast.count_text);
+    rip_font_style(session_, 4, 2);
+    rip_color(session_, 14);
+    rip_text_xy(session_, 300, 0, cast.title);
+    if (!cast.count_text.empty())
+        rip_text_xy(session_, 300, 30, int_to_string(cast.count) + cast.count_text);
 }
 
 void RipTurnView::show_spell_aborted() {
     const char* message = "Spell Casting Aborted";
-    rip_font_style(4, 2);
-    rip_color(14);
-    rip_text_xy(301, 1, message);
-    rip_text_xy(300, 0, message);
+    rip_font_style(session_, 4, 2);
+    rip_color(session_, 14);
+    rip_text_xy(session_, 301, 1, message);
+    rip_text_xy(session_, 300, 0, message);
 }
 
 void RipTurnView::acknowledge_spell() {
-    rip_font_style(0, 1);
-    rip_button(300, 200, "OK", ' ', '+');
-    wait_for_any_key();
+    rip_font_style(session_, 0, 1);
+    rip_button(session_, 300, 200, "OK", ' ', '+');
+    wait_for_any_key(session_);
 }
 
 void RipTurnView::show_sign_in(SignInScreen screen) {
-    door_show_file(screen_file(screen, ".RIP"), FilePaging::kNonstop, FileLines::kRipscrip);
+    door_show_file(session_, screen_file(screen, ".RIP"), FilePaging::kNonstop,
+                   FileLines::kRipscrip);
     wait_after(screen);
 }

@@ -1,59 +1,60 @@
 #include "door/call_info.h"
 #include "door/door_input.h"
+#include "door/session.h"
 #include "present/map_view.h"
 #include "present/menu_bar.h"
 #include "present/status_panels.h"
 #include "present/turn_views.h"
 #include "state/game_state.h"
 
-std::unique_ptr<TurnView> turn_view_for_caller(const GameState& world) {
-    if (call_info.rip_mode) return std::make_unique<RipTurnView>(world);
-    if (call_info.ansi_mode) return std::make_unique<AnsiTurnView>(world);
-    return std::make_unique<PlainTurnView>(world);
+std::unique_ptr<TurnView> turn_view_for_caller(Session& session, const GameState& world) {
+    if (session.call.rip_mode) return std::make_unique<RipTurnView>(session, world);
+    if (session.call.ansi_mode) return std::make_unique<AnsiTurnView>(session, world);
+    return std::make_unique<PlainTurnView>(session, world);
 }
 
 void ScreenTurnView::clear_prompt() {
-    clear_prompt_area();
+    clear_prompt_area(session_);
 }
 
 char ScreenTurnView::choose(Menu menu, const std::string& allowed) {
-    return menu_bar(menu, allowed);
+    return menu_bar(session_, menu, allowed);
 }
 
 void ScreenTurnView::show_window(int cx, int cy) {
-    draw_map_window(world_, window_, cx, cy);
+    draw_map_window(session_, world_, window_, cx, cy);
 }
 
 void ScreenTurnView::refresh_window() {
-    redraw_map_window(world_, window_);
+    redraw_map_window(session_, world_, window_);
 }
 
 void ScreenTurnView::show_frame() {
-    draw_map_frame();
+    draw_map_frame(session_);
 }
 
 void ScreenTurnView::show_square(int x, int y, int cx, int cy) {
-    draw_map_square(world_, window_, x, y, cx, cy);
+    draw_map_square(session_, world_, window_, x, y, cx, cy);
 }
 
 void ScreenTurnView::refresh_square(int x, int y, int cx, int cy) {
-    redraw_map_square(world_, window_, x, y, cx, cy);
+    redraw_map_square(session_, world_, window_, x, y, cx, cy);
 }
 
 void ScreenTurnView::show_rank(int16_t player) {
-    draw_rank_panel(world_, player);
+    draw_rank_panel(session_, world_, player);
 }
 
 void ScreenTurnView::refresh_rank(int16_t player, const PlayerSlot& shown) {
-    redraw_rank_panel(world_, player, shown);
+    redraw_rank_panel(session_, world_, player, shown);
 }
 
 void ScreenTurnView::show_unit_panel(int16_t player, char unit, int x, int y) {
-    draw_cell_info(world_, player, unit, x, y);
+    draw_cell_info(session_, world_, player, unit, x, y);
 }
 
 void ScreenTurnView::clear_unit_panel() {
-    clear_cell_info();
+    clear_cell_info(session_);
 }
 
 std::string ScreenTurnView::screen_file(SignInScreen screen, const char* extension) {
@@ -73,8 +74,8 @@ std::string ScreenTurnView::screen_file(SignInScreen screen, const char* extensi
 // The full game leads back to the main menu only by the space bar.
 void ScreenTurnView::wait_after(SignInScreen screen) {
     if (screen == SignInScreen::kGameFull) {
-        wait_for_key_in(" ");
+        wait_for_key_in(session_, " ");
     } else {
-        wait_for_any_key();
+        wait_for_any_key(session_);
     }
 }

@@ -9,14 +9,16 @@
 #include "present/map_view.h"
 #include "rules/turn_view.h"
 
-// The view for the caller's terminal: RIPscrip when it takes RIPscrip, else
-// ANSI when it takes ANSI, else plain text.
-std::unique_ptr<TurnView> turn_view_for_caller(const GameState& world);
+struct Session;
 
-// The views draw the squares and panels of one world.
+// The view for the caller's terminal: RIPscrip when it takes RIPscrip, else
+// ANSI when it takes ANSI, else plain text. It draws on the call's session.
+std::unique_ptr<TurnView> turn_view_for_caller(Session& session, const GameState& world);
+
+// The views draw the squares and panels of one world on one call's session.
 class ScreenTurnView : public TurnView {
   public:
-    explicit ScreenTurnView(const GameState& world) : world_(world) {}
+    ScreenTurnView(Session& session, const GameState& world) : session_(session), world_(world) {}
 
     void clear_prompt() override;
     char choose(Menu menu, const std::string& allowed) override;
@@ -31,6 +33,7 @@ class ScreenTurnView : public TurnView {
     void clear_unit_panel() override;
 
   protected:
+    Session& session_;
     const GameState& world_;
     // What the map window last sent; a fresh screen starts a fresh cache.
     MapWindowCache window_;
@@ -39,7 +42,7 @@ class ScreenTurnView : public TurnView {
     // extension, ".RIP" or ".ANS".
     static std::string screen_file(SignInScreen screen, const char* extension);
     // Waits for the key the sign-in screen asks for.
-    static void wait_after(SignInScreen screen);
+    void wait_after(SignInScreen screen);
 };
 
 class RipTurnView : public ScreenTurnView {

@@ -8,6 +8,7 @@
 #include "door/file_display.h"
 #include "door/platform/files.h"
 #include "door/program_end.h"
+#include "door/session.h"
 #include "door/text_file.h"
 #include "present/rip.h"
 #include "state/game_state.h"
@@ -42,27 +43,27 @@ void load_page(Viewer& viewer, int page) {
     viewer.offset = 0;
 }
 
-void draw_key_legend() {
-    ansi_hotkey_label(1, 21, "SPC", " Cont");
-    ansi_hotkey_label(20, 21, "Q", "uit");
-    ansi_hotkey_label(40, 21, "P", "revious Page");
-    ansi_hotkey_label(60, 21, "N", "ext Page");
+void draw_key_legend(Session& session) {
+    ansi_hotkey_label(session, 1, 21, "SPC", " Cont");
+    ansi_hotkey_label(session, 20, 21, "Q", "uit");
+    ansi_hotkey_label(session, 40, 21, "P", "revious Page");
+    ansi_hotkey_label(session, 60, 21, "N", "ext Page");
 }
 
-void show_lines(const Viewer& viewer) {
-    door_set_color(7, 0);
-    if (call_info.rip_mode) rip_erase_window();
-    door_set_color(15, 0);
+void show_lines(Session& session, const Viewer& viewer) {
+    door_set_color(session, 7, 0);
+    if (session.call.rip_mode) rip_erase_window(session);
+    door_set_color(session, 15, 0);
     for (int i = 1; i <= kScreenLines; ++i) {
         const std::string& line = viewer.lines[viewer.offset + i - 1];
-        if (call_info.rip_mode) {
-            rip_text_window_gotoxy(1, i);
-            door_writeln(line);
-        } else if (call_info.ansi_mode) {
-            door_gotoxy(1, i);
-            door_writeln("\033[K");
-            door_gotoxy(1, i);
-            door_writeln(line);
+        if (session.call.rip_mode) {
+            rip_text_window_gotoxy(session, 1, i);
+            door_writeln(session, line);
+        } else if (session.call.ansi_mode) {
+            door_gotoxy(session, 1, i);
+            door_writeln(session, "\033[K");
+            door_gotoxy(session, 1, i);
+            door_writeln(session, line);
         }
     }
 }
@@ -73,23 +74,23 @@ std::string instruction_page_name(int page) {
     return page == 0 ? "ARKL.TXT" : "ARK" + std::to_string(page) + ".TXT";
 }
 
-void show_instructions() {
-    if (call_info.rip_mode) {
-        rip_reset_windows();
+void show_instructions(Session& session) {
+    if (session.call.rip_mode) {
+        rip_reset_windows(session);
     } else {
-        door_clear_screen();
+        door_clear_screen(session);
     }
-    if (call_info.rip_mode) {
-        door_show_file("TINS.RIP", FilePaging::kNonstop,
+    if (session.call.rip_mode) {
+        door_show_file(session, "TINS.RIP", FilePaging::kNonstop,
                        FileLines::kRipscrip);  // missing: the text still comes
-    } else if (call_info.ansi_mode) {
-        draw_key_legend();
+    } else if (session.call.ansi_mode) {
+        draw_key_legend(session);
     }
     Viewer viewer;
     load_page(viewer, 0);
     for (;;) {
-        show_lines(viewer);
-        switch (wait_for_key_in(kKeys)) {
+        show_lines(session, viewer);
+        switch (wait_for_key_in(session, kKeys)) {
             case ' ':
             case '.':
                 if (viewer.offset < kLastOffset) viewer.offset += kScreenLines;

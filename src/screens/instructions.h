@@ -3,5 +3,7 @@
 
 #include <string>
 
+struct Session;
+
 std::string instruction_page_name(int page);
-void show_instructions();
+void show_instructions(Session& session);

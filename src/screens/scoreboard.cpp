@@ -6,6 +6,7 @@
 #include "door/call_info.h"
 #include "door/door_input.h"
 #include "door/door_output.h"
+#include "door/session.h"
 #include "door/text_convert.h"
 #include "present/rip.h"
 #include "present/titles.h"
@@ -13,66 +14,66 @@
 
 namespace {
 
-void text_at(int column, int row, const std::string& text) {
-    door_gotoxy(column, row);
-    door_writeln(text);
+void text_at(Session& session, int column, int row, const std::string& text) {
+    door_gotoxy(session, column, row);
+    door_writeln(session, text);
 }
 
-void send_lines(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) door_writeln(line);
+void send_lines(Session& session, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) door_writeln(session, line);
 }
 
-void draw_rip(const std::array<ScoreLine, kPlayerSlots>& lines) {
-    send_lines(scoreboard_rip_opening());
-    send_lines(scoreboard_rip_table(lines));
-    rip_button_style(ButtonStyle::kTextItems);
-    rip_button(240, 275, "Click to Continue", ' ', ' ');
+void draw_rip(Session& session, const std::array<ScoreLine, kPlayerSlots>& lines) {
+    send_lines(session, scoreboard_rip_opening());
+    send_lines(session, scoreboard_rip_table(lines));
+    rip_button_style(session, ButtonStyle::kTextItems);
+    rip_button(session, 240, 275, "Click to Continue", ' ', ' ');
 }
 
-void draw_ansi(const std::array<ScoreLine, kPlayerSlots>& lines) {
-    door_clear_screen();
-    door_set_color(14, 0);
-    text_at(1, 1, "Tharnwold / Current Scenario");
-    door_set_color(6, 0);
-    text_at(3, 3, "Army");
-    text_at(10, 3, "Player");
-    text_at(30, 3, "Cities");
-    text_at(37, 3, "Armies");
-    text_at(44, 3, "Social");
-    text_at(56, 3, "Military");
-    text_at(68, 3, "Arkyn");
+void draw_ansi(Session& session, const std::array<ScoreLine, kPlayerSlots>& lines) {
+    door_clear_screen(session);
+    door_set_color(session, 14, 0);
+    text_at(session, 1, 1, "Tharnwold / Current Scenario");
+    door_set_color(session, 6, 0);
+    text_at(session, 3, 3, "Army");
+    text_at(session, 10, 3, "Player");
+    text_at(session, 30, 3, "Cities");
+    text_at(session, 37, 3, "Armies");
+    text_at(session, 44, 3, "Social");
+    text_at(session, 56, 3, "Military");
+    text_at(session, 68, 3, "Arkyn");
     for (const ScoreLine& line : lines) {
         int row = line.slot + 4;
-        door_set_color(15, 3);
-        text_at(3, row, std::string(1, static_cast<char>('A' + line.slot - 1)));
-        door_set_color(6, 0);
+        door_set_color(session, 15, 3);
+        text_at(session, 3, row, std::string(1, static_cast<char>('A' + line.slot - 1)));
+        door_set_color(session, 6, 0);
         switch (line.kind) {
             case ScoreLine::Kind::kNotActive:
-                text_at(10, row, "NOT ACTIVE");
+                text_at(session, 10, row, "NOT ACTIVE");
                 break;
             case ScoreLine::Kind::kDefeated:
-                text_at(10, row, name_text(line.name));
-                text_at(30, row, "DEFEATED!");
+                text_at(session, 10, row, name_text(line.name));
+                text_at(session, 30, row, "DEFEATED!");
                 break;
             case ScoreLine::Kind::kFull:
-                text_at(10, row, name_text(line.name));
-                text_at(30, row, int_to_string(line.cities));
-                text_at(37, row, int_to_string(line.armies));
-                text_at(44, row, line.social_title);
-                door_set_color(6, 0);
-                text_at(56, row, line.military_title);
-                door_set_color(6, 0);
-                text_at(68, row, line.arkyn_title);
+                text_at(session, 10, row, name_text(line.name));
+                text_at(session, 30, row, int_to_string(line.cities));
+                text_at(session, 37, row, int_to_string(line.armies));
+                text_at(session, 44, row, line.social_title);
+                door_set_color(session, 6, 0);
+                text_at(session, 56, row, line.military_title);
+                door_set_color(session, 6, 0);
+                text_at(session, 68, row, line.arkyn_title);
                 break;
         }
     }
-    door_set_color(6, 0);
-    door_gotoxy(1, 20);
-    door_write("Press");
-    door_set_color(14, 0);
-    door_write("[SPC]");
-    door_set_color(6, 0);
-    door_writeln(" to continue");
+    door_set_color(session, 6, 0);
+    door_gotoxy(session, 1, 20);
+    door_write(session, "Press");
+    door_set_color(session, 14, 0);
+    door_write(session, "[SPC]");
+    door_set_color(session, 6, 0);
+    door_writeln(session, " to continue");
 }
 
 }  // namespace
@@ -156,12 +157,12 @@ std::vector<std::string> scoreboard_rip_table(const std::array<ScoreLine, kPlaye
     return out;
 }
 
-void show_scoreboard(const GameState& world) {
+void show_scoreboard(Session& session, const GameState& world) {
     const auto lines = score_lines(world);
-    if (call_info.rip_mode) {
-        draw_rip(lines);
-    } else if (call_info.ansi_mode) {
-        draw_ansi(lines);
+    if (session.call.rip_mode) {
+        draw_rip(session, lines);
+    } else if (session.call.ansi_mode) {
+        draw_ansi(session, lines);
     }
-    wait_for_any_key();  // any key, or the button, goes back to the main menu
+    wait_for_any_key(session);  // any key, or the button, goes back to the main menu
 }

@@ -8,6 +8,8 @@
 
 #include "state/game_state.h"
 
+struct Session;
+
 // One slot's line of the scoreboard, counted fresh from a world.
 struct ScoreLine {
     enum class Kind {
@@ -37,4 +39,4 @@ std::string flag_icon(int slot);
 std::vector<std::string> scoreboard_rip_opening();
 std::vector<std::string> scoreboard_rip_table(const std::array<ScoreLine, kPlayerSlots>& lines);
 
-void show_scoreboard(const GameState& world);
+void show_scoreboard(Session& session, const GameState& world);

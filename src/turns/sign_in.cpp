@@ -5,6 +5,7 @@
 #include "door/call_info.h"
 #include "door/call_log.h"
 #include "door/platform/platform.h"
+#include "door/session.h"
 #include "door/text_convert.h"
 #include "present/turn_views.h"
 #include "state/dice.h"
@@ -37,8 +38,9 @@ bool usable_start(const MapCell& cell) {
 
 }  // namespace
 
-int16_t enter_game(CallInfo& call, GameState& world, Dice& dice) {
-    const std::unique_ptr<TurnView> view = turn_view_for_caller(world);
+int16_t enter_game(Session& session, GameState& world, Dice& dice) {
+    CallInfo& call = session.call;
+    const std::unique_ptr<TurnView> view = turn_view_for_caller(session, world);
     const std::string& name = call.user_name;
     bool joined = false;
     int16_t player = 0;
@@ -59,10 +61,10 @@ int16_t enter_game(CallInfo& call, GameState& world, Dice& dice) {
     // Two callers whose names share the first 20 characters share a realm:
     // the sysop's log shows when a name was cut to find the slot.
     if (name.size() > static_cast<size_t>(kPlayerNameWidth))
-        call_log_note("long name: " + call_log_quoted(name) +
-                      (joined ? " joins as player " : " is player ") + std::to_string(player) +
-                      ", " + call_log_quoted(slot.name) +
-                      " (names are matched on their first 20 characters)");
+        call_log_note(session, "long name: " + call_log_quoted(name) +
+                                   (joined ? " joins as player " : " is player ") +
+                                   std::to_string(player) + ", " + call_log_quoted(slot.name) +
+                                   " (names are matched on their first 20 characters)");
     if (!player_alive(world, player)) {
         slot.status = "LOSER";
         view->show_sign_in(SignInScreen::kDefeated);

@@ -4,15 +4,16 @@
 #include <cstdint>
 #include <string>
 
-#include "door/call_info.h"
 #include "state/dice.h"
 #include "state/game_state.h"
 
+struct Session;
+
 // One visit of the caller to the world: sign-in (joining when the name is
 // new), then the turn or the screen that says why there is none. A turn that
-// begins is marked in the call record until the main line has saved it.
-// Returns the slot signed in, 0 when none (the game was full).
-int16_t enter_game(CallInfo& call, GameState& world, Dice& dice);
+// begins is marked in the session's call record until the main line has
+// saved it. Returns the slot signed in, 0 when none (the game was full).
+int16_t enter_game(Session& session, GameState& world, Dice& dice);
 bool player_known(const GameState& world, const std::string& name);
 int16_t find_player(const GameState& world, const std::string& name);
 // The highest free slot, given a starting square of free land; 0 when no
