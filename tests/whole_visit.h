@@ -13,8 +13,10 @@
 // A caller on a scripted line, in a game directory with a main menu screen
 // and the four sign-in screens, and the world of the test saved there.
 struct WholeVisit {
-    explicit WholeVisit(Screen form = Screen::kAnsi, const std::string& name = "Wynn Ashford")
-        : session(FakePlatform::Options{false, false, true}) {
+    // With `sysop_keyboard` the door has a local keyboard for the sysop's keys.
+    explicit WholeVisit(Screen form = Screen::kAnsi, const std::string& name = "Wynn Ashford",
+                        bool sysop_keyboard = false)
+        : session(FakePlatform::Options{sysop_keyboard, false, true}) {
         words = stdio_caller(session, name);
         session.dir.write("TW01.ANS", "MENU\r");
         session.dir.write("TW01.RIP", "MENU\r");

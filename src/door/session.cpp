@@ -19,6 +19,7 @@ void Session::reset() {
     line = SerialState{};
     local_console.reset();
     error_reports.clear();
+    repaint_rip_screen = nullptr;
 }
 
 Session& door_session() {

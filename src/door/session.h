@@ -8,7 +8,9 @@
 // door_input, serial, local_console, deferred_error_reports) are references
 // into it.
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "door/ansi_interpreter.h"
@@ -32,6 +34,27 @@ struct Session {
     // Reports of start-up and run-time errors, written to standard error once
     // the local terminal has been given back.
     std::vector<std::string> error_reports;
+    // Draws the game's screen on a RIP caller's terminal again, whole, after
+    // the sysop's chat or shell took it away (RipScreenRepaint sets it while
+    // that screen is up). Empty: the door sends the local screen back instead.
+    std::function<void()> repaint_rip_screen;
+};
+
+// While it lives, the session's RIP screen is drawn again by `repaint`; the
+// screen it was shown over gets its own back when it goes.
+class RipScreenRepaint {
+  public:
+    RipScreenRepaint(Session& session, std::function<void()> repaint)
+        : session_(session), over_(std::move(session.repaint_rip_screen)) {
+        session.repaint_rip_screen = std::move(repaint);
+    }
+    ~RipScreenRepaint() { session_.repaint_rip_screen = std::move(over_); }
+    RipScreenRepaint(const RipScreenRepaint&) = delete;
+    RipScreenRepaint& operator=(const RipScreenRepaint&) = delete;
+
+  private:
+    Session& session_;
+    std::function<void()> over_;
 };
 
 // The session of the program's call.

@@ -5,6 +5,7 @@
 #include "door/door_output.h"
 #include "door/file_display.h"
 #include "door/program_end.h"
+#include "door/session.h"
 #include "present/rip.h"
 #include "screens/instructions.h"
 #include "screens/scoreboard.h"
@@ -151,7 +152,16 @@ void main_menu(Session& session, GameState& world, Dice& dice) {
         } else if (call.ansi_mode) {
             door_show_file(session, "TW01.ANS", FilePaging::kNonstop);
         }
-        switch (wait_for_key_in(session, "IGLV")) {
+        int key = 0;
+        {
+            // After the sysop's chat or shell a RIP caller gets the menu again.
+            RipScreenRepaint on_screen(session, [&session] {
+                rip_line_start(session);
+                door_show_file(session, "TW01.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
+            });
+            key = wait_for_key_in(session, "IGLV");
+        }
+        switch (key) {
             case 'I':
                 show_instructions(session);
                 break;
