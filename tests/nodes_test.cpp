@@ -135,9 +135,10 @@ class Node {
 
 // A game directory holding the world of a first start and a main menu screen.
 std::string prepare_world(TempDir& dir) {
-    reset_everything();
-    generate_world(game, test_dice());
-    std::string world = serialise_game(game);
+    GameState state;
+    Dice dice;
+    generate_world(state, dice);
+    std::string world = serialise_game(state);
     dir.write("GAMEDAT.MAP", world);
     dir.write("TW01.ANS", "MENU\r\n");
     return world;
