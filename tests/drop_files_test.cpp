@@ -161,7 +161,7 @@ const Lines kDoor32 = {"2",   "7",  "38400", "Hollow BBS", "17", "Aldric Fenwood
 class DropFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        reset_everything();
+        door_session().reset();
         fake.install();
         call_info.drop_file_path = dir.path() + "/";
     }
@@ -697,7 +697,7 @@ class CallerLineChoiceTest : public ::testing::Test {
     int run(const std::string& bbs_type, const std::string& drop_name,
             const std::string& drop_bytes, std::vector<std::string> options,
             const std::string& locked = "0") {
-        reset_everything();
+        door_session().reset();
         fake.install();
         dir.write("node1/" + drop_name, drop_bytes);
         dir.write("door.cfg", bbs_type + "\n" + dir.path() + "/node1\n\n\n" + locked + "\n");

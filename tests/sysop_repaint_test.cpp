@@ -37,8 +37,8 @@ const SysopBreak kBreaks[] = {
 std::string turn_with_break(Screen form, const std::string& sysop_keys, const std::string& orders,
                             const std::string& repainted) {
     WholeVisit visit(form, "Wynn Ashford", true);
-    wynn();
-    put(10, 10, '.', 'S', 1);
+    wynn(visit);
+    visit.put(10, 10, '.', 'S', 1);
     visit.save_world();
     visit.session.fake.shell.variables["COMSPEC"] = "/bin/command";
     visit.then("MENU", "G");
@@ -106,8 +106,8 @@ TEST(SysopRepaint, RipTurnScreenIsDrawnAgainAfterTheChatOrShell) {
 // keys still work after it.
 TEST(SysopRepaint, RipAimingCursorComesBack) {
     WholeVisit visit(Screen::kRip, "Wynn Ashford", true);
-    wynn();
-    put(10, 10, '.', 'a', 1);
+    wynn(visit);
+    visit.put(10, 10, '.', 'a', 1);
     visit.save_world();
     visit.then("MENU", "G");
     visit.then("<>Fire<>F|#", "F");
