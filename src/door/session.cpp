@@ -20,8 +20,3 @@ void Session::reset() {
     local_console.reset();
     error_reports.clear();
 }
-
-Session& door_session() {
-    static Session session;
-    return session;
-}
