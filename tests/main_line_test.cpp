@@ -167,6 +167,7 @@ std::string visit_busy_world(const std::string& menu_file, const std::string& me
     session.fake.line.answer_after("ontinue", " ");
     session.fake.line.answer_after(menu, "L");
     EXPECT_EQ(session.run(words), 0);
+    EXPECT_GE(session.fake.clock.now_ms, 2000);  // G waited a moment for the lock first
     return session.fake.line.sent;
 }
 
