@@ -215,10 +215,10 @@ TEST(Bulletins, GoldenFiles) {
 // What a caller's screen shows of some bytes: each cell's character, and its
 // colours where a character shows (a blank shows only its background).
 std::vector<std::string> screen_of(const std::string& bytes) {
-    reset_local_console();
     platform.screen.reset();
     platform.screen.set_window(1, 1, 80, 25);
-    local_write(bytes);
+    Session viewer;
+    local_write(viewer, bytes);
     std::vector<std::string> rows;
     for (int row = 1; row <= 25; ++row) {
         std::string cells;

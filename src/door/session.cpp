@@ -21,8 +21,3 @@ void Session::reset() {
     error_reports.clear();
     repaint_rip_screen = nullptr;
 }
-
-Session& door_session() {
-    static Session session;
-    return session;
-}

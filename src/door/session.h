@@ -2,11 +2,10 @@
 // Everything the door keeps for one call: the call record and the door's
 // settings, the state of the keyboard and the time limit, the caller's line,
 // the sysop's local screen as the door's ANSI interpreter keeps it, and the
-// error reports for standard error. One call is one process: the program has
-// exactly one session, and the door's start-up, output and input work on it.
-// The names the door's headers give its parts (call_info, door_settings,
-// door_input, serial, local_console, deferred_error_reports) are references
-// into it.
+// error reports for standard error. One call is one process: the program's
+// main makes its one session and hands it to the door's start-up, which hands
+// it on to the game; the door's output and input work on the session they are
+// given.
 
 #include <functional>
 #include <string>
@@ -23,7 +22,8 @@ struct Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Every part back to its start value (for tests, and once before a call).
+    // Every part back to its start value (for a test that runs the door more
+    // than once on one session).
     void reset();
 
     CallInfo call;
@@ -56,6 +56,3 @@ class RipScreenRepaint {
     Session& session_;
     std::function<void()> over_;
 };
-
-// The session of the program's call.
-Session& door_session();

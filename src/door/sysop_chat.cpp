@@ -340,10 +340,3 @@ void chat_wrap_line(Session& session, uint8_t c) {
     door_write(session, word);
     write_byte(session, c);
 }
-
-void sysop_chat() {
-    sysop_chat(door_session());
-}
-void repaint_from_buffer(const std::vector<uint8_t>& buffer) {
-    repaint_from_buffer(door_session(), buffer);
-}
