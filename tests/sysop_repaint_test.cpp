@@ -29,6 +29,9 @@ struct SysopBreak {
 const SysopBreak kBreaks[] = {
     {"chat", kF10 + "Hi\x1b", "\x1b[1;1HHi"},
     {"shell", kAltD, "Your sysop has dropped to DOS....." + kGrey + "\r\n\x1b[0;1;33;40m" + kGrey},
+    // The shell from inside the chat goes back to the chat; the picture comes
+    // back once, when the chat ends.
+    {"shell inside the chat", kF10 + "a" + kAltD + "c\x1b", "\x1b[1;2Hc"},
 };
 
 // Wynn's turn with Settlers on (10, 10): the sysop breaks in at their first
@@ -133,14 +136,45 @@ TEST(SysopRepaint, RipAimingCursorComesBack) {
     EXPECT_NE(sent.find("!|@8C0UCancelled!|#", menu), std::string::npos);
 }
 
-// At the main menu the menu's screen file comes back, at a line start.
-TEST(SysopRepaint, RipMainMenuIsSentAgain) {
-    WholeVisit visit(Screen::kRip, "Wynn Ashford", true);
-    visit.save_world();
-    visit.session.fake.keyboard.type_after("MENU", kF10 + "Hi\x1b");
-    visit.then("\rMENU\r\n", "L");
-    std::string sent = visit.play();
-    EXPECT_NE(sent.find("\x1b[1;1HHi\rMENU\r\n"), std::string::npos) << visible(sent);
+// The main line's full screens come back from their reset (the menu's own
+// file starts with it), at a line start: the menu, the scoreboard, and the
+// instructions with the lines of the page they showed.
+TEST(SysopRepaint, RipFullScreensAreSentAgain) {
+    struct Case {
+        const char* name;
+        const char* keys;     // from the main menu to the screen
+        const char* shown;    // the screen's last line before the chat
+        std::string redrawn;  // what follows the chat's last bytes
+        const char* after;    // and comes again after them
+        bool commands_only;   // the page lines of the instructions are text
+    };
+    const Case cases[] = {
+        {"main menu", "", "MENU", "\rMENU\r\n", "MENU", true},
+        {"scoreboard", "V", "<>Click to Continue<> |#", "\r!|*", "<>Click to Continue<> |#", true},
+        {"instructions", "I", "The last line", "\r!|*", "The last line", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WholeVisit visit(Screen::kRip, "Wynn Ashford", true);
+        visit.save_world();
+        visit.session.dir.write("ARKL.TXT", "The first page\r\nThe last line\r\n");
+        if (*c.keys != 0) visit.then("MENU", c.keys);
+        visit.session.fake.keyboard.type_after(c.shown, kF10 + "Hi\x1b");
+        visit.then("Hi\r", *c.keys == 'I' ? "Q" : *c.keys == 'V' ? " " : "");
+        visit.then("MENU", "L");
+        std::string sent = visit.play();
+        size_t chat_end = sent.find("\x1b[1;1HHi");
+        ASSERT_NE(chat_end, std::string::npos);
+        size_t redraw = chat_end + std::string("\x1b[1;1HHi").size();
+        EXPECT_EQ(sent.compare(redraw, c.redrawn.size(), c.redrawn), 0)
+            << visible(sent.substr(redraw, 40));
+        EXPECT_NE(sent.find(c.after, redraw), std::string::npos);
+        if (!c.commands_only) continue;
+        RipTextCursor cursor;
+        cursor.feed(sent.substr(redraw, sent.find(c.after, redraw) - redraw));
+        EXPECT_EQ(cursor.lowest_row, 0);
+        EXPECT_EQ(cursor.shown_text, "");
+    }
 }
 
 // An ANSI caller's screen is the local screen: after the chat it is sent back
