@@ -5,12 +5,12 @@
 #include <string>
 
 #include "door/door_output.h"
-#include "door/door_startup.h"
 #include "door/platform/fake_platform.h"
+#include "door/session.h"
 
 static void local_ansi_interpreter(benchmark::State& state) {
     FakePlatform fake{FakePlatform::Options{true, false, false}};
-    reset_door();
+    Session session;
     fake.install();
     platform.local_transcript = nullptr;
     platform.screen.set_window(1, 1, 80, 23);
@@ -20,7 +20,7 @@ static void local_ansi_interpreter(benchmark::State& state) {
         screen += "\x1b[" + std::to_string(row) +
                   ";8H\x1b[0;1;37;42mSEA\x1b[0;37;44m~~0 \x1b[0;30;47mT3C" + std::string(40, 'x') +
                   "\x1b[0;37;40m\r\n";
-    for (auto _ : state) local_write(screen);
+    for (auto _ : state) local_write(session, screen);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(screen.size()));
 }

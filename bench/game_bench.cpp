@@ -10,7 +10,6 @@
 #include <string>
 
 #include "door/call_info.h"
-#include "door/door_startup.h"
 #include "door/platform/fake_platform.h"
 #include "door/serial_port.h"
 #include "door/session.h"
@@ -91,7 +90,6 @@ BENCHMARK_CAPTURE(map_window_redraw, ansi, false);
 
 static void save_and_load(benchmark::State& state) {
     FakePlatform fake;
-    reset_door();
     fake.install();
     fresh_world();
     const std::string name = "/tmp/tharnwold-bench-" + std::to_string(::getpid()) + ".MAP";

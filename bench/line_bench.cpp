@@ -16,6 +16,7 @@
 #include "door/compact_line.h"
 #include "door/door_startup.h"
 #include "door/platform/fake_platform.h"
+#include "door/session.h"
 #include "main/main_line.h"
 #include "state/dice.h"
 #include "state/game_state.h"
@@ -88,7 +89,6 @@ Visit play_visit(bool rip, bool compact) {
                "555-0102\n\n10\n3\n12/18/26\n3600\n60\nGR\n");
 
     FakePlatform fake{FakePlatform::Options{false, false, true}};
-    reset_door();
     fake.install();
     platform.local_transcript = nullptr;
     if (rip) fake.line.answer_after("\x1b[!", "RIPSCRIP015410");
@@ -97,10 +97,11 @@ Visit play_visit(bool rip, bool compact) {
     Visit visit;
     visit.keys = visit_keys();
     for (const std::string& k : visit.keys) fake.line.key_at_wait(k);
+    Session door;
     GameState world;
     Dice dice;
-    door_main({"door.cfg", "--stdio"},
-              [&](Session& session) { tharnwold_main_line(session, world, dice); });
+    run_door(door, {"door.cfg", "--stdio"},
+             [&](Session& session) { tharnwold_main_line(session, world, dice); });
     visit.sent = fake.line.sent;
     visit.bytes_at_keys = fake.line.sent_at_key_waits;
     visit.writes_at_keys = fake.line.send_calls_at_key_waits;

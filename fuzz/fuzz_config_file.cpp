@@ -5,27 +5,26 @@
 #include <cstdio>
 #include <string>
 
-#include "door/call_info.h"
 #include "door/config_file.h"
-#include "door/door_startup.h"
 #include "door/drop_files.h"
 #include "door/platform/fake_platform.h"
 #include "door/program_end.h"
+#include "door/session.h"
 #include "scratch_directory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FakePlatform fake{FakePlatform::Options{false, false, false}};
     ScratchDirectory scratch;
     const std::string path = ScratchDirectory::path() + "door.cfg";
-    reset_door();
     fake.install();
+    Session session;
     platform.local_transcript = nullptr;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return 0;
     std::fwrite(data, 1, size, file);
     std::fclose(file);
     try {
-        read_config({path});
+        read_config(session, {path});
     } catch (const ProgramEnd&) {
     }
     return 0;

@@ -7,8 +7,6 @@
 #include <string>
 
 #include "door/call_info.h"
-#include "door/config_file.h"
-#include "door/door_startup.h"
 #include "door/drop_files.h"
 #include "door/platform/fake_platform.h"
 #include "door/program_end.h"
@@ -43,12 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Format& format = kFormats[data[0] % (sizeof kFormats / sizeof kFormats[0])];
     write_file(dir + format.file, data + 1, size - 1);
     if (format.type == BbsType::kPcb) write_file(dir + "USERS", data + 1, size - 1);
-    reset_door();
     fake.install();
     platform.local_transcript = nullptr;
-    call_info.drop_file_path = dir;
+    CallInfo call;
+    call.drop_file_path = dir;
     try {
-        read_drop_file(format.type);
+        read_drop_file(call, format.type);
     } catch (const ProgramEnd&) {
     }
     return 0;

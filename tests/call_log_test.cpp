@@ -99,7 +99,7 @@ TEST(CallLog, SaysWhetherATurnWasPlayed) {
     };
     for (const Case& c : cases) {
         WholeVisit visit;
-        wynn();
+        wynn(visit);
         visit.save_world();
         visit.then("MENU", "G");
         if (c.hang_up_in_the_turn) {

@@ -48,9 +48,9 @@ TEST(CallerScreen, RipTextCursorModel) {
 // put it: nothing scrolls the picture, and nothing shows as text.
 TEST(CallerScreen, RipTextCursorStaysPutThroughALongTurn) {
     WholeVisit visit(Screen::kRip);
-    wynn();
-    put(10, 10, '.', 'S', 1);
-    put(20, 10, '.', 'a', 1);
+    wynn(visit);
+    visit.put(10, 10, '.', 'S', 1);
+    visit.put(20, 10, '.', 'a', 1);
     visit.save_world();
     visit.then("MENU", "G");
     for (int i = 0; i < 100; ++i) {
@@ -102,9 +102,10 @@ struct Step {
 };
 
 std::string play_turn(Screen form, const std::vector<Step>& script,
-                      const std::function<void(PlayerSlot&)>& world, GameState* saved = nullptr) {
+                      const std::function<void(TestWorld&, PlayerSlot&)>& world,
+                      GameState* saved = nullptr) {
     WholeVisit visit(form);
-    world(wynn());
+    world(visit, wynn(visit));
     visit.save_world();
     visit.then("MENU", "G");
     for (const Step& step : script)
@@ -157,7 +158,7 @@ TEST(CallerScreen, CentreSquareShowsWhatTheUnitLeft) {
          "TW01",
          "TWFL12"},
     };
-    auto world = [](PlayerSlot&) { put(20, 20, '.', 'S', 1); };
+    auto world = [](TestWorld& visit, PlayerSlot&) { visit.put(20, 20, '.', 'S', 1); };
     for (const Case& c : cases) {
         for (Screen form : {Screen::kAnsi, Screen::kRip}) {
             SCOPED_TRACE(std::string(c.name) + (form == Screen::kRip ? " in RIP" : " in ANSI"));
@@ -189,11 +190,11 @@ TEST(CallerScreen, PanelAndMapShowWhatASpellDid) {
                                       {"uardian", "<>Guardian<>G|#", "G"},
                                       {"Press a key", "<>OK<>+|#", " "},
                                       kEndTurn};
-    auto world = [](PlayerSlot& wynn) {
+    auto world = [](TestWorld& visit, PlayerSlot& wynn) {
         wynn.arcane = 20;
         wynn.arcane_pool = 1050;
-        put(10, 10, '.', 'i', 1);
-        put(11, 10, '.', '-', 1, 30);
+        visit.put(10, 10, '.', 'i', 1);
+        visit.put(11, 10, '.', '-', 1, 30);
     };
     for (Screen form : {Screen::kAnsi, Screen::kRip}) {
         SCOPED_TRACE(form == Screen::kRip ? "RIP" : "ANSI");
@@ -220,7 +221,7 @@ TEST(CallerScreen, PanelAndMapShowWhatASpellDid) {
 TEST(CallerScreen, NoStaleMovesAfterTheLastStep) {
     const std::vector<Step> script = {
         {"kip Unit", "<>Skip Unit<>S|#", "6"}, {"kip Unit", "<>Skip Unit<>S|#", "6"}, kEndTurn};
-    auto world = [](PlayerSlot&) { put(10, 10, '.', 'k', 1); };
+    auto world = [](TestWorld& visit, PlayerSlot&) { visit.put(10, 10, '.', 'k', 1); };
     for (Screen form : {Screen::kAnsi, Screen::kRip}) {
         SCOPED_TRACE(form == Screen::kRip ? "RIP" : "ANSI");
         std::string sent = play_turn(form, script, world);
@@ -245,11 +246,11 @@ TEST(CallerScreen, NothingOfABattleStaysOnTheAnsiScreen) {
         const std::vector<Step> script = {{"kip Unit", "", "8"},    {"Press any key...", "", "x"},
                                           {"rkyn Spells", "", "M"}, {"lacate", "", "P"},
                                           {"Press a key", "", " "}, kEndTurn};
-        auto world = [](PlayerSlot& wynn) {
+        auto world = [](TestWorld& visit, PlayerSlot& wynn) {
             wynn.arcane = 1;
             wynn.arcane_pool = 100;
-            put(10, 10, '.', 'k', 1);
-            put(10, 9, '.', 'i', 2);
+            visit.put(10, 10, '.', 'k', 1);
+            visit.put(10, 9, '.', 'i', 2);
         };
         std::string sent = play_turn(Screen::kAnsi, script, world);
         AnsiCallerScreen screen(seen_at(sent, "Press a key"));
@@ -265,9 +266,9 @@ TEST(CallerScreen, NothingOfABattleStaysOnTheAnsiScreen) {
                                           {"Press any key...", "", "x"},
                                           {"kip Unit", "", "S"},
                                           kEndTurn};
-        auto world = [](PlayerSlot&) {
-            put(10, 10, '.', 'b', 1);
-            put(12, 10, '.', 'o', 2);
+        auto world = [](TestWorld& visit, PlayerSlot&) {
+            visit.put(10, 10, '.', 'b', 1);
+            visit.put(12, 10, '.', 'o', 2);
         };
         std::string sent = play_turn(Screen::kAnsi, script, world);
         AnsiCallerScreen screen(seen_at(sent, "kip Unit", 2));
@@ -329,9 +330,9 @@ TEST(CallerScreen, MapShowsWhatALoadOrUnloadMoved) {
          "TWFL01"},
     };
     for (const Case& c : cases) {
-        auto world = [&](PlayerSlot&) {
-            put(10, 10, '~', c.ship, 1);
-            put(10, 11, '.', 'i', 1);
+        auto world = [&](TestWorld& visit, PlayerSlot&) {
+            visit.put(10, 10, '~', c.ship, 1);
+            visit.put(10, 11, '.', 'i', 1);
         };
         for (Screen form : {Screen::kAnsi, Screen::kRip}) {
             SCOPED_TRACE(std::string(c.name) + (form == Screen::kRip ? " in RIP" : " in ANSI"));
@@ -364,7 +365,7 @@ TEST(CallerScreen, AimingLeavesTheCentreFrameWhole) {
                                           kEndTurn};
         // When the caller looks: the second aim prompt, and the menu.
         const std::pair<Step, int> moments[] = {{aim, 2}, {kEndTurn, 1}};
-        auto world = [](PlayerSlot&) { put(10, 10, '.', 'a', 1); };
+        auto world = [](TestWorld& visit, PlayerSlot&) { visit.put(10, 10, '.', 'a', 1); };
         for (Screen form : {Screen::kAnsi, Screen::kRip}) {
             SCOPED_TRACE(std::string("aimed ") + step +
                          (form == Screen::kRip ? " in RIP" : " in ANSI"));
@@ -391,9 +392,9 @@ TEST(CallerScreen, AnsiPanelNamesNoGroundItLeft) {
     for (char ground : {'X', '-'}) {
         SCOPED_TRACE(ground);
         const std::vector<Step> script = {{"kip Unit", "", "6"}, {"kip Unit", "", "S"}, kEndTurn};
-        auto world = [&](PlayerSlot&) {
-            put(10, 10, '.', 'G', 1);
-            put(11, 10, ground);
+        auto world = [&](TestWorld& visit, PlayerSlot&) {
+            visit.put(10, 10, '.', 'G', 1);
+            visit.put(11, 10, ground);
         };
         std::string sent = play_turn(Screen::kAnsi, script, world);
         AnsiCallerScreen screen(seen_at(sent, "kip Unit", 2));

@@ -81,12 +81,13 @@ TEST(ClearedScreens, AnXtermShowsWhatTheLocalScreenShows) {
     sysop(kAltD);  // the shell: the menu is sent again
     caller("L");
 
-    reset_everything();
     session.fake.install();
     ComparingDisplay display(line);
     platform.display = &display;
-    EXPECT_EQ(door_main(words, [](Session& call) { tharnwold_main_line(call, game, test_dice()); }),
-              0);
+    EXPECT_EQ(
+        run_door(session.door, words,
+                 [&](Session& call) { tharnwold_main_line(call, session.world, session.dice); }),
+        0);
     platform.display = nullptr;
 
     EXPECT_EQ(display.first_difference, "");

@@ -81,7 +81,7 @@ struct Visit {
 // The sysop's part in a visit: keys scripted on the local keyboard.
 using SysopKeys = std::function<void(FakeKeyboard&, FakeLine&)>;
 
-Visit play(bool compact, Screen form, const std::function<void()>& world,
+Visit play(bool compact, Screen form, const std::function<void(TestWorld&)>& world,
            const std::vector<std::string>& keys, const SysopKeys& sysop = nullptr) {
     DoorSession session(FakePlatform::Options{sysop != nullptr, false, true});
     std::vector<std::string> words = stdio_caller(session, "Wynn Ashford");
@@ -91,10 +91,10 @@ Visit play(bool compact, Screen form, const std::function<void()>& world,
         fs::copy_file(entry.path(), fs::path(session.dir.path()) / entry.path().filename());
     if (form == Screen::kRip) session.fake.line.answer_after("\x1b[!", "RIPSCRIP015410");
     session.fake.line.answer_after("\x1b[6n", "\x1b[24;1R");
-    game = GameState{};
-    wynn();
-    world();
-    session.dir.write("GAMEDAT.MAP", serialise_game(game));
+    TestWorld saved;
+    wynn(saved);
+    world(saved);
+    session.dir.write("GAMEDAT.MAP", serialise_game(saved.world));
     for (const std::string& k : keys) session.fake.line.key_at_wait(k);
     if (sysop) sysop(session.fake.keyboard, session.fake.line);
     EXPECT_EQ(session.run(words), 0);
@@ -257,7 +257,7 @@ void expect_same_rip_screens(const Visit& full, const Visit& compact) {
 
 struct Script {
     const char* name;
-    std::function<void()> world;
+    std::function<void(TestWorld&)> world;
     std::vector<std::string> keys;
     SysopKeys sysop = nullptr;
 };
@@ -286,36 +286,36 @@ std::vector<std::string> long_turn_keys() {
 // scoreboard, the instructions, and turns with every kind of order.
 std::vector<Script> scripts() {
     return {
-        {"menus", [] {}, {"V", " ", "I", "N", "N", "P", " ", " ", "Q", "x", "L"}},
+        {"menus", [](TestWorld&) {}, {"V", " ", "I", "N", "N", "P", " ", " ", "Q", "x", "L"}},
         {"moves and a battle",
-         [] {
-             put(20, 20, '.', 'D', 1, 0, 4);
-             put(21, 19, '.', 'i', 2);
-             for (int x = 15; x < 30; ++x) put(x, 23, '~');
-             put(22, 18, 'M');
-             put(24, 24, '.', 'k', 1, 0, 2);
+         [](TestWorld& saved) {
+             saved.put(20, 20, '.', 'D', 1, 0, 4);
+             saved.put(21, 19, '.', 'i', 2);
+             for (int x = 15; x < 30; ++x) saved.put(x, 23, '~');
+             saved.put(22, 18, 'M');
+             saved.put(24, 24, '.', 'k', 1, 0, 2);
          },
          {"G", "6", "8", "x", "2", "4", "1", "3", "S", " ", "L"}},
         {"settlers, a shot and a ship",
-         [] {
-             put(20, 20, '.', 'S', 1);
-             put(10, 10, '.', 'a', 1);
+         [](TestWorld& saved) {
+             saved.put(20, 20, '.', 'S', 1);
+             saved.put(10, 10, '.', 'a', 1);
              for (int x = 11; x <= 14; ++x)
-                 for (int y = 9; y <= 12; ++y) put(x, y, '~');
-             put(12, 10, '~', 'T', 2);
-             put(13, 12, '~', 'T', 1);
-             put(14, 13, '.', 'i', 1);
+                 for (int y = 9; y <= 12; ++y) saved.put(x, y, '~');
+             saved.put(12, 10, '~', 'T', 2);
+             saved.put(13, 12, '~', 'T', 1);
+             saved.put(14, 13, '.', 'i', 1);
          },
          {"G", "F", "6", "6", "T", "x", "L", "3", "B", "S", "U", "I", " ", "L"}},
         {"a long turn of moves",
-         [] {
+         [](TestWorld& saved) {
              for (int x = 10; x <= 28; x += 2) {
-                 put(x, 30, '.', 'k', 1, 0, 2);
-                 put(x, 34, '.', 'k', 1, 0, 2);
+                 saved.put(x, 30, '.', 'k', 1, 0, 2);
+                 saved.put(x, 34, '.', 'k', 1, 0, 2);
              }
          },
          long_turn_keys()},
-        {"a chat", [] {},
+        {"a chat", [](TestWorld&) {},
          [] {
              std::vector<std::string> keys;
              for (int i = 0; i < 30; ++i)
@@ -326,11 +326,11 @@ std::vector<Script> scripts() {
          }(),
          chat_at_the_main_menu},
         {"spells and builds",
-         [] {
-             PlayerSlot& me = player_slot(1);
+         [](TestWorld& saved) {
+             PlayerSlot& me = saved.player_slot(1);
              me.arcane = 1;
              me.arcane_pool = 60;
-             put(20, 20, '.', '-', 1, 30).build = 's';
+             saved.put(20, 20, '.', '-', 1, 30).build = 's';
          },
          {"G", "M", "P", " ", "C", "Y", "S", "A", "Q", " ", "L"}},
     };

@@ -578,7 +578,7 @@ TEST(Install, PutsEveryFileWhereTheProgramAndTheGuideSay) {
         session.fake.keyboard.type_after("name: ", "Sysop\r");
         session.fake.keyboard.type_at(20000, std::string("\0\x43", 2));  // F9
         EXPECT_EQ(session.run({"door.cfg", "/L"}), 0);
-        EXPECT_TRUE(deferred_error_reports.empty()) << entry.path();
+        EXPECT_TRUE(session.door.error_reports.empty()) << entry.path();
     }
     EXPECT_EQ(types.size(), 8u);
 

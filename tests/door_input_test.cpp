@@ -9,6 +9,7 @@
 #include "door/platform/platform.h"
 #include "door/program_end.h"
 #include "door/serial_port.h"
+#include "door/session.h"
 #include "test_support.h"
 
 namespace {
@@ -16,19 +17,18 @@ namespace {
 class DoorInput : public ::testing::Test {
   protected:
     void SetUp() override {
-        reset_everything();
         fake.install();
         platform.screen.set_window(1, 1, 80, 23);
-        door_input.start_seconds = platform.clock->seconds_since_midnight();
+        session.input.start_seconds = platform.clock->seconds_since_midnight();
     }
     void go_remote(int32_t rate) {
-        call_info.baud_rate = rate;
-        serial_attach(&fake.line);
+        session.call.baud_rate = rate;
+        serial_attach(session, &fake.line);
     }
     // Runs door_get_key; returns the key, or -1 when the call ended.
     int get_key() {
         try {
-            return door_get_key();
+            return door_get_key(session);
         } catch (const ProgramEnd& end) {
             exit_code = end.exit_code;
             return -1;
@@ -48,6 +48,7 @@ class DoorInput : public ::testing::Test {
     }
 
     FakePlatform fake{FakePlatform::Options{true, false, true}};
+    Session session;
     int exit_code = -1;
 };
 
@@ -74,7 +75,7 @@ TEST_F(DoorInput, AKeyRestartsTheIdleCount) {
 }
 
 TEST_F(DoorInput, TimeLimitEndsTheCallAtTheNextWait) {
-    call_info.time_limit = 1;
+    session.call.time_limit = 1;
     EXPECT_EQ(get_key(), -1);
     EXPECT_NE(window_text().find("Sorry, your time has expired!"), std::string::npos);
     EXPECT_GE(fake.clock.now_ms, 60000);
@@ -86,7 +87,7 @@ TEST_F(DoorInput, TwelveF6PressesUseUpAnHour) {
     for (int i = 0; i < 12; ++i) twelve_f6 += std::string("\0\x40", 2);
     fake.keyboard.type(twelve_f6);
     EXPECT_EQ(get_key(), -1);
-    EXPECT_EQ(call_info.time_limit, 0);
+    EXPECT_EQ(session.call.time_limit, 0);
     EXPECT_NE(window_text().find("Sorry, your time has expired!"), std::string::npos);
     EXPECT_LT(fake.clock.now_ms, 2000);  // at once, not after a wait
 }
@@ -94,7 +95,7 @@ TEST_F(DoorInput, TwelveF6PressesUseUpAnHour) {
 TEST_F(DoorInput, F7GivesFiveMinutes) {
     fake.keyboard.type(std::string("\0\x41", 2) + "k");
     EXPECT_EQ(get_key(), 'k');
-    EXPECT_EQ(call_info.time_limit, 65);
+    EXPECT_EQ(session.call.time_limit, 65);
     EXPECT_NE(status_row(2).find("Time Left : 65"), std::string::npos);
 }
 
@@ -135,13 +136,13 @@ TEST_F(DoorInput, APauseEndsWhenTheCallerHangsUp) {
     go_remote(9600);
     fake.line.send_at(100, "k");  // a key does not end the pause
     fake.line.hang_up_at(300);
-    door_delay(1000);
+    door_delay(session, 1000);
     EXPECT_EQ(fake.clock.now_ms, 300);
     EXPECT_EQ(get_key(), -1);  // the next wait ends the call
 
     SetUp();  // a local call pauses the whole time
     int64_t start = fake.clock.now_ms;
-    door_delay(1000);
+    door_delay(session, 1000);
     EXPECT_EQ(fake.clock.now_ms - start, 1000);
 }
 
@@ -153,10 +154,10 @@ TEST_F(DoorInput, StopSignalEndsALocalCall) {
 }
 
 TEST_F(DoorInput, StatusLineFields) {
-    call_info.user_name = "Ann Smith";
-    call_info.program_title = "Tharnwold";
-    call_info.security_level = 25;
-    draw_status_line(StatusLineDraw::kClearFirst);
+    session.call.user_name = "Ann Smith";
+    session.call.program_title = "Tharnwold";
+    session.call.security_level = 25;
+    draw_status_line(session, StatusLineDraw::kClearFirst);
     EXPECT_EQ(status_row(1).substr(0, 11), " Ann Smith ");
     EXPECT_EQ(status_row(1).substr(35, 9), "Tharnwold");  // column 40 - 9 div 2
     EXPECT_EQ(status_row(1).substr(65, 14), "Time On  :   0");
@@ -167,7 +168,7 @@ TEST_F(DoorInput, StatusLineFields) {
     EXPECT_EQ(platform.screen.cell(2, 24).attribute, 0x70);
 
     go_remote(2400);
-    draw_status_line(StatusLineDraw::kClearFirst);
+    draw_status_line(session, StatusLineDraw::kClearFirst);
     EXPECT_EQ(status_row(2).substr(51, 6), "(2400)");  // starts in column 52
 
     fake.keyboard.type(std::string("\0\x47", 2) + "z");  // Home shows the sysop keys
@@ -180,13 +181,13 @@ TEST_F(DoorInput, StatusLineFields) {
 }
 
 TEST_F(DoorInput, StatusLineNeverDisturbsTheDoorWindow) {
-    call_info.user_name = std::string(200, 'N');  // longer than its field: cut
-    door_gotoxy(10, 5);
-    door_set_color(14, 1);
-    draw_status_line(StatusLineDraw::kClearFirst);
+    session.call.user_name = std::string(200, 'N');  // longer than its field: cut
+    door_gotoxy(session, 10, 5);
+    door_set_color(session, 14, 1);
+    draw_status_line(session, StatusLineDraw::kClearFirst);
     EXPECT_EQ(platform.screen.cursor_column(), 10);
     EXPECT_EQ(platform.screen.cursor_row(), 5);
-    EXPECT_EQ(local_console.attribute(), 0x1E);
+    EXPECT_EQ(session.local_console.attribute(), 0x1E);
     EXPECT_EQ(status_row(1), " " + std::string(33, 'N') + std::string(31, ' ') + "Time On  :   0 ");
     EXPECT_EQ(platform.screen.window().bottom, 23);
 }
@@ -196,11 +197,11 @@ TEST_F(DoorInput, StatusLineNeverDisturbsTheDoorWindow) {
 TEST_F(DoorInput, StatusLineInOneRowOnA24RowTerminal) {
     platform.display = &fake.display;
     fake.display.terminal_rows = 24;
-    call_info.user_name = "Aldric Fenwood of the Northern Reaches";
-    call_info.program_title = "Tharnwold";
-    call_info.security_level = 25;
+    session.call.user_name = "Aldric Fenwood of the Northern Reaches";
+    session.call.program_title = "Tharnwold";
+    session.call.security_level = 25;
     go_remote(38400);
-    draw_status_line(StatusLineDraw::kUpdate);
+    draw_status_line(session, StatusLineDraw::kUpdate);
     EXPECT_EQ(status_row(1),
               " Aldric Fenwood of the No  (38400)    Sec 25    On   0  Left  60    [HOME] Help ");
     EXPECT_EQ(status_row(2), std::string(80, ' '));
@@ -213,22 +214,22 @@ TEST_F(DoorInput, StatusLineInOneRowOnA24RowTerminal) {
     EXPECT_EQ(get_key(), 'z');
 
     fake.display.terminal_rows = 25;
-    draw_status_line(StatusLineDraw::kUpdate);
+    draw_status_line(session, StatusLineDraw::kUpdate);
     EXPECT_EQ(status_row(1).substr(0, 35), " Aldric Fenwood of the Northern Re ");
     EXPECT_EQ(status_row(1).substr(35, 9), "Tharnwold");
     EXPECT_EQ(status_row(2).substr(1, 18), "Security Level: 25");
     fake.display.terminal_rows = 24;
-    draw_status_line(StatusLineDraw::kUpdate);
+    draw_status_line(session, StatusLineDraw::kUpdate);
     EXPECT_EQ(status_row(2), std::string(80, ' '));
     platform.display = nullptr;
 }
 
 TEST_F(DoorInput, MinutesOnAcrossMidnight) {
     fake.clock.start_seconds = 23 * 3600 + 58 * 60;
-    door_input.start_seconds = platform.clock->seconds_since_midnight();
+    session.input.start_seconds = platform.clock->seconds_since_midnight();
     fake.clock.now_ms = 5 * 60 * 1000;  // 00:03
-    EXPECT_EQ(minutes_on(), 5);
-    draw_status_line(StatusLineDraw::kUpdate);
+    EXPECT_EQ(minutes_on(session), 5);
+    draw_status_line(session, StatusLineDraw::kUpdate);
     EXPECT_EQ(status_row(1).substr(65, 14), "Time On  :   5");
 }
 

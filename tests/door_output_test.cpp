@@ -7,6 +7,7 @@
 #include "door/door_output.h"
 #include "door/platform/platform.h"
 #include "door/serial_port.h"
+#include "door/session.h"
 #include "test_support.h"
 
 namespace {
@@ -14,13 +15,12 @@ namespace {
 class DoorOutput : public ::testing::Test {
   protected:
     void SetUp() override {
-        reset_everything();
         fake.install();
         platform.screen.set_window(1, 1, 80, 23);  // the door window, as start-up leaves it
-        serial_attach(&fake.line);
+        serial_attach(session, &fake.line);
     }
     std::string sent() {
-        serial_flush();
+        serial_flush(session);
         std::string bytes = fake.line.sent;
         fake.line.sent.clear();
         return bytes;
@@ -35,6 +35,7 @@ class DoorOutput : public ::testing::Test {
     int cursor_row() { return platform.screen.cursor_row(); }
 
     FakePlatform fake{FakePlatform::Options{true, false, true}};
+    Session session;
 };
 
 TEST_F(DoorOutput, ColourSequencesOnTheLine) {
@@ -46,40 +47,40 @@ TEST_F(DoorOutput, ColourSequencesOnTheLine) {
         {0, 7, "\x1b[0;30;47m"},    {11, 0, "\x1b[0;1;36;40m"},
     };
     for (const Case& c : cases) {
-        door_set_color(c.foreground, c.background);
+        door_set_color(session, c.foreground, c.background);
         EXPECT_TRUE(bytes_equal(c.bytes, sent())) << c.foreground << " on " << c.background;
-        EXPECT_EQ(local_console.attribute(), (c.foreground | (c.background << 4)) & 0xFF);
+        EXPECT_EQ(session.local_console.attribute(), (c.foreground | (c.background << 4)) & 0xFF);
     }
 }
 
 TEST_F(DoorOutput, CursorAndLineEnds) {
-    door_gotoxy(5, 12);
+    door_gotoxy(session, 5, 12);
     EXPECT_TRUE(bytes_equal("\x1b[12;5H", sent()));
     EXPECT_EQ(cursor_column(), 5);
     EXPECT_EQ(cursor_row(), 12);
 
-    door_set_color(14, 1);
+    door_set_color(session, 14, 1);
     sent();
-    door_writeln("");
+    door_writeln(session, "");
     EXPECT_TRUE(bytes_equal("\x1b[0;37;40m\r\n\x1b[0;1;33;44m", sent()));
-    EXPECT_EQ(local_console.attribute(), 0x1E);
+    EXPECT_EQ(session.local_console.attribute(), 0x1E);
 }
 
 TEST_F(DoorOutput, PlainTextCallsSendNoSequences) {
-    call_info.ansi_mode = false;
-    door_gotoxy(5, 12);
-    door_set_color(14, 1);
+    session.call.ansi_mode = false;
+    door_gotoxy(session, 5, 12);
+    door_set_color(session, 14, 1);
     EXPECT_EQ(sent(), "");
-    EXPECT_EQ(local_console.attribute(), 7);
+    EXPECT_EQ(session.local_console.attribute(), 7);
     EXPECT_EQ(cursor_column(), 1);
-    door_writeln("Hi");
-    door_clear_screen();
+    door_writeln(session, "Hi");
+    door_clear_screen(session);
     EXPECT_TRUE(bytes_equal("Hi\r\n\r\f", sent()));
 }
 
 TEST_F(DoorOutput, LocalCallSendsNothingToTheLine) {
-    serial_close();
-    door_writeln("hello");
+    serial_close(session);
+    door_writeln(session, "hello");
     EXPECT_EQ(fake.line.sent, "");
     EXPECT_EQ(row_text(1, 1, 5), "hello");
 }
@@ -102,44 +103,44 @@ TEST_F(DoorOutput, LocalCursorSequences) {
     };
     for (const Case& c : cases) {
         platform.screen.move_cursor(1, 1);
-        local_write(c.bytes);
+        local_write(session, c.bytes);
         EXPECT_EQ(cursor_column(), c.column) << visible(c.bytes);
         EXPECT_EQ(cursor_row(), c.row) << visible(c.bytes);
-        EXPECT_EQ(local_console.pending_length(), 0u);
+        EXPECT_EQ(session.local_console.pending_length(), 0u);
     }
 }
 
 TEST_F(DoorOutput, LocalDroppedAndShownSequences) {
     // ESC [ ; is dropped at the ";", and "5H" then shows as text.
-    local_write("\x1b[;5H");
+    local_write(session, "\x1b[;5H");
     EXPECT_EQ(row_text(1, 1, 2), "5H");
 
     // An ESC followed by "x" shows the ESC glyph and the "x".
     platform.screen.move_cursor(1, 2);
-    local_write("\x1bx");
+    local_write(session, "\x1bx");
     EXPECT_EQ(cell(1, 2).character, 27);
     EXPECT_EQ(cell(2, 2).character, 'x');
 
     // ESC ESC [ 2 J: one ESC glyph, then the window is cleared.
     platform.screen.move_cursor(1, 3);
-    local_write("\x1b\x1b[2J");
+    local_write(session, "\x1b\x1b[2J");
     EXPECT_EQ(cell(1, 3).character, ' ');
     EXPECT_EQ(cell(1, 1).character, ' ');
     EXPECT_EQ(cursor_row(), 1);
 }
 
 TEST_F(DoorOutput, LocalColourParameters) {
-    local_write("\x1b[0;44m\x1b[1;31m");
-    EXPECT_EQ(local_console.attribute(), 0x1C);  // bright red on the blue kept
-    local_write("\x1b[m\x1b[0K");
-    EXPECT_EQ(local_console.attribute(), 0x1C);  // "m" with no parameter goes unanswered
-    local_write("\x1b[0m");
-    EXPECT_EQ(local_console.attribute(), 7);
-    local_write("\x1b[5;33;99m");
-    EXPECT_EQ(local_console.attribute(), 0x86);
+    local_write(session, "\x1b[0;44m\x1b[1;31m");
+    EXPECT_EQ(session.local_console.attribute(), 0x1C);  // bright red on the blue kept
+    local_write(session, "\x1b[m\x1b[0K");
+    EXPECT_EQ(session.local_console.attribute(), 0x1C);  // "m" with no parameter goes unanswered
+    local_write(session, "\x1b[0m");
+    EXPECT_EQ(session.local_console.attribute(), 7);
+    local_write(session, "\x1b[5;33;99m");
+    EXPECT_EQ(session.local_console.attribute(), 0x86);
     // A long run of digits is clamped, never overflowed.
-    local_write("\x1b[99999999999999999999999999999999m");
-    EXPECT_EQ(local_console.attribute(), 0x86);
+    local_write(session, "\x1b[99999999999999999999999999999999m");
+    EXPECT_EQ(session.local_console.attribute(), 0x86);
 }
 
 TEST_F(DoorOutput, LocalControlCharacters) {
@@ -149,55 +150,55 @@ TEST_F(DoorOutput, LocalControlCharacters) {
     } tabs[] = {{"\t", 9}, {"1234567\t", 9}, {"12345678\t", 17}};
     for (const Case& c : tabs) {
         platform.screen.move_cursor(1, 1);
-        local_write(c.bytes);
+        local_write(session, c.bytes);
         EXPECT_EQ(cursor_column(), c.column) << visible(c.bytes);
     }
     platform.screen.move_cursor(1, 2);
-    local_write("\b");
+    local_write(session, "\b");
     EXPECT_EQ(cursor_column(), 1);
-    local_write("ab\b");
+    local_write(session, "ab\b");
     EXPECT_EQ(cursor_column(), 2);
     EXPECT_EQ(row_text(2, 1, 2), "a ");  // the character to the left is erased
-    local_write(std::string(1, '\0'));
+    local_write(session, std::string(1, '\0'));
     EXPECT_EQ(cursor_column(), 2);
 }
 
 TEST_F(DoorOutput, BackspaceInColumnOneStillReachesTheCaller) {
-    door_write("\b");
+    door_write(session, "\b");
     EXPECT_EQ(sent(), "\b");
     EXPECT_EQ(cursor_column(), 1);
 }
 
 TEST_F(DoorOutput, SequenceSplitOverTwoWrites) {
-    door_write("\x1b[1");
-    door_write("2;40H*");
+    door_write(session, "\x1b[1");
+    door_write(session, "2;40H*");
     EXPECT_EQ(cell(40, 12).character, '*');
 }
 
 TEST_F(DoorOutput, WritingScrollsTheDoorWindowNotTheStatusLine) {
     platform.screen.set_cell(1, 24, ScreenCell{'S', 0x70});
-    door_gotoxy(1, 23);
-    door_write("last");
-    door_writeln("");
+    door_gotoxy(session, 1, 23);
+    door_write(session, "last");
+    door_writeln(session, "");
     EXPECT_EQ(row_text(22, 1, 4), "last");
     EXPECT_EQ(cell(1, 24).character, 'S');
     // Eighty characters on the bottom row wrap and scroll once.
-    door_gotoxy(1, 23);
-    door_write(std::string(80, 'x'));
+    door_gotoxy(session, 1, 23);
+    door_write(session, std::string(80, 'x'));
     EXPECT_EQ(row_text(22, 1, 2), "xx");
     EXPECT_EQ(cursor_row(), 23);
 }
 
 TEST_F(DoorOutput, ScreenSaveAndRestoreRoundTrip) {
-    door_gotoxy(3, 4);
-    door_set_color(14, 1);
-    door_write("Keep");
+    door_gotoxy(session, 3, 4);
+    door_set_color(session, 14, 1);
+    door_write(session, "Keep");
     std::vector<uint8_t> buffer;
     screen_save(1, 1, 80, 25, buffer);
     ASSERT_EQ(buffer.size(), 4000u);
     EXPECT_EQ(buffer[(3 * 80 + 2) * 2], 'K');
     EXPECT_EQ(buffer[(3 * 80 + 2) * 2 + 1], 0x1E);
-    door_clear_screen();
+    door_clear_screen(session);
     EXPECT_EQ(cell(3, 4).character, ' ');
     screen_restore(1, 1, 80, 25, buffer);
     EXPECT_EQ(cell(3, 4).character, 'K');

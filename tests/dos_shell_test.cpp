@@ -48,7 +48,7 @@ TEST(DosShell, TheCallerIsToldAndTheScreenComesBack) {
     platform.shell = &shell;
     call.fake.keyboard.type(kAltD);
     call.fake.keyboard.type_at(5000, "Z");
-    EXPECT_EQ(door_get_key(), 'Z');
+    EXPECT_EQ(door_get_key(call.session), 'Z');
 
     const std::string told = kYellow + kGrey + "\r\n" + kYellow +
                              "Your sysop has dropped to DOS....." + kGrey + "\r\n" + kYellow;
@@ -85,7 +85,7 @@ TEST(DosShell, TheShellIsCOMSPECThenSHELLThenTheSystemShell) {
         if (!c.comspec.empty()) call.fake.shell.variables["COMSPEC"] = c.comspec;
         if (!c.shell.empty()) call.fake.shell.variables["SHELL"] = c.shell;
         call.fake.keyboard.type(kAltD + "Z");
-        EXPECT_EQ(door_get_key(), 'Z');
+        EXPECT_EQ(door_get_key(call.session), 'Z');
         EXPECT_EQ(call.fake.shell.programs_run, std::vector<std::string>{c.expected});
     }
 }
@@ -94,7 +94,7 @@ TEST(DosShell, AShellThatCannotStartStillRestoresTheScreen) {
     RemoteCall call(true);
     call.fake.shell.start_fails = true;
     call.fake.keyboard.type(kAltD + "Z");
-    EXPECT_EQ(door_get_key(), 'Z');
+    EXPECT_EQ(door_get_key(call.session), 'Z');
     EXPECT_TRUE(call.fake.shell.programs_run.empty());
     std::string sent = call.sent();
     const std::string back = "\x1b[2J\x1b[H" + welcome_repaint_ansi() + kGrey + " \b\x1b[3;5H";
@@ -109,14 +109,14 @@ TEST(DosShell, ALostGameDirectoryIsARunTimeError) {
     call.fake.shell.directory_change_fails = true;
     call.fake.keyboard.type(kAltD + "Z");
     try {
-        door_get_key();
+        door_get_key(call.session);
         ADD_FAILURE() << "the door went on without its directory";
     } catch (const ProgramEnd& end) {
-        record_program_end(door_session(), end);
+        record_program_end(call.session, end);
         EXPECT_EQ(end.exit_code, static_cast<int>(RuntimeError::kDirectoryLost));
     }
-    ASSERT_EQ(deferred_error_reports.size(), 1u);
-    EXPECT_EQ(deferred_error_reports[0],
+    ASSERT_EQ(call.session.error_reports.size(), 1u);
+    EXPECT_EQ(call.session.error_reports[0],
               "\376 RUN-TIME ERROR 15: cannot return to the game directory /game");
     EXPECT_EQ(call.display.resumes, 1);  // the terminal is the door's again for the report
 }
@@ -125,7 +125,7 @@ TEST(DosShell, WithoutALocalTerminalAltDDoesNothing) {
     RemoteCall call(true);
     platform.shell = nullptr;
     call.fake.keyboard.type(kAltD + "Z");
-    EXPECT_EQ(door_get_key(), 'Z');
+    EXPECT_EQ(door_get_key(call.session), 'Z');
     EXPECT_EQ(call.sent(), "");
     EXPECT_EQ(call.display.suspends, 0);
 }

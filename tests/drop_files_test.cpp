@@ -161,18 +161,17 @@ const Lines kDoor32 = {"2",   "7",  "38400", "Hollow BBS", "17", "Aldric Fenwood
 class DropFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        reset_everything();
         fake.install();
-        call_info.drop_file_path = dir.path() + "/";
+        call.drop_file_path = dir.path() + "/";
     }
 
     // Reads the drop file; returns what reached the local console when the
     // read ended the program ("" when it filled the call record).
     std::string read(BbsType type) {
         try {
-            line = read_drop_file(type);
+            line = read_drop_file(call, type);
         } catch (const ProgramEnd& end) {
-            record_program_end(door_session(), end);
+            record_program_end(session, end);
             EXPECT_EQ(end.exit_code, 0);
             EXPECT_FALSE(fake.keyboard.transcript.empty());
             return fake.keyboard.transcript;
@@ -188,23 +187,25 @@ class DropFileTest : public ::testing::Test {
 
     TempDir dir;
     FakePlatform fake;
-    DropFileLine line;  // what the last read found of the line
+    Session session;
+    CallInfo& call = session.call;  // what the reads fill
+    DropFileLine line;              // what the last read found of the line
 };
 
 TEST_F(DropFileTest, DoorSysAsPackagesWriteIt) {
     dir.write("door.sys", file_of(kDoorSys));
     ASSERT_EQ(read(BbsType::kGap), "");
-    EXPECT_EQ(call_info.com_port, 2);
-    EXPECT_EQ(call_info.baud_rate, 19200);
-    EXPECT_EQ(call_info.node_number, 3);
-    EXPECT_EQ(call_info.user_name, "Aldric Fenwood");
-    EXPECT_EQ(call_info.user_location, "Tharn Hollow, OR");
-    EXPECT_EQ(call_info.user_phone, "555-0101");
-    EXPECT_EQ(call_info.security_level, 110);
-    EXPECT_EQ(call_info.time_limit, 45);
-    EXPECT_TRUE(call_info.ansi_mode);
-    EXPECT_EQ(call_info.alias_name, "Fen");
-    EXPECT_TRUE(call_info.error_correcting);
+    EXPECT_EQ(call.com_port, 2);
+    EXPECT_EQ(call.baud_rate, 19200);
+    EXPECT_EQ(call.node_number, 3);
+    EXPECT_EQ(call.user_name, "Aldric Fenwood");
+    EXPECT_EQ(call.user_location, "Tharn Hollow, OR");
+    EXPECT_EQ(call.user_phone, "555-0101");
+    EXPECT_EQ(call.security_level, 110);
+    EXPECT_EQ(call.time_limit, 45);
+    EXPECT_TRUE(call.ansi_mode);
+    EXPECT_EQ(call.alias_name, "Fen");
+    EXPECT_TRUE(call.error_correcting);
 }
 
 TEST_F(DropFileTest, DoorSysLineEdges) {
@@ -231,36 +232,36 @@ TEST_F(DropFileTest, DoorSysLineEdges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.text + "\"");
-        reset_call_info();
-        call_info.drop_file_path = dir.path() + "/";
+        call = CallInfo{};
+        call.drop_file_path = dir.path() + "/";
         dir.write("DOOR.SYS", file_of(with_line(kDoorSys, c.line, c.text)));
         ASSERT_EQ(read(BbsType::kGap), "");
-        EXPECT_EQ(call_info.com_port, c.com_port);
-        EXPECT_EQ(call_info.baud_rate, c.baud_rate);
-        EXPECT_EQ(call_info.ansi_mode, c.ansi_mode);
-        EXPECT_EQ(call_info.error_correcting, c.error_correcting);
+        EXPECT_EQ(call.com_port, c.com_port);
+        EXPECT_EQ(call.baud_rate, c.baud_rate);
+        EXPECT_EQ(call.ansi_mode, c.ansi_mode);
+        EXPECT_EQ(call.error_correcting, c.error_correcting);
     }
 }
 
 TEST_F(DropFileTest, DorinfoJoinsTheNameParts) {
     dir.write("dorinfo1.def", file_of(kDorinfo));
     ASSERT_EQ(read(BbsType::kRbbs), "");
-    EXPECT_EQ(call_info.com_port, 1);
-    EXPECT_EQ(call_info.baud_rate, 2400);  // from "2400 BAUD,N,8,1"
-    EXPECT_EQ(call_info.user_name, "ALDRIC FENWOOD");
-    EXPECT_EQ(call_info.alias_name, "ALDRIC FENWOOD");
-    EXPECT_EQ(call_info.user_location, "TH HOLLOW");
-    EXPECT_TRUE(call_info.ansi_mode);
-    EXPECT_EQ(call_info.security_level, 110);
-    EXPECT_EQ(call_info.time_limit, 45);
-    EXPECT_EQ(call_info.node_number, 1);  // not in this format: the default
+    EXPECT_EQ(call.com_port, 1);
+    EXPECT_EQ(call.baud_rate, 2400);  // from "2400 BAUD,N,8,1"
+    EXPECT_EQ(call.user_name, "ALDRIC FENWOOD");
+    EXPECT_EQ(call.alias_name, "ALDRIC FENWOOD");
+    EXPECT_EQ(call.user_location, "TH HOLLOW");
+    EXPECT_TRUE(call.ansi_mode);
+    EXPECT_EQ(call.security_level, 110);
+    EXPECT_EQ(call.time_limit, 45);
+    EXPECT_EQ(call.node_number, 1);  // not in this format: the default
 
-    reset_call_info();
-    call_info.drop_file_path = dir.path() + "/";
+    call = CallInfo{};
+    call.drop_file_path = dir.path() + "/";
     dir.write("dorinfo1.def", file_of(with_line(with_line(kDorinfo, 8, ""), 10, "0")));
     ASSERT_EQ(read(BbsType::kRbbs), "");
-    EXPECT_EQ(call_info.user_name, "ALDRIC ");
-    EXPECT_FALSE(call_info.ansi_mode);
+    EXPECT_EQ(call.user_name, "ALDRIC ");
+    EXPECT_FALSE(call.ansi_mode);
 }
 
 TEST_F(DropFileTest, CallinfoRateCodes) {
@@ -273,44 +274,44 @@ TEST_F(DropFileTest, CallinfoRateCodes) {
                           {"", 2400},   {"abc", 2400}, {" 3 ", 9600}, {"3.0", 9600}};
     for (const Case& c : cases) {
         SCOPED_TRACE("code \"" + c.code + "\"");
-        reset_call_info();
-        call_info.drop_file_path = dir.path() + "/";
+        call = CallInfo{};
+        call.drop_file_path = dir.path() + "/";
         dir.write("callinfo.bbs", file_of(with_line(callinfo_lines(), 2, c.code)));
         ASSERT_EQ(read(BbsType::kWc), "");
-        EXPECT_EQ(call_info.baud_rate, c.baud_rate);
+        EXPECT_EQ(call.baud_rate, c.baud_rate);
     }
-    EXPECT_EQ(call_info.user_name, "ALDRIC FENWOOD");
-    EXPECT_EQ(call_info.alias_name, "ALDRIC FENWOOD");
-    EXPECT_EQ(call_info.user_location, "THARN HOLLOW");
-    EXPECT_EQ(call_info.security_level, 110);
-    EXPECT_EQ(call_info.time_limit, 45);
-    EXPECT_TRUE(call_info.ansi_mode);
-    EXPECT_EQ(call_info.user_phone, "555-0101");
-    EXPECT_EQ(call_info.com_port, 1);
-    EXPECT_TRUE(call_info.error_correcting);
-    EXPECT_EQ(call_info.node_number, 2);
+    EXPECT_EQ(call.user_name, "ALDRIC FENWOOD");
+    EXPECT_EQ(call.alias_name, "ALDRIC FENWOOD");
+    EXPECT_EQ(call.user_location, "THARN HOLLOW");
+    EXPECT_EQ(call.security_level, 110);
+    EXPECT_EQ(call.time_limit, 45);
+    EXPECT_TRUE(call.ansi_mode);
+    EXPECT_EQ(call.user_phone, "555-0101");
+    EXPECT_EQ(call.com_port, 1);
+    EXPECT_TRUE(call.error_correcting);
+    EXPECT_EQ(call.node_number, 2);
 
-    reset_call_info();
-    call_info.drop_file_path = dir.path() + "/";
+    call = CallInfo{};
+    call.drop_file_path = dir.path() + "/";
     dir.write("callinfo.bbs",
               file_of(with_line(with_line(callinfo_lines(), 33, "Normal Connection"), 6, "MONO")));
     ASSERT_EQ(read(BbsType::kWc), "");
-    EXPECT_FALSE(call_info.error_correcting);
-    EXPECT_FALSE(call_info.ansi_mode);
+    EXPECT_FALSE(call.error_correcting);
+    EXPECT_FALSE(call.ansi_mode);
 }
 
 TEST_F(DropFileTest, SfdoorsAsPackagesWriteIt) {
     dir.write("sfdoors.dat", file_of(sfdoors_lines()));
     ASSERT_EQ(read(BbsType::kSf), "");
-    EXPECT_EQ(call_info.user_name, "ALDRIC FENWOOD");
-    EXPECT_EQ(call_info.alias_name, "ALDRIC FENWOOD");
-    EXPECT_EQ(call_info.baud_rate, 9600);
-    EXPECT_EQ(call_info.com_port, 2);
-    EXPECT_EQ(call_info.time_limit, 45);
-    EXPECT_TRUE(call_info.ansi_mode);
-    EXPECT_EQ(call_info.security_level, 110);
-    EXPECT_TRUE(call_info.error_correcting);
-    EXPECT_EQ(call_info.node_number, 4);
+    EXPECT_EQ(call.user_name, "ALDRIC FENWOOD");
+    EXPECT_EQ(call.alias_name, "ALDRIC FENWOOD");
+    EXPECT_EQ(call.baud_rate, 9600);
+    EXPECT_EQ(call.com_port, 2);
+    EXPECT_EQ(call.time_limit, 45);
+    EXPECT_TRUE(call.ansi_mode);
+    EXPECT_EQ(call.security_level, 110);
+    EXPECT_TRUE(call.error_correcting);
+    EXPECT_EQ(call.node_number, 4);
 }
 
 TEST_F(DropFileTest, ChainTxtTimeLeftInSeconds) {
@@ -327,32 +328,32 @@ TEST_F(DropFileTest, ChainTxtTimeLeftInSeconds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("seconds \"" + c.seconds + "\"");
-        reset_call_info();
-        call_info.drop_file_path = dir.path() + "/";
+        call = CallInfo{};
+        call.drop_file_path = dir.path() + "/";
         dir.write("chain.txt", file_of(with_line(chain_lines(), 16, c.seconds)));
         ASSERT_EQ(read(BbsType::kWwiv), "");
-        EXPECT_EQ(call_info.time_limit, c.time_limit);
+        EXPECT_EQ(call.time_limit, c.time_limit);
     }
-    EXPECT_EQ(call_info.alias_name, "Fen");
-    EXPECT_EQ(call_info.user_name, "Aldric Fenwood");
-    EXPECT_EQ(call_info.security_level, 110);
-    EXPECT_TRUE(call_info.ansi_mode);
-    EXPECT_EQ(call_info.baud_rate, 38400);
-    EXPECT_EQ(call_info.com_port, 1);
+    EXPECT_EQ(call.alias_name, "Fen");
+    EXPECT_EQ(call.user_name, "Aldric Fenwood");
+    EXPECT_EQ(call.security_level, 110);
+    EXPECT_TRUE(call.ansi_mode);
+    EXPECT_EQ(call.baud_rate, 38400);
+    EXPECT_EQ(call.com_port, 1);
 }
 
 TEST_F(DropFileTest, TribbsAsPackagesWriteIt) {
     dir.write("tribbs.sys", file_of(tribbs_lines()));
     ASSERT_EQ(read(BbsType::kTribbs), "");
-    EXPECT_EQ(call_info.user_name, "Aldric Fenwood");
-    EXPECT_EQ(call_info.security_level, 110);
-    EXPECT_TRUE(call_info.ansi_mode);
-    EXPECT_EQ(call_info.time_limit, 45);
-    EXPECT_EQ(call_info.node_number, 3);
-    EXPECT_EQ(call_info.com_port, 1);
-    EXPECT_EQ(call_info.baud_rate, 57600);
-    EXPECT_TRUE(call_info.error_correcting);
-    EXPECT_EQ(call_info.alias_name, "Fen");
+    EXPECT_EQ(call.user_name, "Aldric Fenwood");
+    EXPECT_EQ(call.security_level, 110);
+    EXPECT_TRUE(call.ansi_mode);
+    EXPECT_EQ(call.time_limit, 45);
+    EXPECT_EQ(call.node_number, 3);
+    EXPECT_EQ(call.com_port, 1);
+    EXPECT_EQ(call.baud_rate, 57600);
+    EXPECT_TRUE(call.error_correcting);
+    EXPECT_EQ(call.alias_name, "Fen");
 }
 
 TEST_F(DropFileTest, Door32AsPackagesWriteIt) {
@@ -360,14 +361,14 @@ TEST_F(DropFileTest, Door32AsPackagesWriteIt) {
     ASSERT_EQ(read(BbsType::kDoor32), "");
     EXPECT_EQ(line.comm_type, 2);
     EXPECT_EQ(line.handle, 7);
-    EXPECT_EQ(call_info.baud_rate, 38400);
-    EXPECT_EQ(call_info.user_name, "Aldric Fenwood");
-    EXPECT_EQ(call_info.alias_name, "Fen");
-    EXPECT_EQ(call_info.security_level, 90);
-    EXPECT_EQ(call_info.time_limit, 45);
-    EXPECT_TRUE(call_info.ansi_mode);
-    EXPECT_EQ(call_info.node_number, 3);
-    EXPECT_EQ(call_info.com_port, 0);
+    EXPECT_EQ(call.baud_rate, 38400);
+    EXPECT_EQ(call.user_name, "Aldric Fenwood");
+    EXPECT_EQ(call.alias_name, "Fen");
+    EXPECT_EQ(call.security_level, 90);
+    EXPECT_EQ(call.time_limit, 45);
+    EXPECT_TRUE(call.ansi_mode);
+    EXPECT_EQ(call.node_number, 3);
+    EXPECT_EQ(call.com_port, 0);
 }
 
 TEST_F(DropFileTest, Door32TimeAndEmulation) {
@@ -386,12 +387,12 @@ TEST_F(DropFileTest, Door32TimeAndEmulation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("line " + std::to_string(c.line) + " \"" + c.text + "\"");
-        reset_call_info();
-        call_info.drop_file_path = dir.path() + "/";
+        call = CallInfo{};
+        call.drop_file_path = dir.path() + "/";
         dir.write("door32.sys", file_of(with_line(kDoor32, c.line, c.text)));
         ASSERT_EQ(read(BbsType::kDoor32), "");
-        EXPECT_EQ(call_info.time_limit, c.time_limit);
-        EXPECT_EQ(call_info.ansi_mode, c.ansi_mode);
+        EXPECT_EQ(call.time_limit, c.time_limit);
+        EXPECT_EQ(call.ansi_mode, c.ansi_mode);
     }
 }
 
@@ -400,7 +401,7 @@ TEST_F(DropFileTest, Door32WithoutAHandleNamesNoLine) {
     ASSERT_EQ(read(BbsType::kDoor32), "");
     EXPECT_EQ(line.comm_type, 0);
     EXPECT_EQ(line.handle, -1);
-    EXPECT_EQ(call_info.user_name, "");
+    EXPECT_EQ(call.user_name, "");
 }
 
 // The reading rules, shown on DORINFO1.DEF (whose numbers sit on lines 5, 11
@@ -435,21 +436,21 @@ TEST_F(DropFileTest, LineEndsCtrlZAndMissingLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        reset_call_info();
-        call_info.drop_file_path = dir.path() + "/";
+        call = CallInfo{};
+        call.drop_file_path = dir.path() + "/";
         dir.write("DORINFO1.DEF", c.bytes);
         ASSERT_EQ(read(BbsType::kRbbs), "");
-        EXPECT_EQ(call_info.user_name, c.user_name);
-        EXPECT_EQ(call_info.security_level, c.security_level);
-        EXPECT_EQ(call_info.time_limit, c.time_limit);
+        EXPECT_EQ(call.user_name, c.user_name);
+        EXPECT_EQ(call.security_level, c.security_level);
+        EXPECT_EQ(call.time_limit, c.time_limit);
     }
 }
 
 TEST_F(DropFileTest, TextLinesStopAt255Characters) {
     dir.write("door.sys", file_of(with_line(kDoorSys, 10, std::string(300, 'n'))));
     ASSERT_EQ(read(BbsType::kGap), "");
-    EXPECT_EQ(call_info.user_name, std::string(255, 'n'));
-    EXPECT_EQ(call_info.user_location, "Tharn Hollow, OR");
+    EXPECT_EQ(call.user_name, std::string(255, 'n'));
+    EXPECT_EQ(call.user_location, "Tharn Hollow, OR");
 }
 
 // The directory as configured (never upper-cased: Linux paths keep their
@@ -479,7 +480,7 @@ TEST_F(DropFileTest, MissingDropFiles) {
     }
     // A directory that is not there is named as such.
     fake.keyboard.transcript.clear();
-    call_info.drop_file_path = dir.path() + "/Node1/";
+    call.drop_file_path = dir.path() + "/Node1/";
     EXPECT_TRUE(bytes_equal(error_shown("\376 ERROR: DOOR.SYS not found: the directory " +
                                         dir.path() + "/Node1/ does not exist!"),
                             read(BbsType::kGap)));
@@ -510,8 +511,8 @@ TEST_F(DropFileTest, ANumberThatIsNotANumber) {
             SCOPED_TRACE(std::string(c.file) + " line " + std::to_string(c.line) + " \"" + garbage +
                          "\"");
             fake.keyboard.transcript.clear();
-            reset_call_info();
-            call_info.drop_file_path = dir.path() + "/";
+            call = CallInfo{};
+            call.drop_file_path = dir.path() + "/";
             dir.write(c.file, file_of(with_line(c.lines, c.line, garbage)));
             std::string message = c.message;
             message.replace(message.find('%'), 1, shown_path());
@@ -531,26 +532,26 @@ TEST_F(DropFileTest, NamesMatchWithoutRegardToCase) {
     namespace fs = std::filesystem;
     dir.write("Door.Sys", file_of(with_line(kDoorSys, 10, "Mixed Case")));
     ASSERT_EQ(read(BbsType::kGap), "");
-    EXPECT_EQ(call_info.user_name, "Mixed Case");
+    EXPECT_EQ(call.user_name, "Mixed Case");
 
     // Of two other spellings, the one written last is this call's.
     dir.write("door.sys", file_of(with_line(kDoorSys, 10, "Lower Case")));
     fs::file_time_type now = fs::last_write_time(dir.path() + "/Door.Sys");
     fs::last_write_time(dir.path() + "/door.sys", now + std::chrono::seconds(5));
     ASSERT_EQ(read(BbsType::kGap), "");
-    EXPECT_EQ(call_info.user_name, "Lower Case");
+    EXPECT_EQ(call.user_name, "Lower Case");
 
     // The exact name wins over any other spelling, even a newer one.
     dir.write("DOOR.SYS", file_of(with_line(kDoorSys, 10, "Upper Case")));
     fs::last_write_time(dir.path() + "/DOOR.SYS", now - std::chrono::seconds(5));
     ASSERT_EQ(read(BbsType::kGap), "");
-    EXPECT_EQ(call_info.user_name, "Upper Case");
+    EXPECT_EQ(call.user_name, "Upper Case");
 }
 
 TEST_F(DropFileTest, DorinfoOfAnotherNode) {
     dir.write("dorinfo2.def", file_of(with_line(kDorinfo, 7, "NODE2")));
     ASSERT_EQ(read(BbsType::kRbbs), "");
-    EXPECT_EQ(call_info.user_name, "NODE2 FENWOOD");
+    EXPECT_EQ(call.user_name, "NODE2 FENWOOD");
 
     // Its read error names the file that was read.
     fake.keyboard.transcript.clear();
@@ -562,7 +563,7 @@ TEST_F(DropFileTest, DorinfoOfAnotherNode) {
     // DORINFO1.DEF, when there, is the one read.
     dir.write("DORINFO1.DEF", file_of(with_line(kDorinfo, 7, "NODE1")));
     ASSERT_EQ(read(BbsType::kRbbs), "");
-    EXPECT_EQ(call_info.user_name, "NODE1 FENWOOD");
+    EXPECT_EQ(call.user_name, "NODE1 FENWOOD");
 }
 
 TEST_F(DropFileTest, TwoOtherDorinfoFilesAreNotChosenBetween) {
@@ -614,17 +615,17 @@ class PcboardTest : public DropFileTest {
 TEST_F(PcboardTest, ReadsBothRecords) {
     write_files(" 2400", 2);
     ASSERT_EQ(read(BbsType::kPcb), "");
-    EXPECT_TRUE(call_info.error_correcting);
-    EXPECT_TRUE(call_info.ansi_mode);
-    EXPECT_EQ(call_info.baud_rate, 2400);
-    EXPECT_EQ(call_info.user_name, "ALDRIC FENWOOD");  // NUL padding trimmed
-    EXPECT_EQ(call_info.alias_name, "ALDRIC FENWOOD");
-    EXPECT_EQ(call_info.time_limit, -45);
-    EXPECT_EQ(call_info.node_number, 5);
-    EXPECT_EQ(call_info.com_port, 2);
-    EXPECT_EQ(call_info.user_location, "THARN HOLLOW");
-    EXPECT_EQ(call_info.user_phone, "555-0101");
-    EXPECT_EQ(call_info.security_level, 200);
+    EXPECT_TRUE(call.error_correcting);
+    EXPECT_TRUE(call.ansi_mode);
+    EXPECT_EQ(call.baud_rate, 2400);
+    EXPECT_EQ(call.user_name, "ALDRIC FENWOOD");  // NUL padding trimmed
+    EXPECT_EQ(call.alias_name, "ALDRIC FENWOOD");
+    EXPECT_EQ(call.time_limit, -45);
+    EXPECT_EQ(call.node_number, 5);
+    EXPECT_EQ(call.com_port, 2);
+    EXPECT_EQ(call.user_location, "THARN HOLLOW");
+    EXPECT_EQ(call.user_phone, "555-0101");
+    EXPECT_EQ(call.security_level, 200);
 }
 
 TEST_F(PcboardTest, ConnectRateText) {
@@ -638,8 +639,8 @@ TEST_F(PcboardTest, ConnectRateText) {
         SCOPED_TRACE(visible(c.text));
         write_files(c.text, 1);
         ASSERT_EQ(read(BbsType::kPcb), "");
-        EXPECT_EQ(call_info.baud_rate, c.baud_rate);
-        EXPECT_EQ(call_info.security_level, 10);
+        EXPECT_EQ(call.baud_rate, c.baud_rate);
+        EXPECT_EQ(call.security_level, 10);
     }
 }
 
@@ -697,16 +698,17 @@ class CallerLineChoiceTest : public ::testing::Test {
     int run(const std::string& bbs_type, const std::string& drop_name,
             const std::string& drop_bytes, std::vector<std::string> options,
             const std::string& locked = "0") {
-        reset_everything();
+        session.reset();
         fake.install();
         dir.write("node1/" + drop_name, drop_bytes);
         dir.write("door.cfg", bbs_type + "\n" + dir.path() + "/node1\n\n\n" + locked + "\n");
         options.insert(options.begin(), "door.cfg");
-        return door_main(options, [](Session&) {});
+        return run_door(session, options, [](Session&) {});
     }
 
     TempDir dir;
     FakePlatform fake{FakePlatform::Options{true, false, true}};
+    Session session;  // the door's, made fresh by each run
 };
 
 TEST_F(CallerLineChoiceTest, CommandLineWinsOverTheDropFile) {
@@ -833,7 +835,7 @@ TEST_F(CallerLineChoiceTest, CommandLineWinsOverTheDropFile) {
         fake.lines_opened = 0;
         std::filesystem::remove_all(dir.path() + "/node1");
         ASSERT_EQ(run(c.type, c.name, c.bytes, c.options), 0);
-        ASSERT_TRUE(deferred_error_reports.empty()) << deferred_error_reports.front();
+        ASSERT_TRUE(session.error_reports.empty()) << session.error_reports.front();
         ASSERT_EQ(fake.lines_opened, 1);
         EXPECT_EQ(fake.line_opened.kind, c.kind);
         EXPECT_EQ(fake.line_opened.device, c.device);
@@ -854,7 +856,7 @@ TEST_F(CallerLineChoiceTest, LockedRateProgramsTheSerialLine) {
     ASSERT_EQ(fake.lines_opened, 1);
     EXPECT_EQ(fake.line_opened.device, "/dev/ttyS1");
     EXPECT_EQ(fake.line_opened.rate, 57600);
-    EXPECT_EQ(call_info.baud_rate, 19200);
+    EXPECT_EQ(session.call.baud_rate, 19200);
 }
 
 TEST_F(CallerLineChoiceTest, NoUsablePortIsALocalCall) {
@@ -876,7 +878,7 @@ TEST_F(CallerLineChoiceTest, NoUsablePortIsALocalCall) {
         fake.lines_opened = 0;
         std::filesystem::remove_all(dir.path() + "/node1");
         ASSERT_EQ(run(c.type, c.name, c.bytes, {}), 0);
-        ASSERT_TRUE(deferred_error_reports.empty()) << deferred_error_reports.front();
+        ASSERT_TRUE(session.error_reports.empty()) << session.error_reports.front();
         EXPECT_EQ(fake.lines_opened, 0);
         EXPECT_FALSE(remote_mode());
     }
@@ -884,8 +886,8 @@ TEST_F(CallerLineChoiceTest, NoUsablePortIsALocalCall) {
 
 TEST_F(CallerLineChoiceTest, ADropFileErrorEndsTheDoorQuietly) {
     ASSERT_EQ(run("WWIV", "chain.txt", file_of(with_line(chain_lines(), 11, "abc")), {}), 0);
-    ASSERT_EQ(deferred_error_reports.size(), 1u);
-    EXPECT_EQ(deferred_error_reports[0],
+    ASSERT_EQ(session.error_reports.size(), 1u);
+    EXPECT_EQ(session.error_reports[0],
               "\376 ERROR reading from file: " + dir.path() + "/node1/chain.txt!");
     EXPECT_EQ(fake.lines_opened, 0);
     EXPECT_EQ(fake.keyboard.transcript.find("\a\a\376 ERROR reading"), 0u);

@@ -35,25 +35,25 @@ std::string random_image(std::mt19937& random) {
 }  // namespace
 
 TEST(EconomyFuzz, RandomSaveFilesSurviveEveryPlayersTurnStart) {
-    reset_everything();
     FakePlatform fake;
     fake.install();
     TempDir dir;  // the news log
+    TestWorld test;
     std::mt19937 random(20261218);
     for (int round = 0; round < 300; ++round) {
         std::string image = random_image(random);
-        ASSERT_TRUE(deserialise_game(image, game));
-        GameState loaded = game;
+        ASSERT_TRUE(deserialise_game(image, test.world));
+        GameState loaded = test.world;
         GameState again;
         ASSERT_TRUE(deserialise_game(serialise_game(loaded), again));
         ASSERT_TRUE(again == loaded) << round;
         for (int16_t player = 1; player <= kPlayerSlots; ++player)
-            turn_start_economy(game, test_dice(), player);
+            turn_start_economy(test.world, test.dice, player);
         // An owner outside 1..10 takes no turn: its units keep the moves the
         // file gave them unless an event removed or converted them.
         for (int x = 1; x <= kMapSize; ++x)
             for (int y = 1; y <= kMapSize; ++y) {
-                const MapCell& cell = cell_at(x, y);
+                const MapCell& cell = test.cell_at(x, y);
                 const MapCell& before = loaded.map[x - 1][y - 1];
                 if (before.owner > kPlayerSlots && cell.owner == before.owner &&
                     cell.unit == before.unit) {

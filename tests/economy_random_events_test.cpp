@@ -7,12 +7,9 @@
 
 namespace {
 
-class RandomEvents : public ::testing::Test {
+class RandomEvents : public ::testing::Test, public EconomyWorld {
   protected:
-    void SetUp() override {
-        reset_everything();
-        fake.install();
-    }
+    void SetUp() override { fake.install(); }
     std::string news() const { return dir.read("EVENTS.DAT"); }
     FakePlatform fake;
     TempDir dir;
@@ -27,13 +24,13 @@ const char* const kDrake = "  An Army cowers before a Drake!\r\n";
 
 TEST_F(RandomEvents, OgresDesertOnAOne) {
     for (int face = 1; face <= 6; ++face) {
-        game = GameState{};
+        world = GameState{};
         place_unit(10, 10, 1, 'o').moves = 1;
         MapCell& keep = place_unit(20, 20, 1, 'o', 'K');
         keep.moves = 1;
         place_unit(21, 20, 2, 'i');  // Ogres never touch an enemy
         next_dice({face, face});
-        random_events(game, test_dice(), 1);
+        random_events(world, dice, 1);
         bool deserts = face == 1;
         EXPECT_EQ(cell_at(10, 10).unit, deserts ? '-' : 'o');
         EXPECT_EQ(cell_at(10, 10).owner, deserts ? 0 : 1);  // empty land is left to nobody
@@ -54,7 +51,7 @@ TEST_F(RandomEvents, PaladinsConvertEnemyUnitsWithTheirCity) {
     place_unit(11, 11, 2, 'c');
     // Rolls in neighbourhood order: (9, 9), (11, 10), (11, 11).
     next_dice({1, 1, 2});
-    random_events(game, test_dice(), 1);
+    random_events(world, dice, 1);
     EXPECT_EQ(cell_at(9, 9).owner, 1);
     EXPECT_EQ(cell_at(11, 10).owner, 1);
     EXPECT_EQ(cell_at(11, 10).unit, 'k');
@@ -73,7 +70,7 @@ TEST_F(RandomEvents, DireWolvesFrightenOnAOne) {
     place_unit(10, 11, 2, 'k', 'M');  // a Mill keeps its owner
     place_unit(11, 11, 2, 'i');       // survives its roll
     next_dice({1, 1, 4});
-    random_events(game, test_dice(), 1);
+    random_events(world, dice, 1);
     EXPECT_EQ(cell_at(9, 10).unit, '-');
     EXPECT_EQ(cell_at(9, 10).moves, 0);
     EXPECT_EQ(cell_at(9, 10).owner, 0);    // empty water: nobody's
@@ -91,7 +88,7 @@ TEST_F(RandomEvents, DrakeFrightensOnOneToThree) {
     place_unit(11, 10, 2, 'a', '#');  // so does impassable ground
     place_unit(11, 11, 2, 'c');
     next_dice({3, 2, 1, 4});  // in neighbourhood order
-    random_events(game, test_dice(), 1);
+    random_events(world, dice, 1);
     EXPECT_EQ(cell_at(9, 9).unit, '-');
     EXPECT_EQ(cell_at(9, 9).owner, 0);
     EXPECT_EQ(cell_at(9, 11).unit, '-');
@@ -105,22 +102,22 @@ TEST_F(RandomEvents, DrakeFrightensOnOneToThree) {
 
 TEST_F(RandomEvents, OuterRingIsNeverASource) {
     for (auto [x, y] : {std::pair{1, 10}, {50, 10}, {10, 1}, {10, 50}}) {
-        game = GameState{};
+        world = GameState{};
         place_unit(x, y, 1, 'D');
         for (int nx = x - 1; nx <= x + 1; ++nx)
             for (int ny = y - 1; ny <= y + 1; ++ny)
                 if (on_map(nx, ny) && (nx != x || ny != y)) place_unit(nx, ny, 2, 'i');
         place_unit(x, y, 1, 'o');
-        uint32_t seed = random_seed();
-        random_events(game, test_dice(), 1);
+        uint32_t seed = dice.seed;
+        random_events(world, dice, 1);
         EXPECT_EQ(draws_since(seed), 0) << x << "," << y;
     }
     // From inside, a unit on the ring can be frightened.
-    game = GameState{};
+    world = GameState{};
     place_unit(2, 2, 1, 'D');
     place_unit(1, 1, 2, 'i');
     next_dice({1});
-    random_events(game, test_dice(), 1);
+    random_events(world, dice, 1);
     EXPECT_EQ(cell_at(1, 1).unit, '-');
     EXPECT_TRUE(bytes_equal(kDrake, news()));
 }
@@ -132,7 +129,7 @@ TEST_F(RandomEvents, ConvertedUnitActsLaterInThePass) {
     place_unit(11, 11, 2, 'D');
     place_unit(12, 12, 2, 'i');
     next_dice({1, 2});
-    random_events(game, test_dice(), 1);
+    random_events(world, dice, 1);
     EXPECT_EQ(cell_at(11, 11).owner, 1);
     EXPECT_EQ(cell_at(12, 12).unit, '-');
     EXPECT_TRUE(bytes_equal(std::string(kConverted) + kDrake, news()));
@@ -143,8 +140,8 @@ TEST_F(RandomEvents, OtherUnitsCauseNothing) {
     place_unit(11, 10, 2, 'i');
     place_unit(20, 20, 2, 'D');  // an enemy Drake does nothing on this player's turn
     place_unit(21, 20, 1, 'i');
-    uint32_t seed = random_seed();
-    random_events(game, test_dice(), 1);
+    uint32_t seed = dice.seed;
+    random_events(world, dice, 1);
     EXPECT_EQ(draws_since(seed), 0);
     EXPECT_FALSE(dir.exists("EVENTS.DAT"));
 }
@@ -155,7 +152,7 @@ TEST_F(RandomEvents, RunAtTheEndOfTheEconomy) {
     player_slot(1).arcane_pool = 20;
     place_unit(21, 20, 2, 'i', '~');
     next_dice({0, 1});  // the unrest roll of the settlement, then the Drake's
-    turn_start_economy(game, test_dice(), 1);
+    turn_start_economy(world, dice, 1);
     EXPECT_EQ(s.unit, 'D');
     EXPECT_EQ(cell_at(21, 20).unit, '-');
     EXPECT_TRUE(bytes_equal(kDrake, news()));

@@ -7,10 +7,9 @@
 
 namespace {
 
-class Economy : public ::testing::Test {
+class Economy : public ::testing::Test, public EconomyWorld {
   protected:
     void SetUp() override {
-        reset_everything();
         fake.install();
         player_slot(1).name = "ALICE";
         player_slot(1).status = "ACTIVE";
@@ -58,7 +57,7 @@ TEST_F(Economy, GrowthAndLocalProduction) {
         {50, 32767, 0, 1, 55, 3},
     };
     for (const Case& c : cases) {
-        game = GameState{};
+        world = GameState{};
         player_slot(1).social = static_cast<int16_t>(c.social);
         settle(20, 20, 1, c.population);
         const int ring[8][2] = {{19, 19}, {20, 19}, {21, 19}, {19, 20},
@@ -67,7 +66,7 @@ TEST_F(Economy, GrowthAndLocalProduction) {
         for (int i = 0; i < c.water; ++i, ++at) cell_at(ring[at][0], ring[at][1]).terrain = '~';
         for (int i = 0; i < c.own_mills; ++i, ++at)
             place_unit(ring[at][0], ring[at][1], 1, '-', 'M');
-        turn_start_economy(game, test_dice(), 1);
+        turn_start_economy(world, dice, 1);
         const MapCell& s = cell_at(20, 20);
         EXPECT_EQ(s.population, c.expected_population) << c.population << "/" << c.social;
         EXPECT_EQ(s.production, c.expected_production) << c.population << "/" << c.social;
@@ -82,7 +81,7 @@ TEST_F(Economy, GroundAroundAddsProductionAndOnlyOwnMillsCount) {
     place_unit(19, 20, 0, '-', 'M');  // nobody's Mill
     place_unit(21, 21, 1, '-', 'M');  // an own Mill: +1 production, +1 growth
     cell_at(19, 21).terrain = 'K';
-    turn_start_economy(game, test_dice(), 1);
+    turn_start_economy(world, dice, 1);
     EXPECT_EQ(cell_at(20, 20).population, 52);
     EXPECT_EQ(cell_at(20, 20).production, 1 + 2 + 1 + 52 / 20);
 }
@@ -99,20 +98,20 @@ TEST_F(Economy, UnrestThresholds) {
                           {1000, 1000}, {2499, 1000}, {2500, 2500}, {30000, 2500}};
     for (const Case& c : cases)
         for (int social : {c.threshold, c.threshold - 1}) {
-            game = GameState{};
+            world = GameState{};
             player_slot(1).social = static_cast<int16_t>(social);
             settle(20, 20, 1, c.population).unit = 'i';
             cell_at(21, 20).terrain = '~';  // no spreading onto the neighbours
-            turn_start_economy(game, test_dice(), 1);
+            turn_start_economy(world, dice, 1);
             bool shrank = cell_at(20, 20).population < c.population;
             EXPECT_EQ(shrank, social < c.threshold) << c.population << " at Social " << social;
         }
     // A negative population wants 2500; it does not grow either way.
     for (int social : {2500, 2499}) {
-        game = GameState{};
+        world = GameState{};
         player_slot(1).social = static_cast<int16_t>(social);
         settle(20, 20, 1, -5).unit = 'i';
-        turn_start_economy(game, test_dice(), 1);
+        turn_start_economy(world, dice, 1);
         EXPECT_EQ(cell_at(20, 20).population != -5, social < 2500) << social;
     }
 }
@@ -135,12 +134,12 @@ TEST_F(Economy, RevoltAndUnrest) {
         {1, 32, '-', 1, 103},  // 150 x 0.68 is 102 exactly, 101.99.. in double: 101, +2
     };
     for (const Case& c : cases) {
-        game = GameState{};
+        world = GameState{};
         player_slot(1).social = 10;
         settle(20, 20, 1, 150).unit = c.unit;
         // The revolt die, then the unrest draw of 20.
         choose_draws({static_cast<uint16_t>(c.face - 1), static_cast<uint16_t>(c.r - 20)});
-        turn_start_economy(game, test_dice(), 1);
+        turn_start_economy(world, dice, 1);
         EXPECT_EQ(cell_at(20, 20).owner, c.owner_after) << c.face << "/" << c.r;
         EXPECT_EQ(cell_at(20, 20).population, c.population_after) << c.face << "/" << c.r;
     }
@@ -153,7 +152,7 @@ TEST_F(Economy, EveryOwnedSquareRollsTheRevoltDie) {
     place_unit(10, 10, 1, 'k');
     settle(20, 20, 1, 150);
     next_dice({1, 6});
-    turn_start_economy(game, test_dice(), 1);
+    turn_start_economy(world, dice, 1);
     EXPECT_EQ(cell_at(20, 20).owner, 0);
 }
 
@@ -166,7 +165,7 @@ TEST_F(Economy, NegativeSocialMillMultiplierIsFour) {
     // the Mill's square rolls too (a 1: it stays the player's) and is in
     // unrest with no one to lose.
     choose_draws({0, 0, 0, 0});
-    turn_start_economy(game, test_dice(), 1);
+    turn_start_economy(world, dice, 1);
     EXPECT_EQ(cell_at(20, 20).population, 40 + 1 + 4);
 }
 
@@ -174,7 +173,7 @@ TEST_F(Economy, NegativeSocialMillMultiplierIsFour) {
 // own land around it; at exactly 250 it does not.
 TEST_F(Economy, SpreadingAbove250) {
     for (int population : {250, 251}) {
-        game = GameState{};
+        world = GameState{};
         player_slot(1).social = 100;
         settle(20, 20, 1, population);
         place_unit(19, 19, 1, 'i');      // own unit on empty land: becomes a settlement
@@ -183,7 +182,7 @@ TEST_F(Economy, SpreadingAbove250) {
         settle(19, 20, 0, 50, 's', 10);  // nobody's Village: not claimed
         cell_at(21, 20).terrain = '~';   // water: not claimed (and adds growth)
         // (19, 21), (20, 21), (21, 21) are free land.
-        turn_start_economy(game, test_dice(), 1);
+        turn_start_economy(world, dice, 1);
         bool spreads = population > 250;
         EXPECT_EQ(cell_at(20, 20).population, population + 3 + 1 + (spreads ? 1 : 0));
         EXPECT_EQ(cell_at(19, 19).population, spreads ? 1 : 0);
@@ -207,7 +206,7 @@ TEST_F(Economy, PopulationCapAppliesOnce) {
     player_slot(1).social = 2500;
     settle(20, 20, 1, 29990);
     settle(21, 20, 1, 25000);
-    turn_start_economy(game, test_dice(), 1);
+    turn_start_economy(world, dice, 1);
     EXPECT_EQ(cell_at(20, 20).population, 30000 + 25000 / 250);
     EXPECT_EQ(cell_at(21, 20).population, 25000 + 251 + 29990 / 250 + 100);
 }
@@ -239,11 +238,11 @@ TEST_F(Economy, BuildPrices) {
         {'-', 100, 0, 0, '-', 102, 5, 1},
     };
     for (const Case& c : cases) {
-        game = GameState{};
+        world = GameState{};
         player_slot(1).social = 20;  // no unrest at 100
         player_slot(1).arcane_pool = static_cast<int16_t>(c.pool);
         settle(20, 20, 1, c.population, c.build, c.production);
-        turn_start_economy(game, test_dice(), 1);
+        turn_start_economy(world, dice, 1);
         const MapCell& s = cell_at(20, 20);
         std::string row = std::string(1, c.build) + " " + std::to_string(c.population);
         EXPECT_EQ(s.unit, c.unit_after) << row;
@@ -257,7 +256,7 @@ TEST_F(Economy, BuildPrices) {
 TEST_F(Economy, UnitOnTheSquareBlocksTheBuild) {
     player_slot(1).social = 20;
     settle(20, 20, 1, 100, 'i', 50).unit = 'k';
-    turn_start_economy(game, test_dice(), 1);
+    turn_start_economy(world, dice, 1);
     EXPECT_EQ(cell_at(20, 20).unit, 'k');
     EXPECT_EQ(cell_at(20, 20).production, 50 + 102 / 20);
     EXPECT_EQ(cell_at(20, 20).moves, 2);
@@ -277,11 +276,11 @@ TEST_F(Economy, StudyKeepsTheRemainder) {
         {'!', -27, &PlayerSlot::military, -2, -7},  // truncation toward zero
     };
     for (const Case& c : cases) {
-        game = GameState{};
+        world = GameState{};
         player_slot(1).social = 100;                  // above any threshold used here
         settle(20, 20, 1, 9, c.build, c.production);  // grows to 10: no income
         int16_t before = player_slot(1).*c.science;
-        turn_start_economy(game, test_dice(), 1);
+        turn_start_economy(world, dice, 1);
         EXPECT_EQ(player_slot(1).*c.science - before, c.gained) << c.production;
         EXPECT_EQ(cell_at(20, 20).production, c.production_after) << c.production;
     }
@@ -293,7 +292,7 @@ TEST_F(Economy, PoolIncomeFromPopulationAndKeeps) {
     place_unit(31, 30, 2, '-', 'K');  // not the player's
     settle(40, 40, 1, 299);           // grows to 302: 3 points
     player_slot(1).social = 100;
-    turn_start_economy(game, test_dice(), 1);
+    turn_start_economy(world, dice, 1);
     EXPECT_EQ(player_slot(1).arcane_pool, 5 + 5 + 3);
 }
 
@@ -302,7 +301,7 @@ TEST_F(Economy, FirstTurnVillage) {
     settle(20, 20, 1, 50, 's', 0).unit = 'S';
     cell_at(19, 20).terrain = '~';
     cell_at(20, 21).terrain = '~';
-    turn_start_economy(game, test_dice(), 1);
+    turn_start_economy(world, dice, 1);
     const MapCell& s = cell_at(20, 20);
     EXPECT_EQ(s.population, 53);
     EXPECT_EQ(s.production, 2);
@@ -312,13 +311,13 @@ TEST_F(Economy, FirstTurnVillage) {
 }
 
 TEST_F(Economy, OnlyThePlayersSquaresChange) {
-    generate_world(game, test_dice());
+    generate_world(world, dice);
     settle(5, 5, 2, 300, 'i', 40).moves = 0;  // another player's Town
     place_unit(6, 6, 2, 'k').moves = 0;
-    GameState before = game;
-    uint32_t seed = random_seed();
-    turn_start_economy(game, test_dice(), 1);
-    EXPECT_TRUE(game == before);
+    GameState before = world;
+    uint32_t seed = dice.seed;
+    turn_start_economy(world, dice, 1);
+    EXPECT_TRUE(world == before);
     EXPECT_EQ(draws_since(seed), 0);  // no square of the player, no dice
 }
 
@@ -328,7 +327,7 @@ TEST_F(Economy, UnitsGetTheirMovesAndEmptySquaresNone) {
     place_unit(12, 10, 1, '-', 'K').moves = 7;
     place_unit(13, 10, 2, 'D').moves = 1;  // another player's unit keeps its moves
     next_dice({0, 0, 0});
-    turn_start_economy(game, test_dice(), 1);
+    turn_start_economy(world, dice, 1);
     EXPECT_EQ(cell_at(10, 10).moves, 4);
     EXPECT_EQ(cell_at(11, 10).moves, 3);
     EXPECT_EQ(cell_at(12, 10).moves, 0);

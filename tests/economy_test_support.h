@@ -11,37 +11,40 @@
 #include "state/game_state.h"
 #include "test_support.h"
 
-// The next rolls of "1d6" will show these faces; 0 stands for any face (it
-// shows 1).
-inline void next_dice(std::initializer_list<int> faces) {
-    std::vector<uint16_t> values;
-    for (int face : faces) values.push_back(static_cast<uint16_t>(face == 0 ? 0 : face - 1));
-    choose_draws(values);
-}
-
-// How many draws the generator made since it stood at `from` (small counts).
-inline int draws_since(uint32_t from) {
-    for (int steps = 0; steps < 1000; ++steps) {
-        if (from == random_seed()) return steps;
-        from = from * 134775813u + 1u;
+// A world and dice for the turn-start tests, with the small maps and dice
+// they set up.
+struct EconomyWorld : TestWorld {
+    // The next rolls of "1d6" will show these faces; 0 stands for any face
+    // (it shows 1).
+    void next_dice(std::initializer_list<int> faces) {
+        std::vector<uint16_t> values;
+        for (int face : faces) values.push_back(static_cast<uint16_t>(face == 0 ? 0 : face - 1));
+        choose_draws(values);
     }
-    return -1;
-}
 
-inline MapCell& settle(int x, int y, int owner, int population, char build = '-',
-                       int production = 0) {
-    MapCell& c = cell_at(x, y);
-    c.owner = static_cast<uint8_t>(owner);
-    c.population = static_cast<int16_t>(population);
-    c.build = build;
-    c.production = static_cast<int16_t>(production);
-    return c;
-}
+    // How many draws the generator made since it stood at `from` (small counts).
+    int draws_since(uint32_t from) const {
+        for (int steps = 0; steps < 1000; ++steps) {
+            if (from == dice.seed) return steps;
+            from = from * 134775813u + 1u;
+        }
+        return -1;
+    }
 
-inline MapCell& place_unit(int x, int y, int owner, char unit, char terrain = '.') {
-    MapCell& c = cell_at(x, y);
-    c.owner = static_cast<uint8_t>(owner);
-    c.unit = unit;
-    c.terrain = terrain;
-    return c;
-}
+    MapCell& settle(int x, int y, int owner, int population, char build = '-', int production = 0) {
+        MapCell& c = cell_at(x, y);
+        c.owner = static_cast<uint8_t>(owner);
+        c.population = static_cast<int16_t>(population);
+        c.build = build;
+        c.production = static_cast<int16_t>(production);
+        return c;
+    }
+
+    MapCell& place_unit(int x, int y, int owner, char unit, char terrain = '.') {
+        MapCell& c = cell_at(x, y);
+        c.owner = static_cast<uint8_t>(owner);
+        c.unit = unit;
+        c.terrain = terrain;
+        return c;
+    }
+};

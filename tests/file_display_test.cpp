@@ -37,19 +37,19 @@ std::string shown_lines(int from, int to) {
 // A caller on a 2,400 bps line, with the sysop's keyboard.
 struct CallerAt2400 {
     CallerAt2400() {
-        reset_everything();
         fake.install();
         platform.screen.set_window(1, 1, 80, 23);
-        door_input.start_seconds = platform.clock->seconds_since_midnight();
-        call_info.baud_rate = 2400;
-        serial_attach(&fake.line);
+        session.input.start_seconds = platform.clock->seconds_since_midnight();
+        session.call.baud_rate = 2400;
+        serial_attach(session, &fake.line);
     }
     std::string sent() {
-        serial_flush();
+        serial_flush(session);
         return fake.line.sent;
     }
 
     FakePlatform fake{FakePlatform::Options{true, false, true}};
+    Session session;
 };
 
 class FileDisplay : public ::testing::Test {
@@ -59,13 +59,14 @@ class FileDisplay : public ::testing::Test {
     TempDir dir;
     CallerAt2400 call;
     FakePlatform& fake = call.fake;
+    Session& session = call.session;
 };
 
 TEST_F(FileDisplay, PausesEveryTwentyFourLines) {
     dir.write("SIXTY.TXT", numbered_lines(1, 60));
     fake.line.answer_after("continue", "\r");
     fake.line.answer_after("continue", "\r");
-    door_show_file("SIXTY.TXT", FilePaging::kPaged);
+    door_show_file(session, "SIXTY.TXT", FilePaging::kPaged);
     std::string expected = shown_lines(1, 24) + kPrompt + erase_prompt() + shown_lines(25, 48) +
                            kPrompt + erase_prompt() + shown_lines(49, 60);
     EXPECT_TRUE(bytes_equal(expected, sent()));
@@ -74,13 +75,13 @@ TEST_F(FileDisplay, PausesEveryTwentyFourLines) {
 TEST_F(FileDisplay, NonstopAndStopAnswers) {
     dir.write("SIXTY.TXT", numbered_lines(1, 60));
     fake.line.answer_after("continue", "xn");  // other keys are ignored; lower case works
-    door_show_file("SIXTY.TXT", FilePaging::kPaged);
+    door_show_file(session, "SIXTY.TXT", FilePaging::kPaged);
     EXPECT_TRUE(
         bytes_equal(shown_lines(1, 24) + kPrompt + erase_prompt() + shown_lines(25, 60), sent()));
 
     size_t before = sent().size();
     fake.line.answer_after("continue", "s");
-    door_show_file("SIXTY.TXT", FilePaging::kPaged);
+    door_show_file(session, "SIXTY.TXT", FilePaging::kPaged);
     EXPECT_TRUE(bytes_equal(shown_lines(1, 24) + kPrompt, sent().substr(before)));
 }
 
@@ -102,11 +103,11 @@ TEST_F(FileDisplay, LineRules) {
     for (const Case& c : cases) {
         dir.write(c.name, c.bytes);
         fake.line.sent.clear();
-        door_show_file(c.name, FilePaging::kNonstop);
+        door_show_file(session, c.name, FilePaging::kNonstop);
         EXPECT_TRUE(bytes_equal(c.shown, sent())) << c.name;
     }
     fake.line.sent.clear();
-    door_show_file("MISSING.TXT", FilePaging::kPaged);
+    door_show_file(session, "MISSING.TXT", FilePaging::kPaged);
     EXPECT_EQ(sent(), "");
 }
 
@@ -116,7 +117,7 @@ TEST_F(FileDisplay, LineRules) {
 TEST_F(FileDisplay, RipscripScreenLinesEndInCrLfAlone) {
     const std::string screen = "!|*\r\n!|p0300000A000A0A\r\n!|1U0A0A00001D00<>Leave<>L|#\r";
     dir.write("OWN.RIP", screen);
-    door_show_file("OWN.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
+    door_show_file(session, "OWN.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
     EXPECT_TRUE(bytes_equal(screen + "\n", sent()));
 }
 
@@ -180,7 +181,7 @@ TEST(TerminalDetection, EndsWhenTheAnswersAreIn) {
         FakePlatform& fake = call.fake;
         fake.line.send_now("typed ahead");  // before the queries: dropped
         for (const Arrival& a : c.answers) fake.line.send_at(a.at_ms, a.bytes);
-        TerminalModes modes = detect_terminal();
+        TerminalModes modes = detect_terminal(call.session);
         EXPECT_EQ(modes.rip, c.rip) << c.name;
         EXPECT_EQ(modes.ansi, c.ansi) << c.name;
         EXPECT_EQ(fake.clock.now_ms, c.ends_at_ms) << c.name;
@@ -189,21 +190,22 @@ TEST(TerminalDetection, EndsWhenTheAnswersAreIn) {
         EXPECT_EQ(fake.line.send_calls, 1u) << c.name;
         fake.clock.now_ms = 10000;
         std::string left;
-        while (serial_data_waiting()) left += static_cast<char>(serial_read_byte());
+        while (serial_data_waiting(call.session))
+            left += static_cast<char>(serial_read_byte(call.session));
         EXPECT_TRUE(bytes_equal(c.left, left)) << c.name;
     }
 }
 
 TEST_F(FileDisplay, DetectTerminalWaitsLongerForASlowLine) {
-    call_info.baud_rate = 1200;
-    TerminalModes modes = detect_terminal();
+    session.call.baud_rate = 1200;
+    TerminalModes modes = detect_terminal(session);
     EXPECT_FALSE(modes.rip || modes.ansi);
     EXPECT_EQ(fake.clock.now_ms, 6000);
 }
 
 TEST_F(FileDisplay, DetectTerminalInALocalCallWaitsForNothing) {
-    serial_close();
-    TerminalModes modes = detect_terminal();
+    serial_close(session);
+    TerminalModes modes = detect_terminal(session);
     EXPECT_FALSE(modes.rip);
     EXPECT_TRUE(modes.ansi);
     EXPECT_EQ(fake.clock.now_ms, 0);
@@ -213,14 +215,14 @@ TEST_F(FileDisplay, DetectTerminalInALocalCallWaitsForNothing) {
 
 TEST_F(FileDisplay, AHangUpDuringDetectionEndsTheCallAtOnce) {
     fake.line.hang_up_after("\x1b[6n");
-    EXPECT_EQ(exit_code_of([] { detect_terminal(); }), 0);
+    EXPECT_EQ(exit_code_of(session, [&] { detect_terminal(session); }), 0);
     EXPECT_LT(fake.clock.now_ms, 100);
 }
 
 TEST(TerminalDetection, TheBbsEndingTheDoorEndsTheWaitAtOnce) {
     CallerAt2400 call;
     call.fake.waiter.stop_at_ms = 40;
-    EXPECT_EQ(exit_code_of([] { detect_ansi(); }), 0);
+    EXPECT_EQ(exit_code_of(call.session, [&] { detect_ansi(call.session); }), 0);
     EXPECT_LT(call.fake.clock.now_ms, 100);
 }
 
@@ -228,26 +230,26 @@ TEST_F(FileDisplay, DetectAnsiAlone) {
     fake.line.send_now("typed ahead");
     fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
     fake.line.send_at(500, "k");
-    EXPECT_TRUE(detect_ansi());
+    EXPECT_TRUE(detect_ansi(session));
     EXPECT_TRUE(bytes_equal("\x1b[6n\b \b\b \b\b \b\b \b", sent()));
     EXPECT_EQ(fake.clock.now_ms, 0);  // the whole report came at once
     fake.clock.now_ms = 1000;
-    ASSERT_TRUE(serial_data_waiting());
-    EXPECT_EQ(serial_read_byte(), 'k');  // a key after the answer is the game's
+    ASSERT_TRUE(serial_data_waiting(session));
+    EXPECT_EQ(serial_read_byte(session), 'k');  // a key after the answer is the game's
 
     int64_t start = fake.clock.now_ms;
-    EXPECT_FALSE(detect_ansi());
+    EXPECT_FALSE(detect_ansi(session));
     EXPECT_EQ(fake.clock.now_ms - start, 3000);
 
-    serial_close();
+    serial_close(session);
     start = fake.clock.now_ms;
-    EXPECT_TRUE(detect_ansi());
+    EXPECT_TRUE(detect_ansi(session));
     EXPECT_EQ(fake.clock.now_ms, start);
 }
 
 TEST_F(FileDisplay, ASysopKeyTypedDuringDetectionNeitherEndsNorSpinsTheWait) {
     fake.keyboard.type("x");
-    EXPECT_FALSE(detect_ansi());
+    EXPECT_FALSE(detect_ansi(session));
     // The wait still took its three seconds, in short blocking waits.
     EXPECT_EQ(fake.clock.now_ms, 3000);
     EXPECT_LT(fake.waiter.waits, 80);

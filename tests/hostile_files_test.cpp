@@ -33,9 +33,10 @@ const std::string kMenu = "HOSTILE MENU";
 
 // The world of a first start, made here so that a test can start with a save.
 std::string first_world() {
-    reset_everything();
-    generate_world(game, test_dice());
-    return serialise_game(game);
+    GameState world;
+    Dice dice;
+    generate_world(world, dice);
+    return serialise_game(world);
 }
 
 // Every name in the directory that a save's temporary file would have.

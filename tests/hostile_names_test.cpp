@@ -15,8 +15,8 @@ const std::string kHostile = "EVIL|1K\x1b[2J!\\";
 
 TEST(HostileNames, RipTextIsEscapedAndControlBytesAreShownAsMarks) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
-    player_slot(1).name = kHostile;
-    draw_rank_panel(caller.session, game, 1);
+    caller.player_slot(1).name = kHostile;
+    draw_rank_panel(caller.session, caller.world, 1);
     std::string sent = caller.take_sent();
     EXPECT_NE(sent.find("!|@0K00EVIL\\|1K?[2J\\!\\\\|#"), std::string::npos) << visible(sent);
     EXPECT_EQ(sent.find("\x1b[2J"), std::string::npos);
@@ -24,12 +24,12 @@ TEST(HostileNames, RipTextIsEscapedAndControlBytesAreShownAsMarks) {
 
 TEST(HostileNames, AnsiScoreboardShowsNoEscapeFromAName) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
-    player_slot(1).name = kHostile;
-    player_slot(1).status = "ACTIVE";
-    cell_at(5, 5).owner = 1;
-    cell_at(5, 5).population = 50;
+    caller.player_slot(1).name = kHostile;
+    caller.player_slot(1).status = "ACTIVE";
+    caller.cell_at(5, 5).owner = 1;
+    caller.cell_at(5, 5).population = 50;
     caller.keys(" ");
-    show_scoreboard(caller.session, game);
+    show_scoreboard(caller.session, caller.world);
     std::string sent = caller.take_sent();
     EXPECT_NE(sent.find("EVIL|1K?[2J!\\"), std::string::npos) << visible(sent);
     EXPECT_EQ(sent.find("EVIL|1K\x1b"), std::string::npos);

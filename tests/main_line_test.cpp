@@ -28,9 +28,9 @@ TEST(MainLine, AnsiCallerSeesBannerQueriesAndMenu) {
     EXPECT_TRUE(bytes_equal(
         kBanner + kRipQuery + kAnsiQuery + "\x1b[1;1H[I] [G] [V] [L]" + kEnd + "\x1b[0;37;40m",
         session.fake.line.sent));
-    EXPECT_FALSE(call_info.rip_mode);
-    EXPECT_TRUE(call_info.ansi_mode);
-    EXPECT_EQ(call_info.program_title, "Tharnwold");
+    EXPECT_FALSE(session.door.call.rip_mode);
+    EXPECT_TRUE(session.door.call.ansi_mode);
+    EXPECT_EQ(session.door.call.program_title, "Tharnwold");
     EXPECT_TRUE(session.fake.line.closed);
 }
 
@@ -42,7 +42,7 @@ TEST(MainLine, RipCallerGetsTheRipMenuAndAResetAtTheEnd) {
     session.fake.line.answer_after("\x1b[6n", "\x1b[3;1R");
     session.fake.line.answer_after("Leave", "L");
     EXPECT_EQ(session.run(words), 0);
-    EXPECT_TRUE(call_info.rip_mode);
+    EXPECT_TRUE(session.door.call.rip_mode);
     // A carriage return after the ANSI query puts the menu's first "!|" at the
     // start of a line without moving the terminal's text cursor; the menu's
     // lines end in CR LF alone, with no colour framing.
@@ -68,7 +68,7 @@ TEST(MainLine, TerminalWithoutAnsiOrRipMayRefuseBothForcedModes) {
         "\r\nDo you want to force RIP sequences? [Y/N]\r\n"
         "Do you want to force ANSI sequences? [Y/N]\r\n";
     EXPECT_TRUE(bytes_equal(kBanner + kRipQuery + kAnsiQuery + prompt, session.fake.line.sent));
-    EXPECT_FALSE(call_info.ansi_mode);
+    EXPECT_FALSE(session.door.call.ansi_mode);
     EXPECT_FALSE(session.dir.exists("GAMEDAT.MAP"));
 }
 
@@ -78,8 +78,8 @@ TEST(MainLine, ForcingRipSetsBothModes) {
     session.fake.line.answer_after("RIP sequences? [Y/N]", "y");
     session.fake.line.answer_after("[Y/N]", "L");
     EXPECT_EQ(session.run(words), 0);
-    EXPECT_TRUE(call_info.rip_mode);
-    EXPECT_TRUE(call_info.ansi_mode);
+    EXPECT_TRUE(session.door.call.rip_mode);
+    EXPECT_TRUE(session.door.call.ansi_mode);
 }
 
 TEST(MainLine, ForcingAnsi) {
@@ -89,8 +89,8 @@ TEST(MainLine, ForcingAnsi) {
     session.fake.line.answer_after("ANSI sequences? [Y/N]", "Y");
     session.fake.line.answer_after("ANSI sequences? [Y/N]", "L");
     EXPECT_EQ(session.run(words), 0);
-    EXPECT_FALSE(call_info.rip_mode);
-    EXPECT_TRUE(call_info.ansi_mode);
+    EXPECT_FALSE(session.door.call.rip_mode);
+    EXPECT_TRUE(session.door.call.ansi_mode);
 }
 
 TEST(MainLine, HangUpAtTheMainMenuEndsTheDoorWithExitZero) {
@@ -113,9 +113,10 @@ TEST(MainLine, FirstStartCreatesTheWorldAndLaterStartsOnlyReadIt) {
         first_world = session.dir.read("GAMEDAT.MAP");
         ASSERT_EQ(first_world.size(), 25500u);
         // The world of seed 0: every fresh installation gets this one.
-        reset_everything();
-        generate_world(game, test_dice());
-        EXPECT_TRUE(first_world == serialise_game(game));
+        GameState world;
+        Dice dice;
+        generate_world(world, dice);
+        EXPECT_TRUE(first_world == serialise_game(world));
     }
     {
         DoorSession session(FakePlatform::Options{false, false, true});
@@ -129,7 +130,7 @@ TEST(MainLine, FirstStartCreatesTheWorldAndLaterStartsOnlyReadIt) {
         session.fake.line.answer_after("\x1b[6n", "L");
         EXPECT_EQ(session.run(words), 0);
         EXPECT_TRUE(session.dir.read("GAMEDAT.MAP") == changed);
-        EXPECT_EQ(game.map[0][0].terrain, '~');
+        EXPECT_EQ(session.world.map[0][0].terrain, '~');
     }
 }
 
@@ -140,8 +141,8 @@ TEST(MainLine, AShortSaveFileStopsTheProgramWithAnErrorCode) {
     session.fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
     EXPECT_EQ(session.run(words), static_cast<int>(RuntimeError::kLoadFailed));
     EXPECT_EQ(session.dir.read("GAMEDAT.MAP").size(), 25499u);
-    ASSERT_EQ(deferred_error_reports.size(), 1u);
-    EXPECT_NE(deferred_error_reports[0].find("GAMEDAT.MAP"), std::string::npos);
+    ASSERT_EQ(session.door.error_reports.size(), 1u);
+    EXPECT_NE(session.door.error_reports[0].find("GAMEDAT.MAP"), std::string::npos);
 }
 
 // A caller presses G while another node holds the game's lock, reads the
@@ -153,9 +154,10 @@ std::string visit_busy_world(const std::string& menu_file, const std::string& me
     DoorSession session(FakePlatform::Options{false, false, true});
     auto words = stdio_caller(session, "Aldric Fenwood");
     session.dir.write(menu_file, menu + "\r\n");
-    reset_everything();
-    generate_world(game, test_dice());
-    session.dir.write("GAMEDAT.MAP", serialise_game(game));
+    GameState world;
+    Dice dice;
+    generate_world(world, dice);
+    session.dir.write("GAMEDAT.MAP", serialise_game(world));
     FileLock other_node;
     std::string error;
     EXPECT_EQ(other_node.try_lock(session.dir.path() + "/GAMEDAT.LCK", error),
@@ -165,6 +167,7 @@ std::string visit_busy_world(const std::string& menu_file, const std::string& me
     session.fake.line.answer_after("ontinue", " ");
     session.fake.line.answer_after(menu, "L");
     EXPECT_EQ(session.run(words), 0);
+    EXPECT_GE(session.fake.clock.now_ms, 2000);  // G waited a moment for the lock first
     return session.fake.line.sent;
 }
 

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "door/platform/file_lock.h"
 #include "state/game_state.h"
 #include "state/world_gen.h"
 #include "test_support.h"
@@ -134,9 +135,10 @@ class Node {
 
 // A game directory holding the world of a first start and a main menu screen.
 std::string prepare_world(TempDir& dir) {
-    reset_everything();
-    generate_world(game, test_dice());
-    std::string world = serialise_game(game);
+    GameState state;
+    Dice dice;
+    generate_world(state, dice);
+    std::string world = serialise_game(state);
     dir.write("GAMEDAT.MAP", world);
     dir.write("TW01.ANS", "MENU\r\n");
     return world;
@@ -194,6 +196,26 @@ TEST(Nodes, TwoNodesTakeTurnsAndNeitherLosesOne) {
     EXPECT_EQ(a->turns_left, 2);
     EXPECT_EQ(b->turns_left, 2);
     EXPECT_EQ(dir.read("EVENTS.DAT"), "ALICE is taking his turn.\r\nBOB is taking his turn.\r\n");
+}
+
+// The nightly bulletins or a sysop's command hold the lock for a moment just
+// as a caller presses G: the visit waits for it instead of turning the caller
+// away.
+TEST(Nodes, AVisitWaitsForALockHeldAMoment) {
+    TempDir dir;
+    prepare_world(dir);
+    FileLock bulletins;
+    std::string error;
+    ASSERT_EQ(bulletins.try_lock(dir.path() + "/GAMEDAT.LCK", error, FileLock::Mode::kShared),
+              FileLock::Result::kLocked);
+    Node alice(dir.path(), "Alice");
+    ASSERT_TRUE(alice.reach_menu());
+    alice.type("G");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    bulletins.unlock();
+    EXPECT_EQ(alice.expect_one_of({"Move Units", "Another player is in the world"}), 0)
+        << alice.tail();
+    alice.kill_now();
 }
 
 TEST(Nodes, AKillAtAnyMomentOfTheSaveLeavesOneWholeVersion) {

@@ -15,21 +15,21 @@
 #include "state/game_state.h"
 #include "test_support.h"
 
-struct CallerOnLine {
+// The call's session and the world it shows are the fixture's own.
+struct CallerOnLine : TestWorld {
     enum class Form { kRip, kAnsi, kPlain };
 
     explicit CallerOnLine(Form form) : fake(options()) {
-        reset_everything();
         fake.install();
-        serial_attach(&fake.line);
-        door_input.start_seconds = platform.clock->seconds_since_midnight();
-        call_info.rip_mode = form == Form::kRip;
-        call_info.ansi_mode = form == Form::kAnsi;
+        serial_attach(session, &fake.line);
+        session.input.start_seconds = platform.clock->seconds_since_midnight();
+        session.call.rip_mode = form == Form::kRip;
+        session.call.ansi_mode = form == Form::kAnsi;
     }
 
     // Everything sent since the last call.
     std::string take_sent() {
-        serial_flush();
+        serial_flush(session);
         std::string out = fake.line.sent.substr(taken_);
         taken_ = fake.line.sent.size();
         return out;
@@ -44,7 +44,7 @@ struct CallerOnLine {
     }
 
     FakePlatform fake;
-    Session& session = door_session();
+    Session session;
     MapWindowCache window;  // what the map window last sent
 
   private:

@@ -6,14 +6,6 @@
 
 namespace {
 
-void put(int x, int y, char terrain, char unit, int owner, int population = 0) {
-    MapCell& cell = cell_at(x, y);
-    cell.terrain = terrain;
-    cell.unit = unit;
-    cell.owner = static_cast<uint8_t>(owner);
-    cell.population = static_cast<int16_t>(population);
-}
-
 // The RIP icon line for a window square's picture or flag.
 std::string icon_at(int pixel_x, int pixel_y, const std::string& name) {
     return rip_line("!|1I" + meganum(pixel_x, 2) + meganum(pixel_y, 2) + "00010" + name + ".ICN");
@@ -33,14 +25,14 @@ std::string each_square(Square square) {
 TEST(MapView, WorkedSquaresInAnsi) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     caller.window = MapWindowCache{};
-    put(5, 5, '~', '-', 0);
-    put(6, 6, '.', '-', 3, 120);
-    put(7, 7, '~', 'D', 1);
-    put(8, 8, '.', '-', 10, 5);
-    draw_map_square(caller.session, game, caller.window, 5, 5, 5, 5);
-    draw_map_square(caller.session, game, caller.window, 6, 6, 6, 6);
-    draw_map_square(caller.session, game, caller.window, 7, 7, 7, 7);
-    draw_map_square(caller.session, game, caller.window, 8, 8, 8, 8);
+    caller.put(5, 5, '~', '-', 0);
+    caller.put(6, 6, '.', '-', 3, 120);
+    caller.put(7, 7, '~', 'D', 1);
+    caller.put(8, 8, '.', '-', 10, 5);
+    draw_map_square(caller.session, caller.world, caller.window, 5, 5, 5, 5);
+    draw_map_square(caller.session, caller.world, caller.window, 6, 6, 6, 6);
+    draw_map_square(caller.session, caller.world, caller.window, 7, 7, 7, 7);
+    draw_map_square(caller.session, caller.world, caller.window, 8, 8, 8, 8);
     EXPECT_TRUE(
         bytes_equal("\x1b[0;37;44m\x1b[10;20H~~0"
                     "\x1b[0;30;47m\x1b[10;20HT3C"
@@ -52,11 +44,11 @@ TEST(MapView, WorkedSquaresInAnsi) {
 TEST(MapView, WorkedSquaresInRip) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
     caller.window = MapWindowCache{};
-    put(6, 6, '.', '-', 3, 120);
-    put(7, 7, '~', 'D', 1);
-    draw_map_square(caller.session, game, caller.window, 6, 6, 6, 6);
-    draw_map_square(caller.session, game, caller.window, 7, 7, 7, 7);
-    draw_map_square(caller.session, game, caller.window, 7, 6, 7,
+    caller.put(6, 6, '.', '-', 3, 120);
+    caller.put(7, 7, '~', 'D', 1);
+    draw_map_square(caller.session, caller.world, caller.window, 6, 6, 6, 6);
+    draw_map_square(caller.session, caller.world, caller.window, 7, 7, 7, 7);
+    draw_map_square(caller.session, caller.world, caller.window, 7, 6, 7,
                     7);  // up: unowned open land at (150, 80)
     EXPECT_TRUE(
         bytes_equal(rip_line("!|1I462S00010TW18.ICN") + rip_line("!|1I4Q2S00010TWFL03.ICN") +
@@ -72,12 +64,12 @@ TEST(MapView, SecondDrawWithTheSameCentreSendsNoPictureUntilTheCachesAreReset) {
         return icon_at(30 * (dx + 5), 20 * (dy + 5), "TW01") +
                icon_at(30 * (dx + 5) + 20, 20 * (dy + 5), "TWFL12");
     });
-    draw_map_window(caller.session, game, caller.window, 20, 20);
+    draw_map_window(caller.session, caller.world, caller.window, 20, 20);
     EXPECT_TRUE(bytes_equal(all, caller.take_sent()));
-    draw_map_window(caller.session, game, caller.window, 20, 20);
+    draw_map_window(caller.session, caller.world, caller.window, 20, 20);
     EXPECT_EQ(caller.take_sent(), "");
     caller.window = MapWindowCache{};
-    draw_map_window(caller.session, game, caller.window, 20, 20);
+    draw_map_window(caller.session, caller.world, caller.window, 20, 20);
     EXPECT_TRUE(bytes_equal(all, caller.take_sent()));
 }
 
@@ -85,18 +77,18 @@ TEST(MapView, AnsiSecondDrawSetsTheColoursButWritesNoText) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     caller.window = MapWindowCache{};
     const std::string land = "\x1b[0;37;42m";
-    draw_map_window(caller.session, game, caller.window, 20, 20);
+    draw_map_window(caller.session, caller.world, caller.window, 20, 20);
     EXPECT_TRUE(bytes_equal(
         each_square([&](int dx, int dy) { return land + at(4 * (dx + 5), 2 * (dy + 5)) + "..0"; }),
         caller.take_sent()));
-    draw_map_window(caller.session, game, caller.window, 20, 20);
+    draw_map_window(caller.session, caller.world, caller.window, 20, 20);
     EXPECT_TRUE(bytes_equal(each_square([&](int, int) { return land; }), caller.take_sent()));
 }
 
 TEST(MapView, WindowAtTheCornerShowsTheOutsideSquares) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     caller.window = MapWindowCache{};
-    draw_map_window(caller.session, game, caller.window, 1, 1);
+    draw_map_window(caller.session, caller.world, caller.window, 1, 1);
     EXPECT_TRUE(bytes_equal(each_square([](int dx, int dy) {
                                 bool outside = dx < 0 || dy < 0;
                                 return std::string(outside ? "\x1b[0;30;43m" : "\x1b[0;37;42m") +
@@ -104,10 +96,10 @@ TEST(MapView, WindowAtTheCornerShowsTheOutsideSquares) {
                             }),
                             caller.take_sent()));
 
-    call_info.rip_mode = true;
-    call_info.ansi_mode = false;
+    caller.session.call.rip_mode = true;
+    caller.session.call.ansi_mode = false;
     caller.window = MapWindowCache{};
-    draw_map_window(caller.session, game, caller.window, 50, 50);
+    draw_map_window(caller.session, caller.world, caller.window, 50, 50);
     EXPECT_TRUE(bytes_equal(each_square([](int dx, int dy) {
                                 bool outside = dx > 0 || dy > 0;
                                 return icon_at(30 * (dx + 5), 20 * (dy + 5),
@@ -119,20 +111,20 @@ TEST(MapView, WindowAtTheCornerShowsTheOutsideSquares) {
 
 TEST(MapView, DrakeFlyingOntoWaterWithTheWindowFollowing) {
     // Land everywhere but the water square east of the Drake.
-    auto fly_east = [] {
-        put(10, 10, '.', '-', 0);
-        put(11, 10, '~', 'D', 1);
+    auto fly_east = [](CallerOnLine& caller) {
+        caller.put(10, 10, '.', '-', 0);
+        caller.put(11, 10, '~', 'D', 1);
     };
 
     {
         CallerOnLine caller(CallerOnLine::Form::kRip);
-        put(10, 10, '.', 'D', 1);
-        put(11, 10, '~', '-', 0);
+        caller.put(10, 10, '.', 'D', 1);
+        caller.put(11, 10, '~', '-', 0);
         caller.window = MapWindowCache{};
-        draw_map_window(caller.session, game, caller.window, 10, 10);
+        draw_map_window(caller.session, caller.world, caller.window, 10, 10);
         caller.take_sent();
-        fly_east();
-        draw_map_window(caller.session, game, caller.window, 11, 10);
+        fly_east(caller);
+        draw_map_window(caller.session, caller.world, caller.window, 11, 10);
         // The centre picture changes to the Drake over water; east of it the
         // water gives way to land. Flags stay as they were.
         EXPECT_TRUE(
@@ -140,13 +132,13 @@ TEST(MapView, DrakeFlyingOntoWaterWithTheWindowFollowing) {
     }
     {
         CallerOnLine caller(CallerOnLine::Form::kAnsi);
-        put(10, 10, '.', 'D', 1);
-        put(11, 10, '~', '-', 0);
+        caller.put(10, 10, '.', 'D', 1);
+        caller.put(11, 10, '~', '-', 0);
         caller.window = MapWindowCache{};
-        draw_map_window(caller.session, game, caller.window, 10, 10);
+        draw_map_window(caller.session, caller.world, caller.window, 10, 10);
         caller.take_sent();
-        fly_east();
-        draw_map_window(caller.session, game, caller.window, 11, 10);
+        fly_east(caller);
+        draw_map_window(caller.session, caller.world, caller.window, 11, 10);
         // "DKA" is unchanged, so the centre keeps its green background.
         EXPECT_TRUE(bytes_equal(each_square([](int dx, int dy) {
                                     if (dx == 0 && dy == 0) return std::string("\x1b[0;1;33;44m");
@@ -171,18 +163,18 @@ TEST(MapView, PopulationThresholdsPickTheNeighbouringPictures) {
     };
     CallerOnLine caller(CallerOnLine::Form::kRip);
     for (const Case& c : cases) {
-        put(5, 5, '.', '-', 2, c.population);
-        call_info.rip_mode = true;
-        call_info.ansi_mode = false;
+        caller.put(5, 5, '.', '-', 2, c.population);
+        caller.session.call.rip_mode = true;
+        caller.session.call.ansi_mode = false;
         caller.window = MapWindowCache{};
-        draw_map_square(caller.session, game, caller.window, 5, 5, 5, 5);
+        draw_map_square(caller.session, caller.world, caller.window, 5, 5, 5, 5);
         EXPECT_TRUE(bytes_equal(icon_at(150, 100, c.picture) + icon_at(170, 100, "TWFL02"),
                                 caller.take_sent()))
             << c.population;
-        call_info.rip_mode = false;
-        call_info.ansi_mode = true;
+        caller.session.call.rip_mode = false;
+        caller.session.call.ansi_mode = true;
         caller.window = MapWindowCache{};
-        draw_map_square(caller.session, game, caller.window, 5, 5, 5, 5);
+        draw_map_square(caller.session, caller.world, caller.window, 5, 5, 5, 5);
         std::string colour = c.population > 0 ? "\x1b[0;30;47m" : "\x1b[0;37;42m";
         EXPECT_TRUE(bytes_equal(colour + at(20, 10) + c.code + "B", caller.take_sent()))
             << c.population;
@@ -234,18 +226,18 @@ TEST(MapView, EveryUnitAndTerrainIncludingCodesOutsideTheTables) {
     };
     CallerOnLine caller(CallerOnLine::Form::kRip);
     for (const Case& c : cases) {
-        put(30, 30, c.terrain, c.unit, c.owner);
-        call_info.rip_mode = true;
-        call_info.ansi_mode = false;
+        caller.put(30, 30, c.terrain, c.unit, c.owner);
+        caller.session.call.rip_mode = true;
+        caller.session.call.ansi_mode = false;
         caller.window = MapWindowCache{};
-        draw_map_square(caller.session, game, caller.window, 30, 30, 30, 30);
+        draw_map_square(caller.session, caller.world, caller.window, 30, 30, 30, 30);
         EXPECT_TRUE(bytes_equal(icon_at(150, 100, c.picture) + icon_at(170, 100, c.flag),
                                 caller.take_sent()))
             << c.text;
-        call_info.rip_mode = false;
-        call_info.ansi_mode = true;
+        caller.session.call.rip_mode = false;
+        caller.session.call.ansi_mode = true;
         caller.window = MapWindowCache{};
-        draw_map_square(caller.session, game, caller.window, 30, 30, 30, 30);
+        draw_map_square(caller.session, caller.world, caller.window, 30, 30, 30, 30);
         EXPECT_TRUE(bytes_equal(c.colour + at(20, 10) + c.text, caller.take_sent())) << c.text;
     }
 }
@@ -253,8 +245,8 @@ TEST(MapView, EveryUnitAndTerrainIncludingCodesOutsideTheTables) {
 TEST(MapView, SquaresBeyondTheWindowAreNotDrawn) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
     caller.window = MapWindowCache{};
-    draw_map_square(caller.session, game, caller.window, 14, 10, 10, 10);
-    draw_map_square(caller.session, game, caller.window, 10, 6, 10, 10);
+    draw_map_square(caller.session, caller.world, caller.window, 14, 10, 10, 10);
+    draw_map_square(caller.session, caller.world, caller.window, 10, 6, 10, 10);
     EXPECT_EQ(caller.take_sent(), "");
 }
 
@@ -282,8 +274,8 @@ TEST(MapView, FrameAndPromptAreaInAnsi) {
 TEST(MapView, ClearingThePromptAreaLeavesTheMapAndThePanelOnTheLocalScreen) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     for (int row = 1; row <= 16; ++row) {
-        door_gotoxy(1, row);
-        door_write(std::string(79, 'x'));
+        door_gotoxy(caller.session, 1, row);
+        door_write(caller.session, std::string(79, 'x'));
     }
     clear_prompt_area(caller.session);
     for (int row = 1; row <= 16; ++row) {
@@ -298,7 +290,7 @@ TEST(MapView, ClearingThePromptAreaLeavesTheMapAndThePanelOnTheLocalScreen) {
 TEST(MapView, NothingIsSentWithoutAForm) {
     CallerOnLine caller(CallerOnLine::Form::kPlain);
     caller.window = MapWindowCache{};
-    draw_map_window(caller.session, game, caller.window, 1, 1);
+    draw_map_window(caller.session, caller.world, caller.window, 1, 1);
     draw_map_frame(caller.session);
     clear_prompt_area(caller.session);
     EXPECT_EQ(caller.take_sent(), "");

@@ -78,8 +78,8 @@ TEST(MenuBar, Menu13ShowsOnlyTheAllowedSpellsInBothForms) {
                    "!|1U8C2I00001X00<>Enrage<>E|#", "!|1U8C7I00001V00<>Cancel<>C|#"}),
         caller.take_sent()));
 
-    call_info.rip_mode = false;
-    call_info.ansi_mode = true;
+    caller.session.call.rip_mode = false;
+    caller.session.call.ansi_mode = true;
     caller.keys("e");
     EXPECT_EQ(menu_bar(caller.session, Menu::kSpells, "CPGE"), 'E');
     EXPECT_TRUE(bytes_equal(ansi_title("Cast Which Spell?") + ansi_label(45, 3, "P", "Placate") +
@@ -99,8 +99,8 @@ TEST(MenuBar, Menu12IconButtonsForWolfridersAndDireWolves) {
                                "!|1U8C2800002100TW24<>Dire Wolves<>I|#"}),
                     caller.take_sent()));
 
-    call_info.rip_mode = false;
-    call_info.ansi_mode = true;
+    caller.session.call.rip_mode = false;
+    caller.session.call.ansi_mode = true;
     caller.keys("w");
     EXPECT_EQ(menu_bar(caller.session, Menu::kArkynUnits, "WI"), 'W');
     EXPECT_TRUE(bytes_equal(ansi_title("What Unit?") + ansi_label(45, 3, "W", " Wolfriders") +
@@ -134,8 +134,8 @@ TEST(MenuBar, CancelOfThePadMenusIsAlwaysARipButtonButAnAnsiLabelOnlyWhenAllowed
                                "!|1U8C2I00001J00<>7<>7|#", "!|1UA04600001F00<>3<>3|#"}),
                     caller.take_sent()));
 
-    call_info.rip_mode = false;
-    call_info.ansi_mode = true;
+    caller.session.call.rip_mode = false;
+    caller.session.call.ansi_mode = true;
     caller.keys("1");
     EXPECT_EQ(menu_bar(caller.session, Menu::kLoadShip, "12346789"), '1');
     EXPECT_TRUE(bytes_equal(ansi_title("Load Ship from Where?") + ansi_label(45, 4, "7", "") +
@@ -172,8 +172,8 @@ TEST(MenuBar, UnknownMenuNumbersDrawNothingAndStillWait) {
     EXPECT_EQ(menu_bar(caller.session, static_cast<Menu>(15), "Y"), 'Y');
     EXPECT_TRUE(bytes_equal(rip_line("!|1K"), caller.take_sent()));
 
-    call_info.rip_mode = false;
-    call_info.ansi_mode = true;
+    caller.session.call.rip_mode = false;
+    caller.session.call.ansi_mode = true;
     caller.keys("zy");
     EXPECT_EQ(menu_bar(caller.session, static_cast<Menu>(0), "Y"), 'Y');
     caller.keys("y");

@@ -97,7 +97,7 @@ TEST(RipBuilders, CommandLines) {
 TEST(RipBuilders, RipLinesInAnAnsiCallCarryTheLineEndColours) {
     // A RIP terminal has ANSI on as well: each line end travels in 7 on 0.
     CallerOnLine caller(CallerOnLine::Form::kRip);
-    call_info.ansi_mode = true;
+    caller.session.call.ansi_mode = true;
     rip_kill_mouse_fields(caller.session);
     EXPECT_TRUE(bytes_equal(ansi_line("!|1K", 7, 0), caller.take_sent()));
 }

@@ -18,7 +18,7 @@ std::string trimmed_row(const TextScreen& screen, int number) {
 
 void ChatWatchingDisplay::refresh(const TextScreen& screen) {
     FakeDisplay::refresh(screen);
-    if (door_settings.in_chat) during_chat = screen;
+    if (watched_.settings.in_chat) during_chat = screen;
 }
 
 std::string ChatWatchingDisplay::row(int number) const {
@@ -30,27 +30,26 @@ bool ChatWatchingDisplay::cell_row_is_divider(int number) const {
 }
 
 RemoteCall::RemoteCall(bool ansi) {
-    reset_everything();
     fake.install();
     platform.display = &display;
     LineChoice choice;
     choice.kind = LineChoice::Kind::kSocket;
     choice.descriptor = 5;
     std::string error;
-    serial_attach(platform.open_line(choice, error));
-    call_info.user_name = "Test Caller";
-    call_info.ansi_mode = ansi;
-    door_input.start_seconds = platform.clock->seconds_since_midnight();
+    serial_attach(session, platform.open_line(choice, error));
+    session.call.user_name = "Test Caller";
+    session.call.ansi_mode = ansi;
+    session.input.start_seconds = platform.clock->seconds_since_midnight();
     platform.screen.set_window(1, 1, 80, 25);
     platform.screen.clear_window(7);
     platform.screen.set_window(1, 1, 80, 23);
-    draw_status_line(StatusLineDraw::kClearFirst);
+    draw_status_line(session, StatusLineDraw::kClearFirst);
 
-    door_set_color(14, 1);
-    door_write("Welcome");
-    door_set_color(7, 0);
-    door_gotoxy(5, 3);
-    serial_flush();
+    door_set_color(session, 14, 1);
+    door_write(session, "Welcome");
+    door_set_color(session, 7, 0);
+    door_gotoxy(session, 5, 3);
+    serial_flush(session);
     fake.line.sent.clear();
 }
 
@@ -59,7 +58,7 @@ RemoteCall::~RemoteCall() {
 }
 
 std::string RemoteCall::sent() {
-    serial_flush();
+    serial_flush(session);
     return fake.line.sent;
 }
 

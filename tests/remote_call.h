@@ -6,16 +6,21 @@
 #include <string>
 
 #include "door/platform/fake_platform.h"
+#include "door/session.h"
 
 // The fake display that also keeps a copy of the local screen as it was
-// last shown during a chat.
+// last shown during a chat of the session it watches.
 class ChatWatchingDisplay : public FakeDisplay {
   public:
+    explicit ChatWatchingDisplay(const Session& watched) : watched_(watched) {}
     void refresh(const TextScreen& screen) override;
     TextScreen during_chat;
     std::string row(int number) const;  // a row of during_chat, trailing blanks left off
     // The row holds the split screen's divider, "[ Chat Mode ]" from column 33.
     bool cell_row_is_divider(int number) const;
+
+  private:
+    const Session& watched_;
 };
 
 struct RemoteCall {
@@ -27,7 +32,8 @@ struct RemoteCall {
     std::string row(int number) const;
 
     FakePlatform fake{FakePlatform::Options{true, true, true}};
-    ChatWatchingDisplay display;
+    Session session;
+    ChatWatchingDisplay display{session};
 };
 
 // "Welcome" in yellow on blue at the top left, the cursor left at column 5,

@@ -11,6 +11,7 @@
 #include "door/door_startup.h"
 #include "door/file_display.h"
 #include "door/serial_port.h"
+#include "door/session.h"
 #include "test_support.h"
 
 namespace {
@@ -18,20 +19,21 @@ namespace {
 class RemoteRing : public ::testing::Test {
   protected:
     void SetUp() override {
-        reset_everything();
         fake.install();
-        serial_attach(&fake.line);
-        door_input.start_seconds = platform.clock->seconds_since_midnight();
+        serial_attach(session, &fake.line);
+        session.input.start_seconds = platform.clock->seconds_since_midnight();
     }
 
     // What the ring holds, oldest first (the ring is emptied).
     std::string take_ring() {
         std::string stored;
-        while (serial.head != serial.tail) stored += static_cast<char>(serial_read_byte());
+        while (session.line.head != session.line.tail)
+            stored += static_cast<char>(serial_read_byte(session));
         return stored;
     }
 
     FakePlatform fake{FakePlatform::Options{true, false, true}};
+    Session session;
 };
 
 TEST_F(RemoteRing, XonAndXoffAreObeyedAndNeverStored) {
@@ -52,11 +54,11 @@ TEST_F(RemoteRing, XonAndXoffAreObeyedAndNeverStored) {
         {"\x13\x11", false, "\x13\x11", false},  // without flow control they are keys
     };
     for (const RingCase& c : cases) {
-        reset_serial();
-        door_settings.xon_xoff_flow_control = c.flow_control;
-        serial_receive_bytes(reinterpret_cast<const uint8_t*>(c.received.data()),
+        session.line = SerialState{};
+        session.settings.xon_xoff_flow_control = c.flow_control;
+        serial_receive_bytes(session, reinterpret_cast<const uint8_t*>(c.received.data()),
                              c.received.size());
-        EXPECT_EQ(serial.xoff_received, c.xoff_after) << visible(c.received);
+        EXPECT_EQ(session.line.xoff_received, c.xoff_after) << visible(c.received);
         EXPECT_TRUE(bytes_equal(c.stored, take_ring())) << visible(c.received);
     }
 }
@@ -68,8 +70,8 @@ TEST_F(RemoteRing, XoffHoldsOutputUntilXonEvenInTheMiddleOfAScreen) {
     std::string screen = "<top>" + std::string(3000, 'x') + "<end>";
     fake.line.answer_after("<top>", "\x13");
     fake.line.send_at(5000, "\x11");
-    door_write(screen);
-    door_flush_output();
+    door_write(session, screen);
+    door_flush_output(session);
     EXPECT_TRUE(bytes_equal(screen, fake.line.sent));
     EXPECT_GE(fake.clock.now_ms, 5000);
     EXPECT_EQ(take_ring(), "");
@@ -78,10 +80,10 @@ TEST_F(RemoteRing, XoffHoldsOutputUntilXonEvenInTheMiddleOfAScreen) {
 TEST_F(RemoteRing, AHangUpEndsTheWaitForXon) {
     fake.line.send_now("\x13");
     fake.line.hang_up_at(3000);
-    door_write("held");
-    door_flush_output();
+    door_write(session, "held");
+    door_flush_output(session);
     EXPECT_EQ(fake.line.sent, "");
-    EXPECT_FALSE(carrier_present());
+    EXPECT_FALSE(carrier_present(session));
 }
 
 TEST_F(RemoteRing, ATurnScreenLeavesInOneWriteWhenTheDoorWaits) {
@@ -91,15 +93,15 @@ TEST_F(RemoteRing, ATurnScreenLeavesInOneWriteWhenTheDoorWaits) {
         size_t calls_before = fake.line.send_calls;
         size_t sent_before = fake.line.sent.size();
         for (int row = 1; row <= 23; ++row) {
-            door_gotoxy(1, row);
-            door_set_color(row % 16, 1);
-            door_write(std::string(78, static_cast<char>('A' + row)));
+            door_gotoxy(session, 1, row);
+            door_set_color(session, row % 16, 1);
+            door_write(session, std::string(78, static_cast<char>('A' + row)));
         }
-        door_write("Your orders? ");
+        door_write(session, "Your orders? ");
         EXPECT_EQ(fake.line.send_calls, calls_before) << "nothing leaves before the door waits";
-        size_t gathered = serial.output.size();
+        size_t gathered = session.line.output.size();
         fake.line.answer_after("Your orders? ", "6");
-        EXPECT_EQ(door_get_key(), '6');
+        EXPECT_EQ(door_get_key(session), '6');
         EXPECT_EQ(fake.line.sent.size() - sent_before, gathered);
         // A modem line takes it in 1 KiB pieces, so that XOFF is obeyed between them.
         EXPECT_EQ(fake.line.send_calls - calls_before,
@@ -108,16 +110,16 @@ TEST_F(RemoteRing, ATurnScreenLeavesInOneWriteWhenTheDoorWaits) {
 }
 
 TEST_F(RemoteRing, EveryWaitPauseAndEndSendsWhatIsGathered) {
-    door_write("pause");
-    door_delay(10);
+    door_write(session, "pause");
+    door_delay(session, 10);
     EXPECT_EQ(fake.line.sent, "pause");
 
-    door_write("query");
+    door_write(session, "query");
     fake.line.answer_after("query", "\x1b[1;1R");
-    EXPECT_TRUE(detect_ansi());
+    EXPECT_TRUE(detect_ansi(session));
 
-    door_write("bye");
-    door_shutdown();
+    door_write(session, "bye");
+    door_shutdown(session);
     EXPECT_TRUE(
         bytes_equal("pausequery\x1b[6n\b \b\b \b\b \b\b \bbye\x1b[0;37;40m", fake.line.sent));
     EXPECT_TRUE(fake.line.closed);
@@ -125,14 +127,14 @@ TEST_F(RemoteRing, EveryWaitPauseAndEndSendsWhatIsGathered) {
 
 TEST_F(RemoteRing, AStalledLineCostsOneGiveUpPerFlushNotOnePerByte) {
     fake.line.accepting = false;
-    door_write(std::string(3000, 'x'));
-    door_flush_output();
+    door_write(session, std::string(3000, 'x'));
+    door_flush_output(session);
     EXPECT_EQ(fake.clock.now_ms, kSendGiveUpMs);
-    EXPECT_EQ(serial.output, "");
+    EXPECT_EQ(session.line.output, "");
 
     fake.line.accepting = true;
-    door_write("again");
-    door_flush_output();
+    door_write(session, "again");
+    door_flush_output(session);
     EXPECT_EQ(fake.line.sent, "again");
 }
 

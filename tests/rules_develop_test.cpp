@@ -28,11 +28,11 @@ const std::vector<std::string> kArkynLabels = {"[W] Wolfriders", "[O] Orges",   
 const std::vector<std::string> kNavalLabels = {"[T] Trieme", "[S] Ship", "[G] Galleon"};
 
 // A settlement of player 1 at (x, y), with the player's two levels.
-MapCell& settlement(int x, int y, int military, int arcane) {
-    PlayerSlot& me = active_player(1);
+MapCell& settlement(RulesCall& call, int x, int y, int military, int arcane) {
+    PlayerSlot& me = call.active_player(1);
     me.military = static_cast<int16_t>(military);
     me.arcane = static_cast<int16_t>(arcane);
-    return put(x, y, '.', '-', 1, 80);
+    return call.put(x, y, '.', '-', 1, 80);
 }
 
 }  // namespace
@@ -50,8 +50,8 @@ TEST(Develop, GroupsOfferedByLevelsAndWater) {
     };
     for (const Case& c : cases) {
         RulesCall call;
-        settlement(10, 10, c.military, c.arcane);
-        if (c.water) put(11, 11, '~');
+        settlement(call, 10, 10, c.military, c.arcane);
+        if (c.water) call.put(11, 11, '~');
         call.keys("SS");
         develop_square(call.turn, 10, 10);
         std::string sent = call.take_sent();
@@ -71,8 +71,8 @@ TEST(Develop, WaterTestLooksAtTheBlockOnTheMapOnly) {
     };
     for (const Case& c : cases) {
         RulesCall call;
-        settlement(c.x, c.y, 50, 0);
-        put(c.wx, c.wy, '~');
+        settlement(call, c.x, c.y, 50, 0);
+        call.put(c.wx, c.wy, '~');
         call.keys("SS");
         develop_square(call.turn, c.x, c.y);
         EXPECT_EQ(shown(call.take_sent(), kGroups).find('N') != std::string::npos, c.naval)
@@ -103,8 +103,8 @@ TEST(Develop, UnitChoicesFollowTheThresholds) {
     for (const Case& c : cases) {
         RulesCall call;
         bool arkyn = std::string(c.group_key) == "M";
-        settlement(10, 10, arkyn ? 0 : c.level, arkyn ? c.level : 0);
-        put(10, 11, '~');
+        settlement(call, 10, 10, arkyn ? 0 : c.level, arkyn ? c.level : 0);
+        call.put(10, 11, '~');
         // The group, then its first offered choice.
         call.keys(std::string(c.group_key) + c.offered[0]);
         develop_square(call.turn, 10, 10);
@@ -134,8 +134,8 @@ TEST(Develop, StoredCodesAndTheirLabels) {
     };
     for (const Case& c : cases) {
         RulesCall call;
-        MapCell& town = settlement(10, 10, 2500, 2500);
-        put(9, 10, '~');
+        MapCell& town = settlement(call, 10, 10, 2500, 2500);
+        call.put(9, 10, '~');
         call.keys(c.keys);
         develop_square(call.turn, 10, 10);
         EXPECT_EQ(town.build, c.code) << c.keys;
@@ -155,11 +155,11 @@ TEST(Develop, BuildLabels) {
 
 TEST(Develop, ChangeBuildsWalksTheSettlementsUntilQuit) {
     RulesCall call;
-    active_player(1);
-    put(5, 3, '.', '-', 1, 60).build = 'k';
-    put(2, 7, '.', 'i', 1, 60).build = 'c';
-    put(3, 3, '.', '-', 2, 60).build = 'a';  // someone else's
-    put(4, 4, 'K', '-', 1).build = 'b';      // no settlement
+    call.active_player(1);
+    call.put(5, 3, '.', '-', 1, 60).build = 'k';
+    call.put(2, 7, '.', 'i', 1, 60).build = 'c';
+    call.put(3, 3, '.', '-', 2, 60).build = 'a';  // someone else's
+    call.put(4, 4, 'K', '-', 1).build = 'b';      // no settlement
     call.keys("NNNNQ");
     develop_menu(call.turn);
     std::string text = plain(call.take_sent());
@@ -173,23 +173,23 @@ TEST(Develop, ChangeBuildsWalksTheSettlementsUntilQuit) {
 TEST(Develop, ChangeBuildsOffersALoneSettlementOnce) {
     for (int x : {1, 17}) {
         RulesCall call;
-        active_player(1);
-        put(x, 1, '.', '-', 1, 60).build = '?';
+        call.active_player(1);
+        call.put(x, 1, '.', '-', 1, 60).build = '?';
         call.keys("N");
         develop_menu(call.turn);
         EXPECT_EQ(occurrences(plain(call.take_sent()), "Magic"), 1) << x;
     }
     RulesCall call;
-    active_player(1);
+    call.active_player(1);
     develop_menu(call.turn);  // no settlement: nothing is shown and no key is read
     EXPECT_EQ(call.take_sent(), "");
 }
 
 TEST(Develop, YesOpensTheDialogForThatSettlement) {
     RulesCall call;
-    active_player(1);
-    MapCell& first = put(5, 3, '.', '-', 1, 60);
-    MapCell& second = put(2, 7, '.', '-', 1, 60);
+    call.active_player(1);
+    MapCell& first = call.put(5, 3, '.', '-', 1, 60);
+    MapCell& second = call.put(2, 7, '.', '-', 1, 60);
     call.keys("NYSMQ");
     develop_menu(call.turn);
     EXPECT_EQ(first.build, '-');

@@ -25,10 +25,11 @@
 // The caller's terminal: RIPscrip, ANSI, or neither (plain text).
 enum class Screen { kRip, kAnsi, kPlain };
 
-// A remote caller whose terminal takes the given form. The world starts empty:
-// every square open land with no unit and no owner, every slot free.
-// `turn` is player 1's turn on `world` with `dice`, shown in that form.
-struct RulesCall {
+// A remote caller whose terminal takes the given form, with a session, world
+// and dice of its own. The world starts empty: every square open land with no
+// unit and no owner, every slot free. `turn` is player 1's turn on `world`
+// with `dice`, shown in that form.
+struct RulesCall : TestWorld {
     explicit RulesCall(Screen form = Screen::kAnsi)
         : fake(line_options()), view(start_call(form)), turn{*view, world, dice, 1} {}
 
@@ -36,7 +37,7 @@ struct RulesCall {
 
     // Everything sent to the caller since the last call.
     std::string take_sent() {
-        serial_flush();
+        serial_flush(session);
         std::string out = fake.line.sent.substr(taken_);
         taken_ = fake.line.sent.size();
         return out;
@@ -48,7 +49,8 @@ struct RulesCall {
     bool ends_call(Body body) {
         try {
             body();
-        } catch (const ProgramEnd&) {
+        } catch (const ProgramEnd& end) {
+            record_program_end(session, end);
             return true;
         }
         return false;
@@ -63,57 +65,23 @@ struct RulesCall {
 
     TempDir dir;
     FakePlatform fake;
-    Session& session = door_session();
-    // The process's world and dice, which the helpers below set up.
-    GameState& world = game;
-    Dice& dice = test_dice();
+    Session session;
     std::unique_ptr<TurnView> view;
     Turn turn;
 
   private:
     std::unique_ptr<TurnView> start_call(Screen form) {
-        reset_everything();
         fake.install();
-        serial_attach(&fake.line);
-        door_input.start_seconds = platform.clock->seconds_since_midnight();
-        call_info.rip_mode = form == Screen::kRip;
-        call_info.ansi_mode = form == Screen::kAnsi;
-        call_info.baud_rate = 38400;
+        serial_attach(session, &fake.line);
+        session.input.start_seconds = platform.clock->seconds_since_midnight();
+        session.call.rip_mode = form == Screen::kRip;
+        session.call.ansi_mode = form == Screen::kAnsi;
+        session.call.baud_rate = 38400;
         return turn_view_for_caller(session, world);
     }
 
     size_t taken_ = 0;
 };
-
-// Sets one square of the fixture map.
-inline MapCell& put(int x, int y, char terrain, char unit = '-', int owner = 0, int population = 0,
-                    int moves = 0) {
-    MapCell& cell = cell_at(x, y);
-    cell.terrain = terrain;
-    cell.unit = unit;
-    cell.owner = static_cast<uint8_t>(owner);
-    cell.population = static_cast<int16_t>(population);
-    cell.moves = static_cast<uint8_t>(moves);
-    return cell;
-}
-
-// A slot taken by a player.
-inline PlayerSlot& active_player(int n, const std::string& name = "PLAYER") {
-    PlayerSlot& slot = player_slot(n);
-    slot.name = name;
-    slot.status = "ACTIVE";
-    return slot;
-}
-
-// The next "1d6" rolls come out as `faces`, one after another.
-inline void roll_next(const std::vector<int>& faces) {
-    std::vector<uint16_t> values;
-    for (int face : faces) {
-        EXPECT_TRUE(face >= 1 && face <= 6) << "a six-sided die cannot show " << face;
-        values.push_back(static_cast<uint16_t>(face - 1));
-    }
-    choose_draws(values);
-}
 
 // The text with ANSI escape sequences taken out: what the caller reads.
 inline std::string plain(const std::string& bytes) {

@@ -60,40 +60,40 @@ TEST(Melee, ContestsForFixedDice) {
     };
     for (const ContestCase& c : cases) {
         RulesCall call;
-        roll_next(c.faces);
-        uint32_t start = random_seed();
+        call.roll_next(c.faces);
+        uint32_t start = call.dice.seed;
         call.keys(" ");
         bool won = c.kind == Contest::kShown ? resolve_battle(call.turn, c.attacker, c.defender)
-                                             : silent_battle(test_dice(), c.attacker, c.defender);
+                                             : silent_battle(call.dice, c.attacker, c.defender);
         EXPECT_EQ(won, c.attacker_wins) << c.why;
         // Exactly the contest's dice were drawn, no more.
-        uint32_t after = random_seed();
-        set_random_seed(start);
-        for (size_t i = 0; i < c.faces.size(); ++i) random_below(test_dice(), 6);
-        EXPECT_EQ(random_seed(), after) << c.why;
+        uint32_t after = call.dice.seed;
+        call.dice.seed = start;
+        for (size_t i = 0; i < c.faces.size(); ++i) random_below(call.dice, 6);
+        EXPECT_EQ(call.dice.seed, after) << c.why;
     }
 }
 
 TEST(Melee, CapturingATownByForce) {
     RulesCall call;
-    put(10, 10, '.', 'k', 1, 0, 1);
-    MapCell& town = put(11, 10, '.', 'i', 2, 150, 1);
+    call.put(10, 10, '.', 'k', 1, 0, 1);
+    MapCell& town = call.put(11, 10, '.', 'i', 2, 150, 1);
     town.production = 20;
     town.build = 'c';
-    roll_next({6, 6, 1});
+    call.roll_next({6, 6, 1});
     call.keys(" ");
     int16_t x = 10, y = 10;
     attack_square(call.turn, x, y, 11, 10);
     EXPECT_EQ(x, 10);
     EXPECT_EQ(y, 10);
-    const MapCell& taken = cell_at(11, 10);
+    const MapCell& taken = call.cell_at(11, 10);
     EXPECT_EQ(taken.unit, 'k');
     EXPECT_EQ(taken.owner, 1);
     EXPECT_EQ(taken.moves, 0);
     EXPECT_EQ(taken.population, 150);
     EXPECT_EQ(taken.production, 20);
     EXPECT_EQ(taken.build, 'c');
-    const MapCell& left = cell_at(10, 10);
+    const MapCell& left = call.cell_at(10, 10);
     EXPECT_EQ(left.unit, '-');
     EXPECT_EQ(left.owner, 0);
     EXPECT_EQ(left.moves, 0);
@@ -103,50 +103,50 @@ TEST(Melee, ShipsInBattleKeepOrLoseTheirLoads) {
     {
         // A loaded Galleon that loses at sea is gone with its cargo.
         RulesCall call;
-        put(10, 10, '~', 'g', 1, 0, 2).cargo = 'k';
-        put(11, 10, '~', 'h', 2, 0, 2).cargo = 'i';
-        roll_next({1, 1, 1, 6});
+        call.put(10, 10, '~', 'g', 1, 0, 2).cargo = 'k';
+        call.put(11, 10, '~', 'h', 2, 0, 2).cargo = 'i';
+        call.roll_next({1, 1, 1, 6});
         call.keys(" ");
         int16_t x = 10, y = 10;
         attack_square(call.turn, x, y, 11, 10);
-        EXPECT_EQ(cell_at(10, 10), (MapCell{'~', '-', 0, 0, 0, '-', 0, '-'}));
-        EXPECT_EQ(cell_at(11, 10), (MapCell{'~', 'h', 2, 0, 0, 'i', 2, '-'}));
+        EXPECT_EQ(call.cell_at(10, 10), (MapCell{'~', '-', 0, 0, 0, '-', 0, '-'}));
+        EXPECT_EQ(call.cell_at(11, 10), (MapCell{'~', 'h', 2, 0, 0, 'i', 2, '-'}));
     }
     {
         // A Galleon that sinks a loaded Ship takes its square with its own load.
         RulesCall call;
-        put(10, 10, '~', 'g', 1, 0, 2).cargo = 'k';
-        put(11, 10, '~', 'h', 2, 0, 2).cargo = 'i';
-        roll_next({6, 6, 6, 1});
+        call.put(10, 10, '~', 'g', 1, 0, 2).cargo = 'k';
+        call.put(11, 10, '~', 'h', 2, 0, 2).cargo = 'i';
+        call.roll_next({6, 6, 6, 1});
         call.keys(" ");
         int16_t x = 10, y = 10;
         attack_square(call.turn, x, y, 11, 10);
-        EXPECT_EQ(cell_at(10, 10), (MapCell{'~', '-', 0, 0, 0, '-', 0, '-'}));
-        EXPECT_EQ(cell_at(11, 10), (MapCell{'~', 'g', 1, 0, 0, 'k', 0, '-'}));
+        EXPECT_EQ(call.cell_at(10, 10), (MapCell{'~', '-', 0, 0, 0, '-', 0, '-'}));
+        EXPECT_EQ(call.cell_at(11, 10), (MapCell{'~', 'g', 1, 0, 0, 'k', 0, '-'}));
     }
 }
 
 TEST(Melee, ALosingAttackerLeavesKeepsAndSettlementsTheirOwners) {
     for (char terrain : {'K', 'M', '?', 'X'}) {
         RulesCall call;
-        put(10, 10, terrain, 'G', 1, 0, 1);
-        put(10, 11, '.', 'O', 2, 0, 1);
-        roll_next({1, 1, 6, 6, 6});
+        call.put(10, 10, terrain, 'G', 1, 0, 1);
+        call.put(10, 11, '.', 'O', 2, 0, 1);
+        call.roll_next({1, 1, 6, 6, 6});
         call.keys(" ");
         int16_t x = 10, y = 10;
         attack_square(call.turn, x, y, 10, 11);
-        EXPECT_EQ(cell_at(10, 10).unit, '-');
+        EXPECT_EQ(call.cell_at(10, 10).unit, '-');
         // A battle clears the owner only of empty open land and water.
-        EXPECT_EQ(cell_at(10, 10).owner, 1) << terrain;
-        EXPECT_EQ(cell_at(10, 11).moves, 1);  // the defender keeps its moves
+        EXPECT_EQ(call.cell_at(10, 10).owner, 1) << terrain;
+        EXPECT_EQ(call.cell_at(10, 11).moves, 1);  // the defender keeps its moves
     }
     RulesCall call;
-    put(10, 10, '.', 'i', 1, 30, 1);
-    put(10, 11, '.', 'O', 2, 0, 1);
-    roll_next({1, 6, 6, 6});
+    call.put(10, 10, '.', 'i', 1, 30, 1);
+    call.put(10, 11, '.', 'O', 2, 0, 1);
+    call.roll_next({1, 6, 6, 6});
     call.keys(" ");
     int16_t x = 10, y = 10;
     attack_square(call.turn, x, y, 10, 11);
-    EXPECT_EQ(cell_at(10, 10).owner, 1);
-    EXPECT_EQ(cell_at(10, 10).population, 30);
+    EXPECT_EQ(call.cell_at(10, 10).owner, 1);
+    EXPECT_EQ(call.cell_at(10, 10).population, 30);
 }

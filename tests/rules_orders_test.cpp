@@ -57,7 +57,7 @@ TEST(Orders, WhatEachUnitIsOffered) {
     };
     for (const Case& c : cases) {
         RulesCall call;
-        put(c.x, c.y, c.terrain, c.unit, 1, 0, 1);
+        call.put(c.x, c.y, c.terrain, c.unit, 1, 0, 1);
         Orders done = orders(call, c.x, c.y, "S");
         std::vector<std::string> prompts = order_prompts(done.sent);
         ASSERT_EQ(prompts.size(), 1u);
@@ -67,83 +67,83 @@ TEST(Orders, WhatEachUnitIsOffered) {
 
 TEST(Orders, OwnUnitsBlockAndEnemyUnitsInviteBattle) {
     RulesCall call;
-    put(10, 10, '.', 'k', 1, 0, 2);
-    put(11, 10, '.', 'i', 1, 0, 1);  // own: "6" is not offered
-    put(10, 9, '.', 'i', 2, 0, 1);   // enemy: "8" is offered
-    put(9, 10, '#');
-    put(10, 11, '~');
+    call.put(10, 10, '.', 'k', 1, 0, 2);
+    call.put(11, 10, '.', 'i', 1, 0, 1);  // own: "6" is not offered
+    call.put(10, 9, '.', 'i', 2, 0, 1);   // enemy: "8" is offered
+    call.put(9, 10, '#');
+    call.put(10, 11, '~');
     Orders done = orders(call, 10, 10, "S");
     EXPECT_EQ(offered(order_prompts(done.sent)[0]), "DS78913");
 }
 
 TEST(Orders, TwoStepsSpendTwoMoves) {
     RulesCall call;
-    put(10, 10, '.', 'k', 1, 0, 2);
-    put(11, 10, '.', '-', 2, 0);  // an enemy's empty land: captured on entry
+    call.put(10, 10, '.', 'k', 1, 0, 2);
+    call.put(11, 10, '.', '-', 2, 0);  // an enemy's empty land: captured on entry
     Orders done = orders(call, 10, 10, "63");
     EXPECT_EQ(done.x, 12);
     EXPECT_EQ(done.y, 11);
     EXPECT_EQ(order_prompts(done.sent).size(), 2u);
-    EXPECT_EQ(cell_at(12, 11).unit, 'k');
-    EXPECT_EQ(cell_at(12, 11).moves, 0);
-    EXPECT_EQ(cell_at(12, 11).owner, 1);
-    EXPECT_EQ(cell_at(11, 10).unit, '-');
-    EXPECT_EQ(cell_at(11, 10).owner, 0);  // passed through, left as open land
+    EXPECT_EQ(call.cell_at(12, 11).unit, 'k');
+    EXPECT_EQ(call.cell_at(12, 11).moves, 0);
+    EXPECT_EQ(call.cell_at(12, 11).owner, 1);
+    EXPECT_EQ(call.cell_at(11, 10).unit, '-');
+    EXPECT_EQ(call.cell_at(11, 10).owner, 0);  // passed through, left as open land
 }
 
 TEST(Orders, OneStepEndsTheOrdersOfAOneMoveUnit) {
     RulesCall call;
-    put(10, 10, '.', 'i', 1, 0, 1);
-    put(10, 9, '.', '-', 3, 120);  // an enemy's empty town
+    call.put(10, 10, '.', 'i', 1, 0, 1);
+    call.put(10, 9, '.', '-', 3, 120);  // an enemy's empty town
     Orders done = orders(call, 10, 10, "8");
     EXPECT_EQ(done.x, 10);
     EXPECT_EQ(done.y, 9);
-    EXPECT_EQ(cell_at(10, 9).owner, 1);
-    EXPECT_EQ(cell_at(10, 9).population, 120);
-    EXPECT_EQ(cell_at(10, 9).moves, 0);
+    EXPECT_EQ(call.cell_at(10, 9).owner, 1);
+    EXPECT_EQ(call.cell_at(10, 9).population, 120);
+    EXPECT_EQ(call.cell_at(10, 9).moves, 0);
 }
 
 TEST(Orders, ABattleEndsTheOrdersWonOrLost) {
     for (bool win : {true, false}) {
         RulesCall call;
-        put(10, 10, '.', 'k', 1, 0, 2);
-        put(11, 10, '.', 'i', 2, 0, 1);
-        roll_next(win ? std::vector<int>{6, 6, 1} : std::vector<int>{1, 1, 6});
+        call.put(10, 10, '.', 'k', 1, 0, 2);
+        call.put(11, 10, '.', 'i', 2, 0, 1);
+        call.roll_next(win ? std::vector<int>{6, 6, 1} : std::vector<int>{1, 1, 6});
         Orders done = orders(call, 10, 10, "6 ");
         EXPECT_EQ(done.x, 10);  // the orders end on the attacker's old square
         EXPECT_EQ(done.y, 10);
-        EXPECT_EQ(cell_at(10, 10).unit, '-');
-        EXPECT_EQ(cell_at(10, 10).moves, 0);
-        EXPECT_EQ(cell_at(11, 10).unit, win ? 'k' : 'i');
-        EXPECT_EQ(cell_at(11, 10).owner, win ? 1 : 2);
+        EXPECT_EQ(call.cell_at(10, 10).unit, '-');
+        EXPECT_EQ(call.cell_at(10, 10).moves, 0);
+        EXPECT_EQ(call.cell_at(11, 10).unit, win ? 'k' : 'i');
+        EXPECT_EQ(call.cell_at(11, 10).owner, win ? 1 : 2);
     }
 }
 
 TEST(Orders, FiringCostsAMoveEvenWhenCancelled) {
     RulesCall call;
-    put(10, 10, '.', 'a', 1, 0, 2);
+    call.put(10, 10, '.', 'a', 1, 0, 2);
     Orders done = orders(call, 10, 10, "FC F6C ");
-    EXPECT_EQ(cell_at(10, 10).moves, 0);
+    EXPECT_EQ(call.cell_at(10, 10).moves, 0);
     EXPECT_EQ(order_prompts(done.sent).size(), 2u);
     EXPECT_EQ(occurrences(plain(done.sent), "Attack Cancelled!"), 2);
 }
 
 TEST(Orders, ShipsLoadAndUnloadThroughTheirOrders) {
     RulesCall call;
-    put(10, 10, '~', 'g', 1, 0, 3);
-    put(11, 11, '.', 'k', 1, 0, 2);
-    for (int x = 9; x <= 11; ++x) put(x, 9, '~');
-    put(9, 10, '~');
-    put(9, 11, '~');
-    put(11, 10, '~');
-    put(10, 11, '~');
+    call.put(10, 10, '~', 'g', 1, 0, 3);
+    call.put(11, 11, '.', 'k', 1, 0, 2);
+    for (int x = 9; x <= 11; ++x) call.put(x, 9, '~');
+    call.put(9, 10, '~');
+    call.put(9, 11, '~');
+    call.put(11, 10, '~');
+    call.put(10, 11, '~');
     // Load from the south-east, cancel an unload, unload back to the south-east, skip.
     Orders done = orders(call, 10, 10, "L3LCL3S");
-    EXPECT_EQ(cell_at(10, 10).cargo, '-');
-    EXPECT_EQ(cell_at(10, 10).moves, 1);
-    EXPECT_EQ(cell_at(11, 11).unit, 'k');
-    EXPECT_EQ(cell_at(11, 11).owner, 1);
-    EXPECT_EQ(cell_at(11, 11).moves, 2);  // its old count, never touched
+    EXPECT_EQ(call.cell_at(10, 10).cargo, '-');
+    EXPECT_EQ(call.cell_at(10, 10).moves, 1);
+    EXPECT_EQ(call.cell_at(11, 11).unit, 'k');
+    EXPECT_EQ(call.cell_at(11, 11).owner, 1);
+    EXPECT_EQ(call.cell_at(11, 11).moves, 2);  // its old count, never touched
     EXPECT_EQ(order_prompts(done.sent).size(), 4u);
 }
 
@@ -155,14 +155,14 @@ TEST(Orders, SettlersBuildMenu) {
     const Case cases[] = {{0, "SKMC"}, {120, "SC"}};
     for (const Case& c : cases) {
         RulesCall call;
-        put(10, 10, '.', 'S', 1, c.population, 2);
+        call.put(10, 10, '.', 'S', 1, c.population, 2);
         Orders done = orders(call, 10, 10, "BCS");  // cancel, then skip
         std::string text = plain(done.sent);
         std::string items;
         for (const char* label : {"[S]ettlement", "[K]eep", "[M]ill", "[C]ancel"})
             if (text.find(label) != std::string::npos) items += label[1];
         EXPECT_EQ(items, c.offered);
-        EXPECT_EQ(cell_at(10, 10).moves, 2);  // cancelling spent nothing
+        EXPECT_EQ(call.cell_at(10, 10).moves, 2);  // cancelling spent nothing
         EXPECT_EQ(order_prompts(done.sent).size(), 2u);
     }
 }
@@ -171,7 +171,7 @@ TEST(Orders, SettlersFoundJoinAndBuild) {
     {
         // On grassland: a Village of 50 that chooses its build at once.
         RulesCall call;
-        MapCell& land = put(10, 10, '.', 'S', 1, 0, 2);
+        MapCell& land = call.put(10, 10, '.', 'S', 1, 0, 2);
         land.production = 9;
         land.build = 'k';
         orders(call, 10, 10, "BSUI");
@@ -180,7 +180,7 @@ TEST(Orders, SettlersFoundJoinAndBuild) {
     {
         // Joining a Town of 120: 170 people, production cleared, no dialog.
         RulesCall call;
-        MapCell& town = put(10, 10, '.', 'S', 1, 120, 2);
+        MapCell& town = call.put(10, 10, '.', 'S', 1, 120, 2);
         town.production = 40;
         town.build = 'c';
         Orders done = orders(call, 10, 10, "BS");
@@ -189,7 +189,7 @@ TEST(Orders, SettlersFoundJoinAndBuild) {
     }
     for (char key : {'K', 'M'}) {
         RulesCall call;
-        MapCell& land = put(10, 10, '.', 'S', 1, 0, 2);
+        MapCell& land = call.put(10, 10, '.', 'S', 1, 0, 2);
         land.production = 9;
         land.build = 's';
         orders(call, 10, 10, std::string("B") + key);
@@ -200,19 +200,19 @@ TEST(Orders, SettlersFoundJoinAndBuild) {
 TEST(Orders, DisbandAsksFirst) {
     {
         RulesCall call;
-        put(10, 10, '.', 'k', 1, 0, 2);
+        call.put(10, 10, '.', 'k', 1, 0, 2);
         orders(call, 10, 10, "DN");
-        EXPECT_EQ(cell_at(10, 10), (MapCell{'.', 'k', 1, 0, 0, '-', 2, '-'}));
+        EXPECT_EQ(call.cell_at(10, 10), (MapCell{'.', 'k', 1, 0, 0, '-', 2, '-'}));
     }
     {
         RulesCall call;
-        put(10, 10, '.', 'k', 1, 0, 2);
+        call.put(10, 10, '.', 'k', 1, 0, 2);
         orders(call, 10, 10, "dy");
-        EXPECT_EQ(cell_at(10, 10), (MapCell{'.', '-', 0, 0, 0, '-', 0, '-'}));
+        EXPECT_EQ(call.cell_at(10, 10), (MapCell{'.', '-', 0, 0, 0, '-', 0, '-'}));
     }
     {
         RulesCall call;
-        MapCell& town = put(10, 10, '.', 'h', 1, 120, 2);
+        MapCell& town = call.put(10, 10, '.', 'h', 1, 120, 2);
         town.production = 30;
         town.cargo = 'i';
         town.build = 'h';

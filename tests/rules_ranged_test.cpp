@@ -48,7 +48,7 @@ TEST(Ranged, CursorStaysWithinRangeAndOnTheMap) {
     };
     for (const Case& c : cases) {
         RulesCall call;
-        put(c.x, c.y, '.', c.unit, 1, 0, 1);
+        call.put(c.x, c.y, '.', c.unit, 1, 0, 1);
         call.keys(std::string(c.path) + "C ");
         ranged_attack(call.turn, c.unit, c.x, c.y);
         std::vector<std::string> prompts = aim_prompts(call.take_sent());
@@ -60,10 +60,10 @@ TEST(Ranged, CursorStaysWithinRangeAndOnTheMap) {
 
 TEST(Ranged, TargetOnlyOverAnEnemyUnit) {
     RulesCall call;
-    put(10, 10, '.', 'a', 1, 0, 1);
-    put(11, 10, '.', 'k', 1);       // own unit
-    put(12, 10, '.', '-', 2, 250);  // an empty enemy castle
-    put(13, 10, '.', 'i', 2);       // an enemy unit
+    call.put(10, 10, '.', 'a', 1, 0, 1);
+    call.put(11, 10, '.', 'k', 1);       // own unit
+    call.put(12, 10, '.', '-', 2, 250);  // an empty enemy castle
+    call.put(13, 10, '.', 'i', 2);       // an enemy unit
     call.keys("666T ");
     ranged_attack(call.turn, 'a', 10, 10);
     std::vector<std::string> prompts = aim_prompts(call.take_sent());
@@ -89,10 +89,10 @@ TEST(Ranged, HitsAndMisses) {
     };
     for (const Case& c : cases) {
         RulesCall call;
-        put(10, 10, '.', 'a', 1, 0, 1);
-        MapCell& target = put(12, 12, c.terrain, 'g', 2, c.population, 2);
+        call.put(10, 10, '.', 'a', 1, 0, 1);
+        MapCell& target = call.put(12, 12, c.terrain, 'g', 2, c.population, 2);
         target.cargo = 'k';
-        roll_next(c.faces);
+        call.roll_next(c.faces);
         call.keys("33T ");
         ranged_attack(call.turn, 'a', 10, 10);
         EXPECT_EQ(target.unit, c.hit ? '-' : 'g');
@@ -100,13 +100,13 @@ TEST(Ranged, HitsAndMisses) {
         EXPECT_EQ(target.owner, c.owner_after);
         EXPECT_EQ(target.population, c.population);
         // The firing unit never suffers from its own shot.
-        EXPECT_EQ(cell_at(10, 10), (MapCell{'.', 'a', 1, 0, 0, '-', 1, '-'}));
+        EXPECT_EQ(call.cell_at(10, 10), (MapCell{'.', 'a', 1, 0, 0, '-', 1, '-'}));
     }
 }
 
 TEST(Ranged, RipCursorIsDrawnAndErasedAroundTheAimedSquare) {
     RulesCall call(Screen::kRip);
-    put(10, 10, '.', 'b', 1, 0, 1);
+    call.put(10, 10, '.', 'b', 1, 0, 1);
     call.keys("6C ");
     ranged_attack(call.turn, 'b', 10, 10);
     std::string sent = call.take_sent();
@@ -129,7 +129,7 @@ TEST(Ranged, RipCursorIsDrawnAndErasedAroundTheAimedSquare) {
 
 TEST(Ranged, AnsiCursorIsDrawnAndErasedAroundTheAimedSquare) {
     RulesCall call(Screen::kAnsi);
-    put(10, 10, '.', 'b', 1, 0, 1);
+    call.put(10, 10, '.', 'b', 1, 0, 1);
     call.keys("8C ");
     ranged_attack(call.turn, 'b', 10, 10);
     std::string sent = call.take_sent();

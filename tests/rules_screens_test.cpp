@@ -49,7 +49,7 @@ std::string rip_lines(std::initializer_list<const char*> lines) {
 // screen); the Knights roll 2 and 1.
 TEST(Screens, BattleScreenInAnsi) {
     RulesCall call(Screen::kAnsi);
-    roll_next({3, 6, 5, 2, 1});
+    call.roll_next({3, 6, 5, 2, 1});
     call.keys(" ");
     EXPECT_TRUE(resolve_battle(call.turn, 'P', 'k'));
     std::string expected =
@@ -65,7 +65,7 @@ TEST(Screens, BattleScreenInAnsi) {
 
 TEST(Screens, BattleScreenInRip) {
     RulesCall call(Screen::kRip);
-    roll_next({3, 6, 5, 2, 1});
+    call.roll_next({3, 6, 5, 2, 1});
     call.keys(" ");
     EXPECT_TRUE(resolve_battle(call.turn, 'P', 'k'));
     std::string expected = kRipClear + rip_lines({
@@ -128,7 +128,7 @@ TEST(Screens, BattleScreenInRip) {
 TEST(Screens, DefeatInBothForms) {
     {
         RulesCall call(Screen::kRip);
-        roll_next({1, 6});
+        call.roll_next({1, 6});
         call.keys("x");
         EXPECT_FALSE(resolve_battle(call.turn, 'i', 'S'));
         std::string sent = call.take_sent();
@@ -142,7 +142,7 @@ TEST(Screens, DefeatInBothForms) {
     }
     {
         RulesCall call(Screen::kAnsi);
-        roll_next({1, 6});
+        call.roll_next({1, 6});
         call.keys("x");
         EXPECT_FALSE(resolve_battle(call.turn, 'i', 'S'));
         std::string sent = call.take_sent();
@@ -156,7 +156,7 @@ TEST(Screens, DefeatInBothForms) {
 // A Catapault at (10, 10) moves its aim up-right once and cancels.
 TEST(Screens, CancelledShotInAnsi) {
     RulesCall call(Screen::kAnsi);
-    put(10, 10, '.', 't', 1, 0, 1);
+    call.put(10, 10, '.', 't', 1, 0, 1);
     call.keys("9C ");
     ranged_attack(call.turn, 't', 10, 10);
     auto pad = [](const char* keys) {
@@ -186,7 +186,7 @@ TEST(Screens, CancelledShotInAnsi) {
 
 TEST(Screens, CancelledShotInRip) {
     RulesCall call(Screen::kRip);
-    put(10, 10, '.', 't', 1, 0, 1);
+    call.put(10, 10, '.', 't', 1, 0, 1);
     call.keys("9C ");
     ranged_attack(call.turn, 't', 10, 10);
     std::string menu = rip_lines({
@@ -226,10 +226,10 @@ TEST(Screens, CancelledShotInRip) {
 
 TEST(Screens, SpellResultAndAbortInAnsi) {
     RulesCall call(Screen::kAnsi);
-    PlayerSlot& me = active_player(1);
+    PlayerSlot& me = call.active_player(1);
     me.arcane = 20;
     me.arcane_pool = 100;
-    put(3, 3, '.', '-', 1, 50);
+    call.put(3, 3, '.', '-', 1, 50);
     call.keys("G C ");
     cast_spell(call.turn);
     cast_spell(call.turn);
@@ -256,10 +256,10 @@ TEST(Screens, SpellResultAndAbortInAnsi) {
 
 TEST(Screens, SpellResultAndAbortInRip) {
     RulesCall call(Screen::kRip);
-    PlayerSlot& me = active_player(1);
+    PlayerSlot& me = call.active_player(1);
     me.arcane = 20;
     me.arcane_pool = 100;
-    put(3, 3, '.', '-', 1, 50);
+    call.put(3, 3, '.', '-', 1, 50);
     call.keys("G C ");
     cast_spell(call.turn);
     cast_spell(call.turn);
@@ -289,8 +289,8 @@ TEST(Screens, SpellResultAndAbortInRip) {
 TEST(Screens, ChangeBuildsQuestionInBothForms) {
     {
         RulesCall call(Screen::kAnsi);
-        active_player(1);
-        put(3, 3, '.', '-', 1, 50).build = 'P';
+        call.active_player(1);
+        call.put(3, 3, '.', '-', 1, 50).build = 'P';
         call.keys("Q");
         develop_menu(call.turn);
         std::string sent = call.take_sent();
@@ -307,8 +307,8 @@ TEST(Screens, ChangeBuildsQuestionInBothForms) {
     }
     {
         RulesCall call(Screen::kRip);
-        active_player(1);
-        put(3, 3, '.', '-', 1, 50).build = '-';
+        call.active_player(1);
+        call.put(3, 3, '.', '-', 1, 50).build = '-';
         call.keys("Q");
         develop_menu(call.turn);
         std::string sent = call.take_sent();
@@ -328,11 +328,11 @@ TEST(Screens, ChangeBuildsQuestionInBothForms) {
 // else of the turn, and each screen still takes its key.
 TEST(Screens, APlainTextCallSeesOnlyTheBattleDice) {
     RulesCall call(Screen::kPlain);
-    active_player(1, "ALICE").arcane = 2500;
-    player_slot(1).arcane_pool = 12000;
-    put(10, 10, '.', 'a', 1, 60, 1);
-    put(11, 10, '.', 'k', 2, 0, 1);
-    roll_next({3, 6, 5, 2, 1});
+    call.active_player(1, "ALICE").arcane = 2500;
+    call.player_slot(1).arcane_pool = 12000;
+    call.put(10, 10, '.', 'a', 1, 60, 1);
+    call.put(11, 10, '.', 'k', 2, 0, 1);
+    call.roll_next({3, 6, 5, 2, 1});
     call.keys(" ");
     EXPECT_TRUE(resolve_battle(call.turn, 'P', 'k'));
     EXPECT_TRUE(
@@ -350,5 +350,5 @@ TEST(Screens, APlainTextCallSeesOnlyTheBattleDice) {
     call.keys("S ");  // a whole turn: the Archers skip, the turn ends
     EXPECT_FALSE(call.ends_call([&] { take_turn(call.turn); }));
     EXPECT_EQ(call.take_sent(), "");
-    EXPECT_EQ(player_slot(1).arcane_pool, 11500);  // Wealth was cast
+    EXPECT_EQ(call.player_slot(1).arcane_pool, 11500);  // Wealth was cast
 }

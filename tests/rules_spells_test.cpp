@@ -32,12 +32,10 @@ std::string offered(const std::string& screen) {
 
 // The seed after `draws` more draws from `seed`.
 uint32_t seed_after(uint32_t seed, int draws) {
-    uint32_t saved = random_seed();
-    set_random_seed(seed);
-    for (int i = 0; i < draws; ++i) random_below(test_dice(), 6);
-    uint32_t after = random_seed();
-    set_random_seed(saved);
-    return after;
+    Dice dice;
+    dice.seed = seed;
+    for (int i = 0; i < draws; ++i) random_below(dice, 6);
+    return dice.seed;
 }
 
 }  // namespace
@@ -65,7 +63,7 @@ TEST(Spells, OffersFollowArkynLevelAndPool) {
     };
     for (const Case& c : cases) {
         RulesCall call;
-        PlayerSlot& me = active_player(1);
+        PlayerSlot& me = call.active_player(1);
         me.arcane = static_cast<int16_t>(c.arcane);
         me.arcane_pool = static_cast<int16_t>(c.pool);
         std::string screen = cast(call, 1, "C");
@@ -77,7 +75,7 @@ TEST(Spells, OffersFollowArkynLevelAndPool) {
 
 TEST(Spells, AnUnofferedSpellCannotBeChosen) {
     RulesCall call;
-    PlayerSlot& me = active_player(1);
+    PlayerSlot& me = call.active_player(1);
     me.arcane = 2500;
     me.arcane_pool = 9999;
     cast(call, 1, "HB");  // H is ignored, B is cast
@@ -87,7 +85,7 @@ TEST(Spells, AnUnofferedSpellCannotBeChosen) {
 
 TEST(Spells, HolocaustCostsHalfWhatItNeeds) {
     RulesCall call;
-    PlayerSlot& me = active_player(1);
+    PlayerSlot& me = call.active_player(1);
     me.arcane = 2500;
     me.arcane_pool = 10000;
     cast(call, 1, "H");
@@ -104,13 +102,13 @@ TEST(Spells, PlacateRollsByTheCastersSocialLevel) {
                           {100, 10}, {249, 10}, {250, 15}, {499, 15}, {500, 20}, {-1, 20}};
     for (const Case& c : cases) {
         RulesCall call;
-        PlayerSlot& me = active_player(1);
+        PlayerSlot& me = call.active_player(1);
         me.arcane = 1;
         me.arcane_pool = 60;
         me.social = static_cast<int16_t>(c.social);
-        uint32_t start = random_seed();
+        uint32_t start = call.dice.seed;
         cast(call, 1, "P");
-        EXPECT_EQ(random_seed(), seed_after(start, c.dice)) << c.social;
+        EXPECT_EQ(call.dice.seed, seed_after(start, c.dice)) << c.social;
         EXPECT_GE(me.social, c.social + c.dice);
         EXPECT_LE(me.social, c.social + 6 * c.dice);
         EXPECT_EQ(me.arcane_pool, 10);
@@ -119,69 +117,69 @@ TEST(Spells, PlacateRollsByTheCastersSocialLevel) {
 
 TEST(Spells, GuardianGarrisonsEveryEmptySettlement) {
     RulesCall call;
-    PlayerSlot& me = active_player(1);
+    PlayerSlot& me = call.active_player(1);
     me.arcane = 20;
     me.arcane_pool = 100;
-    put(3, 3, '.', '-', 1, 50);
-    put(40, 2, '.', '-', 1, 1);
-    put(50, 50, '.', '-', 1, 700);
-    put(7, 7, '.', 'k', 1, 120, 2);  // garrisoned
-    put(8, 8, '.', '-', 2, 120);     // someone else's
-    put(9, 9, 'K', '-', 1);          // a keep is no settlement
+    call.put(3, 3, '.', '-', 1, 50);
+    call.put(40, 2, '.', '-', 1, 1);
+    call.put(50, 50, '.', '-', 1, 700);
+    call.put(7, 7, '.', 'k', 1, 120, 2);  // garrisoned
+    call.put(8, 8, '.', '-', 2, 120);     // someone else's
+    call.put(9, 9, 'K', '-', 1);          // a keep is no settlement
     std::string screen = cast(call, 1, "G");
     EXPECT_NE(screen.find("3 Units Created!"), std::string::npos);
-    EXPECT_EQ(cell_at(3, 3).unit, 'i');
-    EXPECT_EQ(cell_at(40, 2).unit, 'i');
-    EXPECT_EQ(cell_at(50, 50).unit, 'i');
-    EXPECT_EQ(cell_at(7, 7).unit, 'k');
-    EXPECT_EQ(cell_at(7, 7).moves, 2);
-    EXPECT_EQ(cell_at(8, 8).unit, '-');
-    EXPECT_EQ(cell_at(9, 9).unit, '-');
+    EXPECT_EQ(call.cell_at(3, 3).unit, 'i');
+    EXPECT_EQ(call.cell_at(40, 2).unit, 'i');
+    EXPECT_EQ(call.cell_at(50, 50).unit, 'i');
+    EXPECT_EQ(call.cell_at(7, 7).unit, 'k');
+    EXPECT_EQ(call.cell_at(7, 7).moves, 2);
+    EXPECT_EQ(call.cell_at(8, 8).unit, '-');
+    EXPECT_EQ(call.cell_at(9, 9).unit, '-');
     EXPECT_EQ(me.arcane_pool, 0);
     EXPECT_EQ(news(call), " A Guardian spell has been cast!\r\n");
 }
 
 TEST(Spells, EnrageCalmsOnlyTheOtherActivePlayers) {
     RulesCall call;
-    PlayerSlot& me = active_player(1);
+    PlayerSlot& me = call.active_player(1);
     me.arcane = 50;
     me.arcane_pool = 250;
     me.social = 100;
-    active_player(2).social = 5;
-    active_player(3).social = 99;
-    active_player(4).social = 1;
-    active_player(5).social = -7;
-    PlayerSlot& loser = active_player(6);
+    call.active_player(2).social = 5;
+    call.active_player(3).social = 99;
+    call.active_player(4).social = 1;
+    call.active_player(5).social = -7;
+    PlayerSlot& loser = call.active_player(6);
     loser.status = "LOSER";
     loser.social = 100;
-    player_slot(7).social = 100;  // free
-    PlayerSlot& odd = active_player(8);
+    call.player_slot(7).social = 100;  // free
+    PlayerSlot& odd = call.active_player(8);
     odd.status = "active";  // not one of the three states
     odd.social = 100;
     cast(call, 1, "E");
     EXPECT_EQ(me.social, 100);
-    EXPECT_EQ(player_slot(2).social, 4);
-    EXPECT_EQ(player_slot(3).social, 79);
-    EXPECT_EQ(player_slot(4).social, 0);
-    EXPECT_EQ(player_slot(5).social, -5);
+    EXPECT_EQ(call.player_slot(2).social, 4);
+    EXPECT_EQ(call.player_slot(3).social, 79);
+    EXPECT_EQ(call.player_slot(4).social, 0);
+    EXPECT_EQ(call.player_slot(5).social, -5);
     EXPECT_EQ(loser.social, 100);
-    EXPECT_EQ(player_slot(7).social, 100);
+    EXPECT_EQ(call.player_slot(7).social, 100);
     EXPECT_EQ(odd.social, 100);
     EXPECT_EQ(news(call), " An Enrage spell has been cast!\r\n");
 }
 
 TEST(Spells, WealthEnrichesTheCastersSettlements) {
     RulesCall call;
-    PlayerSlot& me = active_player(1);
+    PlayerSlot& me = call.active_player(1);
     me.arcane = 100;
     me.arcane_pool = 600;
-    put(3, 3, '.', 'k', 1, 50).production = 7;
-    put(4, 4, '.', '-', 2, 50).production = 7;
-    put(5, 5, 'M', '-', 1).production = 7;
+    call.put(3, 3, '.', 'k', 1, 50).production = 7;
+    call.put(4, 4, '.', '-', 2, 50).production = 7;
+    call.put(5, 5, 'M', '-', 1).production = 7;
     cast(call, 1, "W");
-    EXPECT_EQ(cell_at(3, 3).production, 57);
-    EXPECT_EQ(cell_at(4, 4).production, 7);
-    EXPECT_EQ(cell_at(5, 5).production, 7);
+    EXPECT_EQ(call.cell_at(3, 3).production, 57);
+    EXPECT_EQ(call.cell_at(4, 4).production, 7);
+    EXPECT_EQ(call.cell_at(5, 5).production, 7);
     EXPECT_EQ(me.arcane_pool, 100);
 }
 
@@ -204,115 +202,115 @@ TEST(Spells, DisruptStrikesOnlyOtherPlayersArkynUnits) {
     };
     for (const Case& c : cases) {
         RulesCall call;
-        PlayerSlot& me = active_player(1);
+        PlayerSlot& me = call.active_player(1);
         me.arcane = 250;
         me.arcane_pool = 1000;
-        put(20, 20, c.terrain, c.unit, 2, c.population);
-        roll_next(c.faces);
+        call.put(20, 20, c.terrain, c.unit, 2, c.population);
+        call.roll_next(c.faces);
         std::string screen = cast(call, 1, "D");
-        EXPECT_EQ(cell_at(20, 20).unit, c.destroyed ? '-' : c.unit) << c.unit;
-        EXPECT_EQ(cell_at(20, 20).owner, c.owner_after) << c.unit;
+        EXPECT_EQ(call.cell_at(20, 20).unit, c.destroyed ? '-' : c.unit) << c.unit;
+        EXPECT_EQ(call.cell_at(20, 20).owner, c.owner_after) << c.unit;
         EXPECT_NE(screen.find(c.destroyed ? "1 Units Disrupted!" : "0 Units Disrupted!"),
                   std::string::npos);
     }
     // No dice at all for other units, own Arkyn units or empty squares.
     RulesCall call;
-    PlayerSlot& me = active_player(1);
+    PlayerSlot& me = call.active_player(1);
     me.arcane = 250;
     me.arcane_pool = 1000;
-    put(2, 2, '.', 'i', 2);
-    put(3, 3, '.', 'k', 3);
-    put(4, 4, '~', 'g', 4).cargo = 'P';
-    put(5, 5, '.', 'P', 1);
-    uint32_t start = random_seed();
+    call.put(2, 2, '.', 'i', 2);
+    call.put(3, 3, '.', 'k', 3);
+    call.put(4, 4, '~', 'g', 4).cargo = 'P';
+    call.put(5, 5, '.', 'P', 1);
+    uint32_t start = call.dice.seed;
     cast(call, 1, "D");
-    EXPECT_EQ(random_seed(), start);
-    EXPECT_EQ(cell_at(2, 2).unit, 'i');
-    EXPECT_EQ(cell_at(4, 4).cargo, 'P');
-    EXPECT_EQ(cell_at(5, 5).unit, 'P');
+    EXPECT_EQ(call.dice.seed, start);
+    EXPECT_EQ(call.cell_at(2, 2).unit, 'i');
+    EXPECT_EQ(call.cell_at(4, 4).cargo, 'P');
+    EXPECT_EQ(call.cell_at(5, 5).unit, 'P');
     EXPECT_EQ(news(call), " A Disruption spell has been cast!\r\n");
 }
 
 TEST(Spells, RazeBurnsOtherMillsOnAHalfAndEveryOtherStore) {
     RulesCall call;
-    PlayerSlot& me = active_player(1);
+    PlayerSlot& me = call.active_player(1);
     me.arcane = 500;
     me.arcane_pool = 1500;
     // Column by column: (2, 5) is rolled for before (3, 1).
-    put(2, 5, 'M', 'i', 2);
-    put(3, 1, 'M', '-', 0);
-    put(4, 4, 'M', '-', 1);  // the caster's own mill: no roll
-    put(5, 5, '.', '-', 0, 50).production = 10;
-    put(6, 6, '.', 'k', 3, 120).production = 10;
-    put(7, 7, '.', '-', 1, 120).production = 10;
-    roll_next({3, 4});
+    call.put(2, 5, 'M', 'i', 2);
+    call.put(3, 1, 'M', '-', 0);
+    call.put(4, 4, 'M', '-', 1);  // the caster's own mill: no roll
+    call.put(5, 5, '.', '-', 0, 50).production = 10;
+    call.put(6, 6, '.', 'k', 3, 120).production = 10;
+    call.put(7, 7, '.', '-', 1, 120).production = 10;
+    call.roll_next({3, 4});
     std::string screen = cast(call, 1, "R");
-    EXPECT_EQ(cell_at(2, 5).terrain, '-');
-    EXPECT_EQ(cell_at(2, 5).unit, 'i');
-    EXPECT_EQ(cell_at(2, 5).owner, 2);
-    EXPECT_EQ(cell_at(3, 1).terrain, 'M');
-    EXPECT_EQ(cell_at(4, 4).terrain, 'M');
-    EXPECT_EQ(cell_at(5, 5).production, 0);
-    EXPECT_EQ(cell_at(6, 6).production, 0);
-    EXPECT_EQ(cell_at(7, 7).production, 10);
+    EXPECT_EQ(call.cell_at(2, 5).terrain, '-');
+    EXPECT_EQ(call.cell_at(2, 5).unit, 'i');
+    EXPECT_EQ(call.cell_at(2, 5).owner, 2);
+    EXPECT_EQ(call.cell_at(3, 1).terrain, 'M');
+    EXPECT_EQ(call.cell_at(4, 4).terrain, 'M');
+    EXPECT_EQ(call.cell_at(5, 5).production, 0);
+    EXPECT_EQ(call.cell_at(6, 6).production, 0);
+    EXPECT_EQ(call.cell_at(7, 7).production, 10);
     EXPECT_NE(screen.find("1 Mills Destroyed!"), std::string::npos);
     EXPECT_EQ(news(call), " A Raze spell has been cast!\r\n");
 }
 
 TEST(Spells, BlackPlagueHalvesOtherSettlements) {
     RulesCall call;
-    PlayerSlot& me = active_player(1);
+    PlayerSlot& me = call.active_player(1);
     me.arcane = 1000;
     me.arcane_pool = 2500;
-    put(2, 2, '.', '-', 2, 75);
-    put(3, 3, '.', '-', 3, 1);
-    put(4, 4, '.', '-', 0, 50);
-    put(5, 5, '.', '-', 1, 80);
+    call.put(2, 2, '.', '-', 2, 75);
+    call.put(3, 3, '.', '-', 3, 1);
+    call.put(4, 4, '.', '-', 0, 50);
+    call.put(5, 5, '.', '-', 1, 80);
     std::string screen = cast(call, 1, "B");
-    EXPECT_EQ(cell_at(2, 2).population, 37);
-    EXPECT_EQ(cell_at(3, 3).population, 0);
-    EXPECT_EQ(cell_at(3, 3).owner, 3);
-    EXPECT_EQ(cell_at(4, 4).population, 25);
-    EXPECT_EQ(cell_at(5, 5).population, 80);
+    EXPECT_EQ(call.cell_at(2, 2).population, 37);
+    EXPECT_EQ(call.cell_at(3, 3).population, 0);
+    EXPECT_EQ(call.cell_at(3, 3).owner, 3);
+    EXPECT_EQ(call.cell_at(4, 4).population, 25);
+    EXPECT_EQ(call.cell_at(5, 5).population, 80);
     EXPECT_NE(screen.find("3 Cities Cursed!"), std::string::npos);
 }
 
 TEST(Spells, HolocaustRunsItsStepsInOrder) {
     RulesCall call;
-    PlayerSlot& me = active_player(1);
+    PlayerSlot& me = call.active_player(1);
     me.arcane = 2500;
     me.arcane_pool = 12000;
-    active_player(2).social = 10;
+    call.active_player(2).social = 10;
     // A village of 1 halved to 0 keeps its production through the razing and
     // falls to nobody when its defender does.
-    MapCell& village = put(2, 2, '.', 'i', 2, 1);
+    MapCell& village = call.put(2, 2, '.', 'i', 2, 1);
     village.production = 9;
     // A loaded ship sinks with its cargo.
-    put(3, 3, '~', 'g', 2).cargo = 'k';
+    call.put(3, 3, '~', 'g', 2).cargo = 'k';
     // Own units are never struck.
-    put(4, 4, '.', 'k', 1);
+    call.put(4, 4, '.', 'k', 1);
     // Raze rolls only for the mill at (5, 5), which stands; then the strikes
     // at (2, 2) and (3, 3) both win.
-    put(5, 5, 'M', '-', 2);
+    call.put(5, 5, 'M', '-', 2);
     // The mill rolls 4; the strike of three dice rolls 9 against the
     // defender's 1, then 9 against the Galleon's 2.
-    roll_next({4, 3, 3, 3, 1, 3, 3, 3, 1, 1});
+    call.roll_next({4, 3, 3, 3, 1, 3, 3, 3, 1, 1});
     std::string screen = cast(call, 1, "H");
-    EXPECT_EQ(player_slot(2).social, 8);
+    EXPECT_EQ(call.player_slot(2).social, 8);
     EXPECT_EQ(village.population, 0);
     EXPECT_EQ(village.production, 9);
     EXPECT_EQ(village.unit, '-');
     EXPECT_EQ(village.owner, 0);
-    EXPECT_EQ(cell_at(3, 3), (MapCell{'~', '-', 0, 0, 0, '-', 0, '-'}));
-    EXPECT_EQ(cell_at(4, 4).unit, 'k');
-    EXPECT_EQ(cell_at(5, 5).terrain, 'M');
+    EXPECT_EQ(call.cell_at(3, 3), (MapCell{'~', '-', 0, 0, 0, '-', 0, '-'}));
+    EXPECT_EQ(call.cell_at(4, 4).unit, 'k');
+    EXPECT_EQ(call.cell_at(5, 5).terrain, 'M');
     EXPECT_EQ(me.arcane_pool, 7000);
     EXPECT_EQ(screen.find("Units"), std::string::npos);  // no count line
 }
 
 TEST(Spells, CancelSpendsNothingAndWritesNoNews) {
     RulesCall call;
-    PlayerSlot& me = active_player(1);
+    PlayerSlot& me = call.active_player(1);
     me.arcane = 2500;
     me.arcane_pool = 12000;
     std::string screen = cast(call, 1, "c");

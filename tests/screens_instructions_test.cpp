@@ -84,7 +84,7 @@ TEST(Instructions, RipWithoutBackgroundScreenStillSendsTheText) {
     TempDir dir;
     dir.write("ARKL.TXT", "Only line");
     CallerOnLine caller(CallerOnLine::Form::kRip);
-    call_info.ansi_mode = true;  // as on a real RIP line
+    caller.session.call.ansi_mode = true;  // as on a real RIP line
     caller.keys("q");
     show_instructions(caller.session);
     std::string sent = caller.take_sent();

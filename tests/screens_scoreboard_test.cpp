@@ -46,14 +46,14 @@ std::string ansi_prompt() {
            ansi_line(" to continue", 6, 0);
 }
 
-void join(int slot, const std::string& name) {
-    PlayerSlot& p = player_slot(slot);
+void join(TestWorld& caller, int slot, const std::string& name) {
+    PlayerSlot& p = caller.player_slot(slot);
     p.name = name;
     p.status = "ACTIVE";
 }
 
-MapCell& square(int x, int y, int owner) {
-    MapCell& cell = cell_at(x, y);
+MapCell& square(TestWorld& caller, int x, int y, int owner) {
+    MapCell& cell = caller.cell_at(x, y);
     cell.owner = static_cast<uint8_t>(owner);
     return cell;
 }
@@ -63,7 +63,7 @@ MapCell& square(int x, int y, int owner) {
 TEST(Scoreboard, NewWorldInRip) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
     caller.keys("x");
-    show_scoreboard(caller.session, game);
+    show_scoreboard(caller.session, caller.world);
     std::string expected = rip_headings();
     for (int n = 1; n <= 10; ++n) {
         std::string flag = n == 10 ? "TWFL10" : "TWFL0" + std::to_string(n);
@@ -76,7 +76,7 @@ TEST(Scoreboard, NewWorldInRip) {
 TEST(Scoreboard, NewWorldInAnsi) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     caller.keys(" ");
-    show_scoreboard(caller.session, game);
+    show_scoreboard(caller.session, caller.world);
     std::string expected = ansi_headings();
     for (int n = 1; n <= 10; ++n)
         expected += ansi_mark(n) + at(10, n + 4) + ansi_line("NOT ACTIVE", 6, 0);
@@ -86,31 +86,31 @@ TEST(Scoreboard, NewWorldInAnsi) {
 TEST(Scoreboard, CountsDecideDefeatAndTitlesFollowTheLevels) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     // Slot 1 kept only an emptied Keep: defeated here, whatever its status.
-    join(1, "ALDRIC");
-    square(5, 5, 1).terrain = 'K';
+    join(caller, 1, "ALDRIC");
+    square(caller, 5, 5, 1).terrain = 'K';
     // Slot 2 is marked a loser but holds a town, an army and a loaded ship again.
-    join(2, "BRENNA");
-    player_slot(2).status = "LOSER";
-    player_slot(2).social = 2500;
-    player_slot(2).military = 2499;
-    player_slot(2).arcane = 0;
-    square(6, 6, 2).population = 120;
-    square(7, 7, 2).unit = 'k';
-    MapCell& ship = square(8, 8, 2);
+    join(caller, 2, "BRENNA");
+    caller.player_slot(2).status = "LOSER";
+    caller.player_slot(2).social = 2500;
+    caller.player_slot(2).military = 2499;
+    caller.player_slot(2).arcane = 0;
+    square(caller, 6, 6, 2).population = 120;
+    square(caller, 7, 7, 2).unit = 'k';
+    MapCell& ship = square(caller, 8, 8, 2);
     ship.terrain = '~';
     ship.unit = 'g';
     ship.cargo = 'i';
     // Slot 3 has armies but no cities; the squares of nobody and of no slot count for no one.
-    join(3, "CORWIN");
-    player_slot(3).social = 2499;
-    player_slot(3).military = 2500;
-    player_slot(3).arcane = -1;
-    square(9, 9, 3).unit = 'S';
-    square(10, 10, 0).unit = 'S';
-    square(11, 11, 200).population = 50;
+    join(caller, 3, "CORWIN");
+    caller.player_slot(3).social = 2499;
+    caller.player_slot(3).military = 2500;
+    caller.player_slot(3).arcane = -1;
+    square(caller, 9, 9, 3).unit = 'S';
+    square(caller, 10, 10, 0).unit = 'S';
+    square(caller, 11, 11, 200).population = 50;
 
     caller.keys("q");
-    show_scoreboard(caller.session, game);
+    show_scoreboard(caller.session, caller.world);
     std::string expected =
         ansi_headings() + ansi_mark(1) + at(10, 5) + ansi_line("ALDRIC", 6, 0) + at(30, 5) +
         ansi_line("DEFEATED!", 6, 0) + ansi_mark(2) + at(10, 6) + ansi_line("BRENNA", 6, 0) +
@@ -127,13 +127,13 @@ TEST(Scoreboard, CountsDecideDefeatAndTitlesFollowTheLevels) {
 
 TEST(Scoreboard, RipLinesOfADefeatedAndAFullSlotAndFreshCounts) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
-    join(1, "ALDRIC");
-    square(5, 5, 1).terrain = 'K';
-    join(2, "BRENNA");
-    player_slot(2).arcane = 1000;
-    square(6, 6, 2).population = 3;
+    join(caller, 1, "ALDRIC");
+    square(caller, 5, 5, 1).terrain = 'K';
+    join(caller, 2, "BRENNA");
+    caller.player_slot(2).arcane = 1000;
+    square(caller, 6, 6, 2).population = 3;
     caller.keys("  ");
-    show_scoreboard(caller.session, game);
+    show_scoreboard(caller.session, caller.world);
     std::string sent = caller.take_sent();
     std::string slot1 = rip_line("!|1I0A1O00010TWFL01.ICN") + rip_line("!|c06") +
                         rip_text("1E1O", "ALDRIC") + rip_text("5A1O", "DEFEATED!");
@@ -145,9 +145,9 @@ TEST(Scoreboard, RipLinesOfADefeatedAndAFullSlotAndFreshCounts) {
         << visible(sent);
 
     // The next showing counts again: the settlement is gone, the Keep holds a unit.
-    cell_at(6, 6).population = 0;
-    cell_at(5, 5).unit = 'i';
-    show_scoreboard(caller.session, game);
+    caller.cell_at(6, 6).population = 0;
+    caller.cell_at(5, 5).unit = 'i';
+    show_scoreboard(caller.session, caller.world);
     sent = caller.take_sent();
     EXPECT_NE(sent.find(rip_text("1E1O", "ALDRIC") + rip_text("5A1O", "0") + rip_text("781O", "1")),
               std::string::npos);

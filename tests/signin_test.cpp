@@ -16,7 +16,7 @@ constexpr int64_t kDayMs = 24LL * 3600 * 1000;
 // directory (each one line, so the caller's screen tells which was shown).
 struct Visit : RulesCall {
     explicit Visit(const std::string& name, Screen form = Screen::kAnsi) : RulesCall(form) {
-        call_info.user_name = name;
+        session.call.user_name = name;
         for (const char* screen : {"TW02", "TW03", "TW04", "TW05"}) {
             dir.write(std::string(screen) + ".ANS", std::string(screen) + " ansi screen\r");
             dir.write(std::string(screen) + ".RIP", std::string(screen) + " rip screen\r");
@@ -44,9 +44,9 @@ bool shows(const std::string& sent, const std::string& screen) {
 }
 
 // A playing slot with one settlement of its own.
-PlayerSlot& settled_player(int n, const std::string& name, int x) {
-    PlayerSlot& slot = active_player(n, name);
-    put(x, 40, '.', '-', n, 60);
+PlayerSlot& settled_player(TestWorld& visit, int n, const std::string& name, int x) {
+    PlayerSlot& slot = visit.active_player(n, name);
+    visit.put(x, 40, '.', '-', n, 60);
     return slot;
 }
 
@@ -54,22 +54,22 @@ PlayerSlot& settled_player(int n, const std::string& name, int x) {
 
 TEST(SignIn, NamesAreMatchedIgnoringCaseToTheHighestSlot) {
     Visit visit("alice");
-    player_slot(2).name = "ALICE";
-    player_slot(7).name = "Alice";
-    EXPECT_TRUE(player_known(game, "ALICE"));
-    EXPECT_TRUE(player_known(game, "aLiCe"));
-    EXPECT_FALSE(player_known(game, "ALICE "));
-    EXPECT_EQ(find_player(game, "alice"), 7);
-    EXPECT_EQ(find_player(game, "BOB"), 0);
+    visit.player_slot(2).name = "ALICE";
+    visit.player_slot(7).name = "Alice";
+    EXPECT_TRUE(player_known(visit.world, "ALICE"));
+    EXPECT_TRUE(player_known(visit.world, "aLiCe"));
+    EXPECT_FALSE(player_known(visit.world, "ALICE "));
+    EXPECT_EQ(find_player(visit.world, "alice"), 7);
+    EXPECT_EQ(find_player(visit.world, "BOB"), 0);
 }
 
 TEST(SignIn, ANewcomerJoinsTheHighestFreeSlotAndPlaysAtOnce) {
     Visit visit("Carol Jones");
-    player_slot(10).status = "ACTIVE";  // named "none" but not free
-    player_slot(9).name = "NOBODY";     // not free either
+    visit.player_slot(10).status = "ACTIVE";  // named "none" but not free
+    visit.player_slot(9).name = "NOBODY";     // not free either
     visit.enter(kSkipAndEnd);
     EXPECT_EQ(visit.signed_in, 8);
-    const PlayerSlot& slot = player_slot(8);
+    const PlayerSlot& slot = visit.player_slot(8);
     EXPECT_EQ(slot.name, "CAROL JONES");
     EXPECT_EQ(slot.status, "ACTIVE");
     EXPECT_EQ(slot.turns_left, 2);
@@ -77,7 +77,7 @@ TEST(SignIn, ANewcomerJoinsTheHighestFreeSlotAndPlaysAtOnce) {
     int settlers = 0;
     for (int x = 1; x <= kMapSize; ++x)
         for (int y = 1; y <= kMapSize; ++y) {
-            const MapCell& cell = cell_at(x, y);
+            const MapCell& cell = visit.cell_at(x, y);
             if (cell.owner != 8) continue;
             ++settlers;
             EXPECT_EQ(cell.unit, 'S');
@@ -89,10 +89,10 @@ TEST(SignIn, ANewcomerJoinsTheHighestFreeSlotAndPlaysAtOnce) {
 
 TEST(SignIn, JoiningResetsTheSlotsSciences) {
     Visit visit("dave");
-    PlayerSlot& slot = player_slot(10);
+    PlayerSlot& slot = visit.player_slot(10);
     slot.social = slot.military = slot.arcane = slot.arcane_pool = 77;
-    EXPECT_EQ(join_game(game, test_dice()), 10);
-    init_player_slot(game, 10, call_info.user_name);
+    EXPECT_EQ(join_game(visit.world, visit.dice), 10);
+    init_player_slot(visit.world, 10, visit.session.call.user_name);
     EXPECT_EQ(slot.social, 0);
     EXPECT_EQ(slot.military, 0);
     EXPECT_EQ(slot.arcane, 0);
@@ -103,37 +103,37 @@ TEST(SignIn, TheStartingSquareMustBeFreeLand) {
     Visit visit("erin");
     // Only (1, 1)'s neighbour (2, 1) is usable: water, a settlement, or a unit elsewhere.
     for (int x = 1; x <= kMapSize; ++x)
-        for (int y = 1; y <= kMapSize; ++y) put(x, y, '~');
-    put(2, 1, '.', '-', 0, 0, 0).production = 12;
-    cell_at(2, 1).cargo = 'k';
-    cell_at(2, 1).moves = 4;
+        for (int y = 1; y <= kMapSize; ++y) visit.put(x, y, '~');
+    visit.put(2, 1, '.', '-', 0, 0, 0).production = 12;
+    visit.cell_at(2, 1).cargo = 'k';
+    visit.cell_at(2, 1).moves = 4;
     // Two tries land on water, the third on (2, 1).
-    choose_draws({0, 0, 9, 9, 1, 0});
-    EXPECT_EQ(join_game(game, test_dice()), 10);
-    EXPECT_EQ(cell_at(2, 1), (MapCell{'.', 'S', 10, 50, 12, 'k', 4, 's'}));
+    visit.choose_draws({0, 0, 9, 9, 1, 0});
+    EXPECT_EQ(join_game(visit.world, visit.dice), 10);
+    EXPECT_EQ(visit.cell_at(2, 1), (MapCell{'.', 'S', 10, 50, 12, 'k', 4, 's'}));
 }
 
 TEST(SignIn, NoFreeLandAfterFiftyTriesLeavesTheSlotFree) {
     Visit visit("frank");
     for (int x = 1; x <= kMapSize; ++x)
-        for (int y = 1; y <= kMapSize; ++y) put(x, y, '.', '-', 0, 5);
-    uint32_t start = random_seed();
+        for (int y = 1; y <= kMapSize; ++y) visit.put(x, y, '.', '-', 0, 5);
+    uint32_t start = visit.dice.seed;
     std::string sent = visit.enter("xS ");
     EXPECT_TRUE(shows(sent, "TW02"));
     EXPECT_EQ(visit.signed_in, 0);
-    EXPECT_EQ(player_slot(10).name, "none");
-    EXPECT_EQ(player_slot(10).status, "INACTIVE");
+    EXPECT_EQ(visit.player_slot(10).name, "none");
+    EXPECT_EQ(visit.player_slot(10).status, "INACTIVE");
     // Fifty pairs and one more, thrown away.
-    uint32_t after = random_seed();
-    set_random_seed(start);
-    for (int i = 0; i < 102; ++i) random_below(test_dice(), 50);
-    EXPECT_EQ(random_seed(), after);
+    uint32_t after = visit.dice.seed;
+    visit.dice.seed = start;
+    for (int i = 0; i < 102; ++i) random_below(visit.dice, 50);
+    EXPECT_EQ(visit.dice.seed, after);
 }
 
 TEST(SignIn, AFullGameShowsTheFullScreenAndWaitsForTheSpaceBar) {
     for (Screen form : {Screen::kAnsi, Screen::kRip}) {
         Visit visit("gina", form);
-        for (int n = 1; n <= 10; ++n) settled_player(n, "P" + std::to_string(n), n);
+        for (int n = 1; n <= 10; ++n) settled_player(visit, n, "P" + std::to_string(n), n);
         visit.keys("Yq\r ");
         visit.keys("z");
         EXPECT_FALSE(visit.ends_call(
@@ -141,15 +141,15 @@ TEST(SignIn, AFullGameShowsTheFullScreenAndWaitsForTheSpaceBar) {
         std::string sent = visit.take_sent();
         EXPECT_EQ(sent.rfind(form == Screen::kRip ? "TW02 rip screen" : "TW02 ansi screen", 0), 0u);
         EXPECT_EQ(visit.signed_in, 0);
-        EXPECT_TRUE(door_key_waiting());  // the key after the space is still unread
-        EXPECT_EQ(door_get_key(), 'z');
+        EXPECT_TRUE(door_key_waiting(visit.session));  // the key after the space is still unread
+        EXPECT_EQ(door_get_key(visit.session), 'z');
     }
 }
 
 TEST(SignIn, TheFullScreenIsSentAsAnsiWhenRipIsOff) {
     Visit visit("hal", Screen::kAnsi);
-    call_info.ansi_mode = false;
-    for (int n = 1; n <= 10; ++n) settled_player(n, "P" + std::to_string(n), n);
+    visit.session.call.ansi_mode = false;
+    for (int n = 1; n <= 10; ++n) settled_player(visit, n, "P" + std::to_string(n), n);
     std::string sent = visit.enter(" ");
     EXPECT_TRUE(shows(sent, "TW02"));
 }
@@ -160,21 +160,21 @@ TEST(SignIn, ANameLongerThanTwentyIsCutAndKnownAgain) {
     Visit visit(name);
     visit.enter(kSkipAndEnd);
     EXPECT_EQ(visit.signed_in, 10);
-    EXPECT_EQ(player_slot(10).name, "BARTHOLOMEW FITZGERA");
-    EXPECT_TRUE(player_known(game, name));
+    EXPECT_EQ(visit.player_slot(10).name, "BARTHOLOMEW FITZGERA");
+    EXPECT_TRUE(player_known(visit.world, name));
     visit.enter(kSkipAndEnd);
     EXPECT_EQ(visit.signed_in, 10);
-    EXPECT_EQ(player_slot(10).turns_left, 1);
-    EXPECT_EQ(player_slot(9).name, "none");
-    EXPECT_EQ(find_player(game, "bartholomew fitzgeraLD"), 10);
-    EXPECT_EQ(find_player(game, "Bartholomew Fitzger"), 0);
+    EXPECT_EQ(visit.player_slot(10).turns_left, 1);
+    EXPECT_EQ(visit.player_slot(9).name, "none");
+    EXPECT_EQ(find_player(visit.world, "bartholomew fitzgeraLD"), 10);
+    EXPECT_EQ(find_player(visit.world, "Bartholomew Fitzger"), 0);
 }
 
 TEST(SignIn, ACallerNamedNoneIsTheHighestFreeSlotAndLoses) {
     Visit visit("NoNe");
     std::string sent = visit.enter("k");
     EXPECT_EQ(visit.signed_in, 10);
-    EXPECT_EQ(player_slot(10).status, "LOSER");
+    EXPECT_EQ(visit.player_slot(10).status, "LOSER");
     EXPECT_TRUE(shows(sent, "TW03"));
 }
 
@@ -195,51 +195,51 @@ TEST(SignIn, DefeatTestCountsSettlementsAndEmptySquares) {
     };
     for (const Case& c : cases) {
         Visit visit("ivy");
-        active_player(4, "IVY");
-        put(9, 9, c.terrain, c.unit, 4, c.population, 1);
-        EXPECT_EQ(player_alive(game, 4), c.alive) << c.terrain << c.unit << c.population;
+        visit.active_player(4, "IVY");
+        visit.put(9, 9, c.terrain, c.unit, 4, c.population, 1);
+        EXPECT_EQ(player_alive(visit.world, 4), c.alive) << c.terrain << c.unit << c.population;
     }
 }
 
 TEST(SignIn, ADefeatedPlayerSeesTheDefeatScreen) {
     Visit visit("jack");
-    active_player(3, "JACK");
-    put(9, 9, '.', 'k', 3, 0, 1);
+    visit.active_player(3, "JACK");
+    visit.put(9, 9, '.', 'k', 3, 0, 1);
     std::string sent = visit.enter("q");
-    EXPECT_EQ(player_slot(3).status, "LOSER");
+    EXPECT_EQ(visit.player_slot(3).status, "LOSER");
     EXPECT_TRUE(shows(sent, "TW03"));
-    EXPECT_EQ(player_slot(3).turns_left, 0);
+    EXPECT_EQ(visit.player_slot(3).turns_left, 0);
 }
 
 TEST(SignIn, TheLastActivePlayerHasWon) {
     {
         Visit visit("kim");
-        settled_player(1, "KIM", 1);
-        settled_player(2, "LEE", 2).status = "LOSER";
+        settled_player(visit, 1, "KIM", 1);
+        settled_player(visit, 2, "LEE", 2).status = "LOSER";
         std::string sent = visit.enter("x");
         EXPECT_TRUE(shows(sent, "TW04"));
-        EXPECT_EQ(player_slot(1).turns_left, 0);  // no turn was played
+        EXPECT_EQ(visit.player_slot(1).turns_left, 0);  // no turn was played
     }
     {
         // A second active player stops the win.
         Visit visit("kim");
-        settled_player(1, "KIM", 1);
-        settled_player(2, "LEE", 2).status = "LOSER";
-        settled_player(3, "MAX", 3);
+        settled_player(visit, 1, "KIM", 1);
+        settled_player(visit, 2, "LEE", 2).status = "LOSER";
+        settled_player(visit, 3, "MAX", 3);
         std::string sent = visit.enter(kSkipAndEnd);
         EXPECT_FALSE(shows(sent, "TW04"));
-        EXPECT_EQ(player_slot(1).turns_left, 2);
+        EXPECT_EQ(visit.player_slot(1).turns_left, 2);
     }
     {
         // Nobody has lost yet: no win either.
         Visit visit("kim");
-        settled_player(1, "KIM", 1);
-        EXPECT_FALSE(game_won(game, 1));
+        settled_player(visit, 1, "KIM", 1);
+        EXPECT_FALSE(game_won(visit.world, 1));
     }
     {
         // Every slot free but one loser: a newcomer joins and has won at once.
         Visit visit("ned");
-        settled_player(4, "OLD", 4).status = "LOSER";
+        settled_player(visit, 4, "OLD", 4).status = "LOSER";
         std::string sent = visit.enter("x");
         EXPECT_EQ(visit.signed_in, 10);
         EXPECT_TRUE(shows(sent, "TW04"));
@@ -248,12 +248,12 @@ TEST(SignIn, TheLastActivePlayerHasWon) {
 
 TEST(SignIn, StatusesOutsideTheThreeStatesCountAsNone) {
     Visit visit("olga");
-    settled_player(1, "OLGA", 1);
-    settled_player(2, "PAT", 2).status = "loser";
-    settled_player(3, "QUINN", 3).status = "\xff\x01";
-    EXPECT_FALSE(game_won(game, 1));
-    player_slot(2).status = "LOSER";
-    EXPECT_TRUE(game_won(game, 1));  // "\xff\x01" is not an active player
+    settled_player(visit, 1, "OLGA", 1);
+    settled_player(visit, 2, "PAT", 2).status = "loser";
+    settled_player(visit, 3, "QUINN", 3).status = "\xff\x01";
+    EXPECT_FALSE(game_won(visit.world, 1));
+    visit.player_slot(2).status = "LOSER";
+    EXPECT_TRUE(game_won(visit.world, 1));  // "\xff\x01" is not an active player
     std::string sent = visit.enter("x");
     EXPECT_TRUE(shows(sent, "TW04"));
 }
@@ -263,36 +263,36 @@ TEST(SignIn, ThreeTurnsADayThenTheNoTurnsScreen) {
     for (int turn = 1; turn <= 3; ++turn) {
         std::string sent = visit.enter(kSkipAndEnd);
         EXPECT_FALSE(shows(sent, "TW05"));
-        EXPECT_EQ(player_slot(10).turns_left, 3 - turn);
+        EXPECT_EQ(visit.player_slot(10).turns_left, 3 - turn);
     }
     std::string sent = visit.enter("k");
     EXPECT_TRUE(shows(sent, "TW05"));
-    EXPECT_EQ(player_slot(10).turns_left, 0);
+    EXPECT_EQ(visit.player_slot(10).turns_left, 0);
     // The next day brings three again.
     visit.fake.clock.now_ms += kDayMs;
     for (int turn = 1; turn <= 3; ++turn) {
         EXPECT_FALSE(shows(visit.enter(kSkipAndEnd), "TW05"));
-        EXPECT_EQ(player_slot(10).last_played, (std::array<uint16_t, 4>{2026, 12, 19, 6}));
+        EXPECT_EQ(visit.player_slot(10).last_played, (std::array<uint16_t, 4>{2026, 12, 19, 6}));
     }
     EXPECT_TRUE(shows(visit.enter("k"), "TW05"));
 }
 
 TEST(SignIn, TurnsLeftOverAreNotCarriedToTheNextDay) {
     Visit visit("sam");
-    PlayerSlot& slot = settled_player(5, "SAM", 5);
+    PlayerSlot& slot = settled_player(visit, 5, "SAM", 5);
     slot.turns_left = 2;
     slot.last_played = {2026, 12, 17, 4};
-    EXPECT_TRUE(turn_available(game, 5));
+    EXPECT_TRUE(turn_available(visit.world, 5));
     EXPECT_EQ(slot.turns_left, 3);
     slot.turns_left = 7;  // more than a day's worth, from a save file
     slot.last_played = {2026, 11, 18, 3};
-    EXPECT_TRUE(turn_available(game, 5));
+    EXPECT_TRUE(turn_available(visit.world, 5));
     EXPECT_EQ(slot.turns_left, 3);
 }
 
 TEST(SignIn, TheSameDayOfALaterYearBringsNoTurns) {
     Visit visit("tom");
-    PlayerSlot& slot = settled_player(5, "TOM", 5);
+    PlayerSlot& slot = settled_player(visit, 5, "TOM", 5);
     slot.turns_left = 0;
     slot.last_played = {2019, 12, 18, 3};
     std::string sent = visit.enter("k");
@@ -302,10 +302,10 @@ TEST(SignIn, TheSameDayOfALaterYearBringsNoTurns) {
 
 TEST(SignIn, ATurnCutOffIsNotCounted) {
     Visit visit("uma");
-    PlayerSlot& slot = settled_player(5, "UMA", 5);
+    PlayerSlot& slot = settled_player(visit, 5, "UMA", 5);
     slot.turns_left = 3;
     slot.last_played = {2026, 12, 18, 5};
-    put(6, 6, '.', 'k', 5);
+    visit.put(6, 6, '.', 'k', 5);
     // No keys: the caller idles away in the middle of the turn.
     EXPECT_TRUE(visit.ends_call([&] { enter_game(visit.session, visit.world, visit.dice); }));
     EXPECT_EQ(slot.turns_left, 3);
@@ -314,9 +314,9 @@ TEST(SignIn, ATurnCutOffIsNotCounted) {
 TEST(SignIn, AMissingScreenStillWaitsForAKey) {
     Visit visit("vic");
     std::remove("TW03.ANS");
-    active_player(2, "VIC");
+    visit.active_player(2, "VIC");
     visit.keys("a");
     EXPECT_FALSE(visit.ends_call([&] { enter_game(visit.session, visit.world, visit.dice); }));
-    EXPECT_FALSE(door_key_waiting());
-    EXPECT_EQ(player_slot(2).status, "LOSER");
+    EXPECT_FALSE(door_key_waiting(visit.session));
+    EXPECT_EQ(visit.player_slot(2).status, "LOSER");
 }

@@ -46,8 +46,8 @@ TEST(Startup, ErrorsAreReportedWithTwoBellsAndExitZero) {
         EXPECT_EQ(session.run(c.words), 0);
         EXPECT_NE(local_bytes(session).find("\a\a" + c.message + "\r\n"), std::string::npos)
             << visible(local_bytes(session));
-        ASSERT_EQ(deferred_error_reports.size(), 1u);
-        EXPECT_EQ(deferred_error_reports[0], c.message);
+        ASSERT_EQ(session.door.error_reports.size(), 1u);
+        EXPECT_EQ(session.door.error_reports[0], c.message);
         // The shutdown ran: the status rows are cleared.
         EXPECT_EQ(session.screen_row(24), std::string(80, ' '));
     }
@@ -64,13 +64,13 @@ TEST(Startup, LocalLogonAsksForANameUntilOneIsGiven) {
         "\376 Local Logon\r\n\376 Please enter your name: \r\n\376 Please enter your name: "
         "Bob Smxx\b \b\b \bith\r\n",
         local_bytes(session).substr(0, 88)));
-    EXPECT_EQ(call_info.user_name, "Bob Smith");
-    EXPECT_EQ(call_info.first_name, "Bob");
-    EXPECT_EQ(call_info.baud_rate, 0);
-    EXPECT_EQ(call_info.time_limit, 60);
-    EXPECT_TRUE(call_info.ansi_mode);
-    EXPECT_EQ(call_info.locked_rate, 19200);
-    EXPECT_EQ(call_info.irq_number, 0);
+    EXPECT_EQ(session.door.call.user_name, "Bob Smith");
+    EXPECT_EQ(session.door.call.first_name, "Bob");
+    EXPECT_EQ(session.door.call.baud_rate, 0);
+    EXPECT_EQ(session.door.call.time_limit, 60);
+    EXPECT_TRUE(session.door.call.ansi_mode);
+    EXPECT_EQ(session.door.call.locked_rate, 19200);
+    EXPECT_EQ(session.door.call.irq_number, 0);
     EXPECT_EQ(session.fake.lines_opened, 0);  // a local call opens no line
 }
 
@@ -92,9 +92,9 @@ TEST(Startup, SettingLinesFollowTheFiveLines) {
         session.fake.keyboard.type_after("name: ", "Bob\r");
         session.fake.keyboard.type_at(20000, "L");
         EXPECT_EQ(session.run({"door.cfg", "/L"}), 0);
-        EXPECT_TRUE(deferred_error_reports.empty()) << c.config;
-        EXPECT_EQ(door_settings.call_log_path, c.log);
-        EXPECT_EQ(door_settings.compact_output, c.compact);
+        EXPECT_TRUE(session.door.error_reports.empty()) << c.config;
+        EXPECT_EQ(session.door.settings.call_log_path, c.log);
+        EXPECT_EQ(session.door.settings.compact_output, c.compact);
     }
 }
 

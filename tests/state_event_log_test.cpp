@@ -11,15 +11,13 @@
 
 namespace {
 
-class EventLog : public ::testing::Test {
+class EventLog : public ::testing::Test, public TestWorld {
   protected:
-    void SetUp() override {
-        reset_everything();
-        fake.install();
-    }
-    static int end_code(const std::function<void()>& call) { return exit_code_of(call); }
+    void SetUp() override { fake.install(); }
+    int end_code(const std::function<void()>& call) { return exit_code_of(session, call); }
     FakePlatform fake;
     TempDir dir;
+    Session session;
 };
 
 }  // namespace
@@ -39,7 +37,7 @@ TEST_F(EventLog, WriteOnlyLogIsAppendedNotTruncated) {
     ::chmod("EVENTS.DAT", 0222);
     ::chmod(dir.path().c_str(), 0755);
     int code = run_in_child(
-        [] {
+        [&] {
             event_log("new");
             return 0;
         },
@@ -54,7 +52,7 @@ TEST_F(EventLog, ReadOnlyLogStopsTheProgram) {
     dir.write("EVENTS.DAT", "old\r\n");
     ::chmod("EVENTS.DAT", 0444);
     ::chmod(dir.path().c_str(), 0755);
-    int code = run_in_child([] { return end_code([] { event_log("new"); }); }, true);
+    int code = run_in_child([&] { return end_code([&] { event_log("new"); }); }, true);
     if (code < 0) GTEST_SKIP() << "cannot run a child bound by file permissions";
     EXPECT_EQ(code, static_cast<int>(RuntimeError::kEventLogFailed));
     EXPECT_EQ(dir.read("EVENTS.DAT"), "old\r\n");
@@ -65,13 +63,13 @@ TEST_F(EventLog, ReadOnlyLogStopsTheProgram) {
 TEST_F(EventLog, FullDiskStopsTheProgram) {
     dir.write("EVENTS.DAT", std::string(4096, 'n'));
     int code = run_in_child(
-        [] {
+        [&] {
             std::signal(SIGXFSZ, SIG_IGN);
             struct rlimit limit = {4096, 4096};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 202;
-            int result = end_code([] { event_log("news"); });
-            bool reported = !deferred_error_reports.empty() &&
-                            deferred_error_reports.back() ==
+            int result = end_code([&] { event_log("news"); });
+            bool reported = !session.error_reports.empty() &&
+                            session.error_reports.back() ==
                                 "\376 RUN-TIME ERROR 12: the news could not be written: cannot "
                                 "write to EVENTS.DAT: File too large";
             return reported ? result : 203;

@@ -14,13 +14,10 @@ namespace {
 
 const std::string kSave = "GAMEDAT.MAP";
 
-class GameFile : public ::testing::Test {
+class GameFile : public ::testing::Test, public TestWorld {
   protected:
-    void SetUp() override {
-        reset_everything();
-        fake.install();
-    }
-    static int end_code(const std::function<void()>& call) { return exit_code_of(call); }
+    void SetUp() override { fake.install(); }
+    int end_code(const std::function<void()>& call) { return exit_code_of(session, call); }
     // Every name in the game directory, to see that no temporary file stays.
     std::vector<std::string> files() const {
         std::vector<std::string> names;
@@ -31,18 +28,19 @@ class GameFile : public ::testing::Test {
     }
     FakePlatform fake;
     TempDir dir;
+    Session session;
 };
 
 }  // namespace
 
 TEST_F(GameFile, SavedStateLoadsBackUnchanged) {
     GameState original = every_field_state();
-    game = original;
-    save_game(game, kSave);
+    world = original;
+    save_game(world, kSave);
     EXPECT_EQ(dir.read(kSave).size(), 25500u);
-    game = GameState{};
-    load_game(game, kSave);
-    EXPECT_TRUE(game == original);
+    world = GameState{};
+    load_game(world, kSave);
+    EXPECT_TRUE(world == original);
     EXPECT_EQ(files(), std::vector<std::string>{kSave});
 }
 
@@ -105,19 +103,19 @@ TEST_F(GameFile, OverlongStringLengthsAreClamped) {
 TEST_F(GameFile, ShortFileStopsTheProgramAndIsLeftAlone) {
     std::string image = serialise_game(every_field_state());
     dir.write(kSave, image.substr(0, 25499));
-    EXPECT_EQ(end_code([] { load_game(game, kSave); }),
+    EXPECT_EQ(end_code([&] { load_game(world, kSave); }),
               static_cast<int>(RuntimeError::kLoadFailed));
     EXPECT_EQ(dir.read(kSave), image.substr(0, 25499));
-    ASSERT_FALSE(deferred_error_reports.empty());
-    EXPECT_EQ(deferred_error_reports.back(),
+    ASSERT_FALSE(session.error_reports.empty());
+    EXPECT_EQ(session.error_reports.back(),
               "\376 RUN-TIME ERROR 11: GAMEDAT.MAP is too short: 25499 of 25500 bytes");
 }
 
 TEST_F(GameFile, MissingFileStopsTheProgram) {
     EXPECT_FALSE(file_exists(kSave));
-    EXPECT_EQ(end_code([] { load_game(game, kSave); }),
+    EXPECT_EQ(end_code([&] { load_game(world, kSave); }),
               static_cast<int>(RuntimeError::kLoadFailed));
-    EXPECT_EQ(deferred_error_reports.back(),
+    EXPECT_EQ(session.error_reports.back(),
               "\376 RUN-TIME ERROR 11: cannot open GAMEDAT.MAP: No such file or directory");
 }
 
@@ -125,16 +123,16 @@ TEST_F(GameFile, LongerFileLoadsItsFirstRecord) {
     GameState original = every_field_state();
     dir.write(kSave, serialise_game(original) + std::string(100, 'x'));
     EXPECT_TRUE(file_exists(kSave));
-    load_game(game, kSave);
-    EXPECT_TRUE(game == original);
+    load_game(world, kSave);
+    EXPECT_TRUE(world == original);
 }
 
 TEST_F(GameFile, SaveReplacesTheOldFileAndKeepsItsPermissions) {
     dir.write(kSave, std::string(30000, 'o'));
     ::chmod(kSave.c_str(), 0640);
-    game = every_field_state();
-    save_game(game, kSave);
-    EXPECT_EQ(dir.read(kSave), serialise_game(game));
+    world = every_field_state();
+    save_game(world, kSave);
+    EXPECT_EQ(dir.read(kSave), serialise_game(world));
     struct stat info;
     ASSERT_EQ(::stat(kSave.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -145,7 +143,7 @@ TEST_F(GameFile, SaveIntoReadOnlyDirectoryKeepsTheOldFile) {
     const std::string old_file = serialise_game(every_field_state());
     dir.write(kSave, old_file);
     ::chmod(dir.path().c_str(), 0555);
-    int code = run_in_child([] { return end_code([] { save_game(game, kSave); }); }, true);
+    int code = run_in_child([&] { return end_code([&] { save_game(world, kSave); }); }, true);
     ::chmod(dir.path().c_str(), 0700);
     if (code < 0) GTEST_SKIP() << "cannot run a child without the right to write";
     EXPECT_EQ(code, static_cast<int>(RuntimeError::kSaveFailed));
@@ -158,15 +156,15 @@ TEST_F(GameFile, SaveIntoReadOnlyDirectoryKeepsTheOldFile) {
 TEST_F(GameFile, SaveOntoFullDiskKeepsTheOldFile) {
     const std::string old_file = serialise_game(every_field_state());
     dir.write(kSave, old_file);
-    game = GameState{};
+    world = GameState{};
     int code = run_in_child(
-        [] {
+        [&] {
             std::signal(SIGXFSZ, SIG_IGN);
             struct rlimit limit = {4096, 4096};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 202;
-            int result = end_code([] { save_game(game, kSave); });
-            bool reported = !deferred_error_reports.empty() &&
-                            deferred_error_reports.back().find(
+            int result = end_code([&] { save_game(world, kSave); });
+            bool reported = !session.error_reports.empty() &&
+                            session.error_reports.back().find(
                                 "cannot write the new GAMEDAT.MAP: ") != std::string::npos;
             return reported ? result : 203;
         },

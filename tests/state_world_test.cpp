@@ -16,22 +16,22 @@
 
 namespace {
 
-std::string world_dump() {
+std::string world_dump(TestWorld& test) {
     std::ostringstream out;
     out << "terrain, one row per y from 1 to 50, x from 1 to 50 across\n";
     for (int y = 1; y <= kMapSize; ++y) {
-        for (int x = 1; x <= kMapSize; ++x) out << cell_at(x, y).terrain;
+        for (int x = 1; x <= kMapSize; ++x) out << test.cell_at(x, y).terrain;
         out << '\n';
     }
     out << "settlements, x y population production build, in column order\n";
     for (int x = 1; x <= kMapSize; ++x)
         for (int y = 1; y <= kMapSize; ++y) {
-            const MapCell& c = cell_at(x, y);
+            const MapCell& c = test.cell_at(x, y);
             if (c.population != 0)
                 out << x << ' ' << y << ' ' << c.population << ' ' << c.production << ' ' << c.build
                     << '\n';
         }
-    out << "seed after generation " << random_seed() << '\n';
+    out << "seed after generation " << test.dice.seed << '\n';
     return out.str();
 }
 
@@ -40,9 +40,9 @@ const std::string kDumpPath = std::string(THARNWOLD_SOURCE_DIR) + "/tests/data/w
 }  // namespace
 
 TEST(World, SeedZeroDump) {
-    reset_everything();
-    generate_world(game, test_dice());
-    std::string dump = world_dump();
+    TestWorld test;
+    generate_world(test.world, test.dice);
+    std::string dump = world_dump(test);
     if (std::getenv("THARNWOLD_REGENERATE") != nullptr) {
         std::ofstream(kDumpPath, std::ios::binary) << dump;
         GTEST_SKIP() << "wrote " << kDumpPath;
@@ -58,18 +58,19 @@ TEST(World, SeedZeroDump) {
 // generator's own terrains appear, and the settlements are distinct unowned
 // Villages on land inside 11..40.
 TEST(World, InvariantsOverManySeeds) {
+    TestWorld test;
     for (uint32_t seed = 0; seed < 300; ++seed) {
-        game = GameState{};
-        game.map[0][0].unit = 'D';  // leftovers of an earlier game are wiped
-        game.players[3].name = "OLD";
-        set_random_seed(seed * 2654435761u);
-        generate_world(game, test_dice());
-        char base = cell_at(1, 1).terrain;
+        test.world = GameState{};
+        test.world.map[0][0].unit = 'D';  // leftovers of an earlier game are wiped
+        test.world.players[3].name = "OLD";
+        test.dice.seed = seed * 2654435761u;
+        generate_world(test.world, test.dice);
+        char base = test.cell_at(1, 1).terrain;
         ASSERT_TRUE(base == '.' || base == '~');
         int settlements = 0;
         for (int x = 1; x <= kMapSize; ++x)
             for (int y = 1; y <= kMapSize; ++y) {
-                const MapCell& c = cell_at(x, y);
+                const MapCell& c = test.cell_at(x, y);
                 bool ring = x == 1 || y == 1 || x == kMapSize || y == kMapSize;
                 if (ring) {
                     ASSERT_EQ(c.terrain, base) << seed << " at " << x << "," << y;
@@ -91,25 +92,25 @@ TEST(World, InvariantsOverManySeeds) {
         // One square holds one settlement, so the count is the number rolled.
         ASSERT_GE(settlements, 2) << seed;
         ASSERT_LE(settlements, 40) << seed;
-        for (const PlayerSlot& slot : game.players) ASSERT_TRUE(slot == PlayerSlot{});
+        for (const PlayerSlot& slot : test.world.players) ASSERT_TRUE(slot == PlayerSlot{});
     }
 }
 
 TEST(World, PaintBlockStopsShortOfTheOuterRing) {
-    game = GameState{};
-    paint_block(game, '#', 2, 49, 3);
+    TestWorld test;
+    paint_block(test.world, '#', 2, 49, 3);
     int painted = 0;
     for (int x = 1; x <= kMapSize; ++x)
         for (int y = 1; y <= kMapSize; ++y)
-            if (cell_at(x, y).terrain == '#') {
+            if (test.cell_at(x, y).terrain == '#') {
                 ++painted;
                 EXPECT_TRUE(x >= 2 && x <= 5 && y >= 46 && y <= 49) << x << "," << y;
             }
     EXPECT_EQ(painted, 16);
-    paint_block(game, '~', 20, 20, -1);  // a negative radius paints nothing
-    paint_block(game, '~', -30, 20, 4);  // nor does a block wholly off the map
-    EXPECT_EQ(cell_at(20, 20).terrain, '.');
-    paint_block(game, '~', 20, 20, 0);
-    EXPECT_EQ(cell_at(20, 20).terrain, '~');
-    EXPECT_EQ(cell_at(21, 20).terrain, '.');
+    paint_block(test.world, '~', 20, 20, -1);  // a negative radius paints nothing
+    paint_block(test.world, '~', -30, 20, 4);  // nor does a block wholly off the map
+    EXPECT_EQ(test.cell_at(20, 20).terrain, '.');
+    paint_block(test.world, '~', 20, 20, 0);
+    EXPECT_EQ(test.cell_at(20, 20).terrain, '~');
+    EXPECT_EQ(test.cell_at(21, 20).terrain, '.');
 }

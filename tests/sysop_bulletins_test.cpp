@@ -215,10 +215,10 @@ TEST(Bulletins, GoldenFiles) {
 // What a caller's screen shows of some bytes: each cell's character, and its
 // colours where a character shows (a blank shows only its background).
 std::vector<std::string> screen_of(const std::string& bytes) {
-    reset_local_console();
     platform.screen.reset();
     platform.screen.set_window(1, 1, 80, 25);
-    local_write(bytes);
+    Session viewer;
+    local_write(viewer, bytes);
     std::vector<std::string> rows;
     for (int row = 1; row <= 25; ++row) {
         std::string cells;
@@ -237,9 +237,9 @@ std::vector<std::string> screen_of(const std::string& bytes) {
 // colours, that the main menu's V shows a caller; only its first row adds the date.
 TEST(Bulletins, AnsiBulletinShowsWhatCallersSeeInV) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
-    game = three_player_world();
+    caller.world = three_player_world();
     caller.keys(" ");
-    show_scoreboard(caller.session, game);
+    show_scoreboard(caller.session, caller.world);
     std::vector<std::string> v = screen_of(caller.take_sent());
     std::vector<std::string> bulletin = screen_of(scores_ansi(three_players(), kBulletinDate));
     for (int row = 2; row <= 14; ++row) EXPECT_EQ(bulletin[row - 1], v[row - 1]) << "row " << row;

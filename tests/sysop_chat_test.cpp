@@ -31,9 +31,8 @@ const std::string kBackToTheGame =
 
 // Runs the door's key wait with the scripted keys until it returns a key.
 int key_after_chat(RemoteCall& call) {
-    int key = door_get_key();
-    EXPECT_FALSE(door_settings.in_chat);
-    (void)call;
+    int key = door_get_key(call.session);
+    EXPECT_FALSE(call.session.settings.in_chat);
     return key;
 }
 
@@ -191,7 +190,7 @@ TEST(SplitChat, ACallerWhoHangsUpEndsTheCall) {
     call.fake.keyboard.type(kF10 + "Hello");
     call.fake.line.hang_up_at(5000);
     try {
-        door_get_key();
+        door_get_key(call.session);
         ADD_FAILURE() << "the chat went on";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.exit_code, 0);
@@ -216,7 +215,7 @@ TEST(SplitChat, APlainTextCallerWithAnAnsiTerminalGetsTheSplitScreen) {
     // The call goes on in plain text: the end clears with a form feed, no colours.
     std::string end = "\r\f" + ("Welcome" + std::string(73 + 21 * 80 + 78, ' ')) + " \b";
     EXPECT_TRUE(bytes_equal(end, sent.substr(sent.size() - end.size())));
-    EXPECT_FALSE(call_info.ansi_mode);
+    EXPECT_FALSE(call.session.call.ansi_mode);
 }
 
 // --- Line chat ---------------------------------------------------------------------
@@ -275,7 +274,7 @@ TEST(LineChat, ACallerWhoHangsUpEndsTheProgramAtOnce) {
     call.fake.keyboard.type_at(5000, "Hi");
     call.fake.line.hang_up_at(8000);
     try {
-        door_get_key();
+        door_get_key(call.session);
         ADD_FAILURE() << "the chat went on";
     } catch (const ProgramEnd& end) {
         EXPECT_EQ(end.exit_code, 0);
@@ -297,7 +296,7 @@ TEST(RepaintFromBuffer, ControlsInTheSavedCellsGoOutAsBlanks) {
     buffer[2] = '[';
     buffer[4] = 'A';
     buffer[7] = 0x1E;  // cell 4 in yellow on blue
-    repaint_from_buffer(buffer);
+    repaint_from_buffer(call.session, buffer);
     std::string expected =
         "\x1b[0;37;40m [A\x1b[0;1;33;44m.\x1b[0;37;40m" + std::string(80 * 23 - 2 - 4, '.');
     EXPECT_TRUE(bytes_equal(expected, call.sent()));

@@ -129,8 +129,9 @@ void prepare_game(TempDir& dir) {
 }
 
 std::string world_of_seed(uint32_t seed) {
-    generate_world_from_seed(game, seed);
-    return serialise_game(game);
+    GameState world;
+    generate_world_from_seed(world, seed);
+    return serialise_game(world);
 }
 
 // The bulletins of the three players' world as written on `date`.

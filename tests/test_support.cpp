@@ -50,57 +50,54 @@ bool TempDir::exists(const std::string& name) const {
     return std::filesystem::exists(std::filesystem::path(path_) / name);
 }
 
-int exit_code_of(const std::function<void()>& call) {
+int exit_code_of(Session& session, const std::function<void()>& call) {
     try {
         call();
     } catch (const ProgramEnd& end) {
-        record_program_end(door_session(), end);
+        record_program_end(session, end);
         return end.exit_code;
     }
     return -1;
 }
 
-GameState game;
-
-Dice& test_dice() {
-    static Dice dice;
-    return dice;
+MapCell& TestWorld::put(int x, int y, char terrain, char unit, int owner, int population,
+                        int moves) {
+    MapCell& cell = cell_at(x, y);
+    cell.terrain = terrain;
+    cell.unit = unit;
+    cell.owner = static_cast<uint8_t>(owner);
+    cell.population = static_cast<int16_t>(population);
+    cell.moves = static_cast<uint8_t>(moves);
+    return cell;
 }
 
-MapCell& cell_at(int x, int y) {
-    return cell_at(game, x, y);
+PlayerSlot& TestWorld::active_player(int n, const std::string& name) {
+    PlayerSlot& slot = player_slot(n);
+    slot.name = name;
+    slot.status = "ACTIVE";
+    return slot;
 }
 
-PlayerSlot& player_slot(int n) {
-    return player_slot(game, n);
+void TestWorld::choose_draws(const std::vector<uint16_t>& values) {
+    dice.chosen = values;
+    dice.next_chosen = 0;
 }
 
-uint32_t random_seed() {
-    return test_dice().seed;
-}
-
-void set_random_seed(uint32_t seed) {
-    test_dice().seed = seed;
-}
-
-void choose_draws(const std::vector<uint16_t>& values) {
-    test_dice().chosen = values;
-    test_dice().next_chosen = 0;
-}
-
-void reset_everything() {
-    reset_door();
-    game = GameState{};
-    test_dice() = Dice{};
+void TestWorld::roll_next(const std::vector<int>& faces) {
+    std::vector<uint16_t> values;
+    for (int face : faces) {
+        EXPECT_TRUE(face >= 1 && face <= 6) << "a six-sided die cannot show " << face;
+        values.push_back(static_cast<uint16_t>(face - 1));
+    }
+    choose_draws(values);
 }
 
 DoorSession::DoorSession(FakePlatform::Options options) : fake(options) {}
 
 int DoorSession::run(const std::vector<std::string>& words) {
-    reset_everything();
     fake.install();
-    return door_main(words,
-                     [](Session& session) { tharnwold_main_line(session, game, test_dice()); });
+    return run_door(door, words,
+                    [this](Session& session) { tharnwold_main_line(session, world, dice); });
 }
 
 std::string DoorSession::screen_row(int row) const {

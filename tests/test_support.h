@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "door/platform/fake_platform.h"
+#include "door/session.h"
 #include "state/dice.h"
 #include "state/game_state.h"
 
@@ -29,39 +30,46 @@ class TempDir {
 };
 
 // The exit code with which `call` ended the program, or -1 when it returned;
-// the end is recorded in the session as door_main records it.
-int exit_code_of(const std::function<void()>& call);
+// the end is recorded in `session` as the door records it.
+int exit_code_of(Session& session, const std::function<void()>& call);
 
-// The tests' own world and dice: what the fixtures and the map helpers set up
-// and hand to the code under test. reset_everything() makes them fresh.
-extern GameState game;
-Dice& test_dice();
-// Square (x, y) and slot n of the tests' world.
-MapCell& cell_at(int x, int y);
-PlayerSlot& player_slot(int n);
-// The tests' dice's seed.
-uint32_t random_seed();
-void set_random_seed(uint32_t seed);
-// The next draws of the tests' dice return `values`, one after another (a
-// draw of n returns its value modulo n); the generator steps on as it would.
-void choose_draws(const std::vector<uint16_t>& values);
+// A fresh world and dice for a test, and the helpers that set them up.
+struct TestWorld {
+    // Square (x, y) and slot n of the world.
+    MapCell& cell_at(int x, int y) { return ::cell_at(world, x, y); }
+    PlayerSlot& player_slot(int n) { return ::player_slot(world, n); }
+    // Sets one square of the world.
+    MapCell& put(int x, int y, char terrain, char unit = '-', int owner = 0, int population = 0,
+                 int moves = 0);
+    // A slot taken by a player.
+    PlayerSlot& active_player(int n, const std::string& name = "PLAYER");
+    // The next draws of the dice return `values`, one after another (a draw
+    // of n returns its value modulo n); the generator steps on as it would.
+    void choose_draws(const std::vector<uint16_t>& values);
+    // The next "1d6" rolls come out as `faces`, one after another.
+    void roll_next(const std::vector<int>& faces);
 
-// Puts the door's records, the tests' world and the tests' dice back to their
-// start values.
-void reset_everything();
+    GameState world;
+    Dice dice;
+};
 
-// A whole run of the program on the fake platform, in a temporary directory.
+// A whole run of the program on the fake platform, in a temporary directory:
+// the door's session, and the world and dice of the game's main line, are
+// the run's own.
 class DoorSession {
   public:
     explicit DoorSession(FakePlatform::Options options = {});
-    // Runs door_main with the words (the command line after the program name)
-    // and the game's main line; returns the exit code.
+    // Runs the door once with the words (the command line after the program
+    // name) and the game's main line; returns the exit code.
     int run(const std::vector<std::string>& words);
     // The local screen's row as text (80 characters, trailing blanks kept).
     std::string screen_row(int row) const;
 
     TempDir dir;
     FakePlatform fake;
+    Session door;
+    GameState world;
+    Dice dice;
 };
 
 // A DOOR.SYS as a BBS writes it for one caller (LF line ends): COM1 at 38400,

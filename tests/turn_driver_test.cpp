@@ -16,8 +16,8 @@ std::string cycle(RulesCall& call, const std::string& keys) {
     return call.take_sent();
 }
 
-MapCell& settlers(int x, int y, int moves = 2) {
-    return put(x, y, '.', 'S', 1, 0, moves);
+MapCell& settlers(RulesCall& call, int x, int y, int moves = 2) {
+    return call.put(x, y, '.', 'S', 1, 0, moves);
 }
 
 }  // namespace
@@ -25,33 +25,33 @@ MapCell& settlers(int x, int y, int moves = 2) {
 // Each unit gets its own order, so the result shows the order they came in.
 TEST(UnitCycle, ScansRowByRowFromTheTopLeft) {
     RulesCall call;
-    active_player(1);
-    settlers(50, 50);
-    settlers(2, 3);
-    settlers(3, 2);
-    settlers(1, 1);
-    put(4, 4, '.', 'Z', 1, 0, 3);   // not a unit: never offered
-    put(5, 5, '.', 'k', 11, 0, 3);  // an owner no slot has
-    put(6, 6, '.', 'k', 1, 0, 0);   // no moves left
+    call.active_player(1);
+    settlers(call, 50, 50);
+    settlers(call, 2, 3);
+    settlers(call, 3, 2);
+    settlers(call, 1, 1);
+    call.put(4, 4, '.', 'Z', 1, 0, 3);   // not a unit: never offered
+    call.put(5, 5, '.', 'k', 11, 0, 3);  // an owner no slot has
+    call.put(6, 6, '.', 'k', 1, 0, 0);   // no moves left
     cycle(call,
           "BK"
           "BM"
           "DY"
           "S"
           " ");
-    EXPECT_EQ(cell_at(1, 1).terrain, 'K');
-    EXPECT_EQ(cell_at(3, 2).terrain, 'M');
-    EXPECT_EQ(cell_at(2, 3).unit, '-');
-    EXPECT_EQ(cell_at(2, 3).owner, 0);
-    EXPECT_EQ(cell_at(50, 50).unit, 'S');
-    EXPECT_EQ(cell_at(50, 50).moves, 2);
+    EXPECT_EQ(call.cell_at(1, 1).terrain, 'K');
+    EXPECT_EQ(call.cell_at(3, 2).terrain, 'M');
+    EXPECT_EQ(call.cell_at(2, 3).unit, '-');
+    EXPECT_EQ(call.cell_at(2, 3).owner, 0);
+    EXPECT_EQ(call.cell_at(50, 50).unit, 'S');
+    EXPECT_EQ(call.cell_at(50, 50).moves, 2);
 }
 
 TEST(UnitCycle, SkippedUnitsComeRoundAgainAfterTheOthers) {
     RulesCall call;
-    active_player(1);
-    settlers(5, 5);
-    settlers(6, 5);
+    call.active_player(1);
+    settlers(call, 5, 5);
+    settlers(call, 6, 5);
     // (5, 5) skips; (6, 5) steps east and keeps one move; then (5, 5) and
     // (7, 5) again, in scan order from where the last unit ended.
     cycle(call,
@@ -60,20 +60,20 @@ TEST(UnitCycle, SkippedUnitsComeRoundAgainAfterTheOthers) {
           "DY"
           "DY"
           " ");
-    EXPECT_EQ(cell_at(5, 5).unit, '-');
-    EXPECT_EQ(cell_at(6, 5).unit, '-');
-    EXPECT_EQ(cell_at(7, 5).unit, '-');
-    EXPECT_EQ(cell_at(7, 5).owner, 0);
+    EXPECT_EQ(call.cell_at(5, 5).unit, '-');
+    EXPECT_EQ(call.cell_at(6, 5).unit, '-');
+    EXPECT_EQ(call.cell_at(7, 5).unit, '-');
+    EXPECT_EQ(call.cell_at(7, 5).owner, 0);
 }
 
 TEST(UnitCycle, TheLastUnitHandledIsNotOfferedAgainAlone) {
     RulesCall call;
-    active_player(1);
-    settlers(20, 20);
+    call.active_player(1);
+    settlers(call, 20, 20);
     // One skip and the menu follows, though the Settlers keep their moves.
     std::string sent = cycle(call, "S ");
     EXPECT_EQ(occurrences(plain(sent), "Move Units"), 1);
-    EXPECT_EQ(cell_at(20, 20).moves, 2);
+    EXPECT_EQ(call.cell_at(20, 20).moves, 2);
 }
 
 // Skipping every unit that can act once, with nothing done in between, ends
@@ -94,19 +94,19 @@ TEST(UnitCycle, ARoundOfSkipsEndsTheUnitPhase) {
     };
     for (const Case& c : cases) {
         RulesCall call;
-        active_player(1);
-        settlers(30, 40);
-        settlers(10, 41);
+        call.active_player(1);
+        settlers(call, 30, 40);
+        settlers(call, 10, 41);
         std::string sent = cycle(call, c.keys);
         EXPECT_EQ(occurrences(plain(sent), "Move Units"), c.offers) << c.keys;
         EXPECT_EQ(occurrences(plain(sent), "Post-Move Phase"), 1) << c.keys;
-        EXPECT_EQ(cell_at(30, 40).unit, 'S');
+        EXPECT_EQ(call.cell_at(30, 40).unit, 'S');
     }
 }
 
 TEST(UnitCycle, NoUnitGoesStraightToTheMenu) {
     RulesCall call;
-    active_player(1);
+    call.active_player(1);
     std::string sent = cycle(call, " ");
     EXPECT_EQ(occurrences(plain(sent), "Move Units"), 0);
     EXPECT_EQ(occurrences(plain(sent), "Post-Move Phase"), 1);
@@ -120,7 +120,7 @@ TEST(EndOfTurnMenu, ArkynSpellsNeedAPoolAbove50) {
     const Case cases[] = {{1, 50, false}, {1, 51, true}, {0, 30000, false}};
     for (const Case& c : cases) {
         RulesCall call;
-        PlayerSlot& me = active_player(1);
+        PlayerSlot& me = call.active_player(1);
         me.arcane = static_cast<int16_t>(c.arcane);
         me.arcane_pool = static_cast<int16_t>(c.pool);
         std::string sent = cycle(call, c.spells ? "MC  " : "M ");
@@ -131,8 +131,8 @@ TEST(EndOfTurnMenu, ArkynSpellsNeedAPoolAbove50) {
 
 TEST(EndOfTurnMenu, ChangeBuildsThenBackToTheMenu) {
     RulesCall call;
-    active_player(1);
-    put(8, 8, '.', '-', 1, 60).build = 'k';
+    call.active_player(1);
+    call.put(8, 8, '.', '-', 1, 60).build = 'k';
     std::string sent = cycle(call, "CN ");
     EXPECT_EQ(occurrences(plain(sent), "Area is developing"), 1);
     EXPECT_EQ(occurrences(plain(sent), "Post-Move Phase"), 2);
@@ -141,7 +141,7 @@ TEST(EndOfTurnMenu, ChangeBuildsThenBackToTheMenu) {
 TEST(TakeTurn, ClearsTheScreenAndWritesTheTurnLineFirst) {
     for (Screen form : {Screen::kAnsi, Screen::kRip}) {
         RulesCall call(form);
-        active_player(1, "ALICE");
+        call.active_player(1, "ALICE");
         call.keys(" ");
         take_turn(call.turn);
         std::string sent = call.take_sent();
@@ -152,16 +152,16 @@ TEST(TakeTurn, ClearsTheScreenAndWritesTheTurnLineFirst) {
 
 TEST(TakeTurn, TheTurnLineComesBeforeTheTurnStartEvents) {
     RulesCall call;
-    active_player(1, "BOB");
-    put(10, 10, '.', 'o', 1, 0, 1);  // Ogres that may desert
+    call.active_player(1, "BOB");
+    call.put(10, 10, '.', 'o', 1, 0, 1);  // Ogres that may desert
     // Find a start from which the Ogres do desert in the turn-start processing.
     for (uint32_t seed = 0;; ++seed) {
-        GameState saved = game;
-        set_random_seed(seed);
+        GameState saved = call.world;
+        call.dice.seed = seed;
         call.keys("S ");  // skips the Ogres if they stay; the menu ignores the S
         take_turn(call.turn);
-        if (cell_at(10, 10).unit == '-') break;
-        game = saved;
+        if (call.cell_at(10, 10).unit == '-') break;
+        call.world = saved;
         call.dir.write("EVENTS.DAT", "");
         ASSERT_LT(seed, 1000u);
     }

@@ -35,11 +35,11 @@ const std::string kUnits = "DGOPSTWYabcefghikotw----------------";
 const std::string kTerrain = "..........~~~~##KM?X-";
 const std::string kBuilds = std::string("sickeatbfwoWOPGYDThg!?-") + kBuildSocial;
 
-void random_world(Junk& junk) {
-    game = GameState{};
+void random_world(RulesCall& call, Junk& junk) {
+    call.world = GameState{};
     for (int x = 1; x <= kMapSize; ++x)
         for (int y = 1; y <= kMapSize; ++y) {
-            MapCell& cell = cell_at(x, y);
+            MapCell& cell = call.cell_at(x, y);
             cell.terrain = junk.code(kTerrain);
             cell.unit = junk.code(kUnits);
             cell.owner =
@@ -53,7 +53,7 @@ void random_world(Junk& junk) {
         }
     const char* statuses[] = {"ACTIVE", "INACTIVE", "LOSER", "", "active", "\xff\xfe"};
     for (int n = 1; n <= kPlayerSlots; ++n) {
-        PlayerSlot& slot = player_slot(n);
+        PlayerSlot& slot = call.player_slot(n);
         slot.name = junk.chance(50) ? "none" : "P" + std::to_string(n);
         slot.status = statuses[junk.number(0, 5)];
         slot.social = junk.value();
@@ -79,13 +79,13 @@ TEST(Robustness, RandomWorldsSurviveWholeTurns) {
         SCOPED_TRACE(seed);
         RulesCall call(seed % 2 == 0 ? Screen::kRip : Screen::kAnsi);
         Junk junk(seed);
-        random_world(junk);
+        random_world(call, junk);
         int16_t player = static_cast<int16_t>(junk.number(1, kPlayerSlots));
-        PlayerSlot& slot = player_slot(player);
+        PlayerSlot& slot = call.player_slot(player);
         slot.status = "ACTIVE";
         slot.arcane = static_cast<int16_t>(junk.number(0, 3000));
         slot.arcane_pool = static_cast<int16_t>(junk.number(0, 12000));
-        set_random_seed(seed);
+        call.dice.seed = seed;
         call.keys(random_keys(junk, 400));
         Turn turn{*call.view, call.world, call.dice, player};
         call.ends_call([&] { take_turn(turn); });
@@ -97,10 +97,10 @@ TEST(Robustness, RandomWorldsSurviveSignIn) {
         SCOPED_TRACE(seed);
         RulesCall call(seed % 2 == 0 ? Screen::kRip : Screen::kAnsi);
         Junk junk(seed);
-        random_world(junk);
+        random_world(call, junk);
         const char* names[] = {"P3", "none", "New Caller", "p7", ""};
-        call_info.user_name = names[junk.number(0, 4)];
-        set_random_seed(seed);
+        call.session.call.user_name = names[junk.number(0, 4)];
+        call.dice.seed = seed;
         call.keys(random_keys(junk, 200));
         int16_t player = 0;
         call.ends_call([&] { player = enter_game(call.session, call.world, call.dice); });

@@ -132,7 +132,7 @@ TEST(WholeTurn, RipCallerGetsTheRipTurnScreen) {
 // and what the saved world must show afterwards.
 struct OrderTurn {
     const char* name;
-    std::function<void()> world;
+    std::function<void(TestWorld&)> world;
     std::vector<std::pair<std::string, std::string>> script;  // shown, then pressed
     std::function<void(const GameState&, const std::string& sent, const std::string& news)> check;
 };
@@ -141,9 +141,9 @@ TEST(WholeTurn, EachKindOfOrder) {
     const MapCell empty_land{'.', '-', 0, 0, 0, '-', 0, '-'};
     const std::vector<OrderTurn> turns = {
         {"a step that captures an empty town",
-         [] {
-             put(10, 10, '.', 'k', 1);
-             put(11, 10, '.', '-', 2, 120).build = 'c';
+         [](TestWorld& visit) {
+             visit.put(10, 10, '.', 'k', 1);
+             visit.put(11, 10, '.', '-', 2, 120).build = 'c';
          },
          {{"kip Unit", "6"}, {"kip Unit", "S"}, {"End Turn", " "}},
          [&](const GameState& s, const std::string&, const std::string&) {
@@ -155,9 +155,9 @@ TEST(WholeTurn, EachKindOfOrder) {
              EXPECT_EQ(s.map[10][9].moves, 1);
          }},
         {"a melee attack",
-         [] {
-             put(10, 10, '.', 'k', 1);
-             put(10, 9, '.', 'i', 2, 80);
+         [](TestWorld& visit) {
+             visit.put(10, 10, '.', 'k', 1);
+             visit.put(10, 9, '.', 'i', 2, 80);
          },
          {{"kip Unit", "8"}, {"Press any key...", "x"}, {"End Turn", " "}},
          [&](const GameState& s, const std::string& sent, const std::string&) {
@@ -169,9 +169,9 @@ TEST(WholeTurn, EachKindOfOrder) {
              EXPECT_EQ(s.map[9][8].population, 80);
          }},
         {"a shot at a unit two squares away",
-         [] {
-             put(10, 10, '.', 'a', 1);
-             put(12, 10, '~', 'T', 2);
+         [](TestWorld& visit) {
+             visit.put(10, 10, '.', 'a', 1);
+             visit.put(12, 10, '~', 'T', 2);
          },
          {{"kip Unit", "F"},
           {"Aim Where?", "6"},
@@ -187,11 +187,11 @@ TEST(WholeTurn, EachKindOfOrder) {
              EXPECT_EQ(s.map[9][9].moves, 0);
          }},
         {"a ship loading from the shore",
-         [] {
+         [](TestWorld& visit) {
              for (int x = 9; x <= 12; ++x)
-                 for (int y = 9; y <= 12; ++y) put(x, y, '~');
-             put(10, 10, '~', 'T', 1);
-             put(11, 11, '.', 'i', 1);
+                 for (int y = 9; y <= 12; ++y) visit.put(x, y, '~');
+             visit.put(10, 10, '~', 'T', 1);
+             visit.put(11, 11, '.', 'i', 1);
          },
          // The Trieme loads the Infantry before the scan reaches them.
          {{"oad/Unload", "L"}, {"Load Ship from Where?", "3"}, {"End Turn", " "}},
@@ -201,7 +201,7 @@ TEST(WholeTurn, EachKindOfOrder) {
              EXPECT_EQ(s.map[10][10].owner, 0);
          }},
         {"Settlers founding a settlement",
-         [] { put(20, 20, '.', 'S', 1); },
+         [](TestWorld& visit) { visit.put(20, 20, '.', 'S', 1); },
          {{"kip Unit", "B"},
           {"ancel", "S"},
           {"Develop What Here?", "U"},
@@ -211,17 +211,17 @@ TEST(WholeTurn, EachKindOfOrder) {
              EXPECT_EQ(s.map[19][19], (MapCell{'.', '-', 1, 50, 0, '-', 0, 'i'}));
          }},
         {"disbanding",
-         [] { put(20, 20, '.', 'c', 1); },
+         [](TestWorld& visit) { visit.put(20, 20, '.', 'c', 1); },
          {{"kip Unit", "D"}, {"Really Disband Unit?", "Y"}, {"End Turn", " "}},
          [&](const GameState& s, const std::string&, const std::string&) {
              EXPECT_EQ(s.map[19][19], empty_land);
          }},
         {"a spell from the end-of-turn menu",
-         [] {
-             PlayerSlot& me = player_slot(1);
+         [](TestWorld& visit) {
+             PlayerSlot& me = visit.player_slot(1);
              me.arcane = 1;
              me.arcane_pool = 60;
-             put(20, 20, '.', '-', 1, 30);
+             visit.put(20, 20, '.', '-', 1, 30);
          },
          {{"End Turn", "M"}, {"Cast Which Spell?", "P"}, {"Press a key", " "}, {"End Turn", " "}},
          [&](const GameState& s, const std::string&, const std::string& news) {
@@ -231,7 +231,7 @@ TEST(WholeTurn, EachKindOfOrder) {
                        "WYNN ASHFORD is taking his turn.\r\n A Placate spell has been cast!\r\n");
          }},
         {"changing a build",
-         [] { put(20, 20, '.', '-', 1, 30).build = 's'; },
+         [](TestWorld& visit) { visit.put(20, 20, '.', '-', 1, 30).build = 's'; },
          {{"End Turn", "C"},
           {"Change Build?", "Y"},
           {"Develop What Here?", "S"},
@@ -245,8 +245,8 @@ TEST(WholeTurn, EachKindOfOrder) {
     for (const OrderTurn& turn : turns) {
         SCOPED_TRACE(turn.name);
         WholeVisit visit;
-        wynn();
-        turn.world();
+        wynn(visit);
+        turn.world(visit);
         visit.save_world();
         visit.then("MENU", "G");
         for (const auto& [shown, keys] : turn.script) visit.then(shown, keys);

@@ -12,9 +12,11 @@
 
 // A caller on a scripted line, in a game directory with a main menu screen
 // and the four sign-in screens, and the world of the test saved there.
-struct WholeVisit {
-    explicit WholeVisit(Screen form = Screen::kAnsi, const std::string& name = "Wynn Ashford")
-        : session(FakePlatform::Options{false, false, true}) {
+struct WholeVisit : TestWorld {
+    // With `sysop_keyboard` the door has a local keyboard for the sysop's keys.
+    explicit WholeVisit(Screen form = Screen::kAnsi, const std::string& name = "Wynn Ashford",
+                        bool sysop_keyboard = false)
+        : session(FakePlatform::Options{sysop_keyboard, false, true}) {
         words = stdio_caller(session, name);
         session.dir.write("TW01.ANS", "MENU\r");
         session.dir.write("TW01.RIP", "MENU\r");
@@ -23,11 +25,10 @@ struct WholeVisit {
                               std::string("SCREEN ") + screen + "\r");
         if (form == Screen::kRip) session.fake.line.answer_after("\x1b[!", "RIPSCRIP015400");
         session.fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
-        game = GameState{};
     }
 
-    // Saves the world as it stands in `game` (set up by the test) for the visit.
-    void save_world() { session.dir.write("GAMEDAT.MAP", serialise_game(game)); }
+    // Saves the world as it stands in `world` (set up by the test) for the visit.
+    void save_world() { session.dir.write("GAMEDAT.MAP", serialise_game(world)); }
 
     // The caller presses `keys` once `shown` has been sent.
     void then(const std::string& shown, const std::string& keys) {
@@ -54,9 +55,9 @@ struct WholeVisit {
 
 // The player of the scripted turns: slot 1, three turns left today, with a
 // settlement of 30 at (40, 40) that keeps the player alive.
-inline PlayerSlot& wynn() {
-    put(40, 40, '.', '-', 1, 30);
-    PlayerSlot& slot = active_player(1, "WYNN ASHFORD");
+inline PlayerSlot& wynn(TestWorld& world) {
+    world.put(40, 40, '.', '-', 1, 30);
+    PlayerSlot& slot = world.active_player(1, "WYNN ASHFORD");
     slot.turns_left = 3;
     slot.last_played = {2026, 12, 18, 5};
     return slot;

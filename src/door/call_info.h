@@ -44,13 +44,6 @@ struct DoorSettings {
     bool compact_output = false;  // COMPACT YES: the compact line mode of the door's output
 };
 
-// Parts of the call's session (door/session.h).
-extern CallInfo& call_info;
-extern DoorSettings& door_settings;
-
-// Back to the defaults above (for tests, and once at start-up).
-void reset_call_info();
-
 // A remote caller is on line: output also goes to the line, its bytes are keys,
 // and its carrier is watched. True when a caller's line is open.
 bool remote_mode();

@@ -141,7 +141,3 @@ void call_log_end(const Session& session, CallEnd reason, int exit_code,
     }
     write_log_line(session, text, true);
 }
-
-void call_log_note(const std::string& text) {
-    call_log_note(door_session(), text);
-}

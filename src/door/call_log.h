@@ -43,7 +43,3 @@ void call_log_end(const Session& session, CallEnd reason, int exit_code, const s
 // The text of a log line without its time stamp (for the tests and the
 // end line): "node N: " and `text`.
 std::string call_log_text(const Session& session, const std::string& text);
-
-// The same on the program's session (door/session.h), for the callers not
-// yet handed a session.
-void call_log_note(const std::string& text);

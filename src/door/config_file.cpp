@@ -158,7 +158,3 @@ DropFileLine read_config(Session& session, const std::vector<std::string>& args)
                     "\376 Serial port locked at: " + std::to_string(call.locked_rate) + "\r\n");
     return line;
 }
-
-DropFileLine read_config(const std::vector<std::string>& arguments) {
-    return read_config(door_session(), arguments);
-}

@@ -22,7 +22,3 @@ struct Session;
 // failure is a start-up error. Configuration lines 3 and 4 are read and used
 // by nothing.
 DropFileLine read_config(Session& session, const std::vector<std::string>& arguments);
-
-// The same on the program's session (door/session.h), for the callers not
-// yet handed a session.
-DropFileLine read_config(const std::vector<std::string>& arguments);

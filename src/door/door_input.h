@@ -54,22 +54,3 @@ enum class EndPause { kNone, kOneSecond };
 // Ends the call with the carrier message when the caller has hung up or a stop
 // signal has come, as a key wait does; returns otherwise.
 void end_call_if_line_lost(Session& session);
-
-// The same on the program's session (door/session.h), for the callers not
-// yet handed a session.
-extern InputState& door_input;
-void reset_door_input();
-bool door_key_waiting();
-int door_get_key();
-int read_local_key();
-int minutes_on();
-int time_left();
-void draw_status_line(StatusLineDraw how);
-void hide_cursor();
-void restore_cursor();
-int wait_for_key_in(const char* allowed);
-void wait_for_any_key();
-void door_delay(int milliseconds);
-void door_flush_output();
-[[noreturn]] void end_call_with_message(const char* message, EndPause pause, CallEnd reason);
-void end_call_if_line_lost();

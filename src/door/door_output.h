@@ -39,20 +39,3 @@ void local_put_char(Session& session, uint8_t c);
 // two bytes a cell (character, attribute), row after row.
 void screen_save(int x1, int y1, int x2, int y2, std::vector<uint8_t>& buffer);
 void screen_restore(int x1, int y1, int x2, int y2, const std::vector<uint8_t>& buffer);
-
-// The same on the program's session (door/session.h), for the callers not
-// yet handed a session.
-extern AnsiInterpreter& local_console;
-void reset_local_console();
-void door_write(const std::string& text);
-void door_writeln(const std::string& text);
-void door_set_color(int foreground, int background);
-void door_gotoxy(int column, int row);
-void door_clear_screen();
-int current_foreground();
-int current_background();
-void door_send_held_back();
-void door_finish_caller_screen();
-void door_set_ripscrip_terminal(bool takes_ripscrip);
-void local_write(const std::string& text);
-void local_put_char(uint8_t c);

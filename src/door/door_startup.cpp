@@ -162,16 +162,3 @@ int run_door(Session& session, const std::vector<std::string>& words,
     door_shutdown(session);
     return ended.exit_code;
 }
-
-int door_main(const std::vector<std::string>& words,
-              const std::function<void(Session&)>& game_main_line) {
-    return run_door(door_session(), words, game_main_line);
-}
-
-void reset_door() {
-    door_session().reset();
-}
-
-void door_shutdown() {
-    door_shutdown(door_session());
-}

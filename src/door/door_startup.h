@@ -38,10 +38,3 @@ void door_shutdown(Session& session);
 // the session (door/program_end.h). Returns the program's exit code.
 int run_door(Session& session, const std::vector<std::string>& words,
              const std::function<void(Session&)>& game_main_line);
-
-// The same on the program's session (door/session.h): the call's one run.
-int door_main(const std::vector<std::string>& words,
-              const std::function<void(Session&)>& game_main_line);
-// The program's session back to its start values (for tests), and its shutdown.
-void reset_door();
-void door_shutdown();

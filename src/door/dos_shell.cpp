@@ -55,7 +55,3 @@ void dos_shell(Session& session) {
     door_set_color(session, view.foreground, view.background);
     restore_view(session, view, buffer);
 }
-
-void dos_shell() {
-    dos_shell(door_session());
-}

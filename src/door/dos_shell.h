@@ -7,7 +7,3 @@
 struct Session;
 
 void dos_shell(Session& session);
-
-// The same on the program's session (door/session.h), for the callers not
-// yet handed a session.
-void dos_shell();

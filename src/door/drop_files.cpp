@@ -325,7 +325,3 @@ void trim_blanks(std::string& text) {
     }
     text = text.substr(start, text.find_last_not_of(' ') - start + 1);
 }
-
-DropFileLine read_drop_file(BbsType type) {
-    return read_drop_file(door_session().call, type);
-}

@@ -20,7 +20,3 @@ struct DropFileLine {
 DropFileLine read_drop_file(CallInfo& call, BbsType type);
 bool drop_file_exists(const std::string& name);
 void trim_blanks(std::string& text);
-
-// The same on the program's session (door/session.h), for the callers not
-// yet handed a session.
-DropFileLine read_drop_file(BbsType type);

@@ -129,13 +129,3 @@ TerminalModes detect_terminal(Session& session) {
     read_answers(session, reader);
     return TerminalModes{reader.rip(), reader.ansi()};
 }
-
-void door_show_file(const std::string& name, FilePaging paging, FileLines lines) {
-    door_show_file(door_session(), name, paging, lines);
-}
-bool detect_ansi() {
-    return detect_ansi(door_session());
-}
-TerminalModes detect_terminal() {
-    return detect_terminal(door_session());
-}

@@ -29,9 +29,3 @@ struct TerminalModes {
 // terminal that answers nothing). A local logon sends the RIPscrip query to
 // the local screen only and takes ANSI at once. A hang-up ends the program.
 TerminalModes detect_terminal(Session& session);
-
-// The same on the program's session (door/session.h), for the callers not
-// yet handed a session.
-void door_show_file(const std::string& name, FilePaging paging, FileLines lines = FileLines::kText);
-bool detect_ansi();
-TerminalModes detect_terminal();

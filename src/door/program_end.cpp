@@ -30,5 +30,3 @@ void record_program_end(Session& session, const ProgramEnd& end) {
     }
     session.error_reports.push_back(end.report);
 }
-
-std::vector<std::string>& deferred_error_reports = door_session().error_reports;

@@ -2,7 +2,7 @@
 // Every end of the program goes through here, so that the door's shutdown runs
 // exactly once whatever the reason: the game's own end, the door's ends
 // (carrier, time, inactivity, F9), start-up errors and run-time errors. An end
-// unwinds to door_main(), which records it in the call's session, runs
+// unwinds to run_door(), which records it in the call's session, runs
 // door_shutdown() and returns the code.
 
 #include <string>
@@ -47,8 +47,3 @@ enum class RuntimeError {
 // once the local terminal has been given back (where BBS packages log them,
 // and where the sysop can still read them after the door's screen is gone).
 void record_program_end(Session& session, const ProgramEnd& end);
-
-// The session's error reports, on the program's session (door/session.h),
-// for the callers not yet handed a session.
-#include <vector>
-extern std::vector<std::string>& deferred_error_reports;

@@ -126,38 +126,3 @@ void serial_flush(Session& session) {
     }
     state.output.clear();
 }
-
-SerialState& serial = door_session().line;
-void reset_serial() {
-    door_session().line = SerialState{};
-}
-void serial_attach(CallerLine* line) {
-    serial_attach(door_session(), line);
-}
-void serial_close() {
-    serial_close(door_session());
-}
-void serial_send_byte(uint8_t c) {
-    serial_send_byte(door_session(), c);
-}
-void serial_send_string(const std::string& text) {
-    serial_send_string(door_session(), text);
-}
-void serial_flush() {
-    serial_flush(door_session());
-}
-int serial_read_byte() {
-    return serial_read_byte(door_session());
-}
-bool serial_data_waiting() {
-    return serial_data_waiting(door_session());
-}
-bool carrier_present() {
-    return carrier_present(door_session());
-}
-void serial_receive_bytes(const uint8_t* bytes, size_t count) {
-    serial_receive_bytes(door_session(), bytes, count);
-}
-void serial_poll_line() {
-    serial_poll_line(door_session());
-}

@@ -58,18 +58,3 @@ void serial_receive_bytes(Session& session, const uint8_t* bytes, size_t count);
 
 // Moves whatever the line holds into the ring (never waits).
 void serial_poll_line(Session& session);
-
-// The same on the program's session (door/session.h), for the callers not
-// yet handed a session.
-extern SerialState& serial;
-void reset_serial();
-void serial_attach(CallerLine* line);
-void serial_close();
-void serial_send_byte(uint8_t c);
-void serial_send_string(const std::string& text);
-void serial_flush();
-int serial_read_byte();
-bool serial_data_waiting();
-bool carrier_present();
-void serial_receive_bytes(const uint8_t* bytes, size_t count);
-void serial_poll_line();

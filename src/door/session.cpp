@@ -19,9 +19,5 @@ void Session::reset() {
     line = SerialState{};
     local_console.reset();
     error_reports.clear();
-}
-
-Session& door_session() {
-    static Session session;
-    return session;
+    repaint_rip_screen = nullptr;
 }

@@ -219,6 +219,19 @@ SavedView save_view(const Session& session) {
 }
 
 void restore_view(Session& session, const SavedView& view, const std::vector<uint8_t>& buffer) {
+    // On a RIP call the local cells hold the picture's RIPscrip source as text,
+    // not the caller's screen: the sysop gets his screen back, and the game
+    // draws its own picture again for the caller. A shell from inside the
+    // chat goes back to the chat's screen, which is text.
+    if (session.call.rip_mode && !session.settings.in_chat && session.repaint_rip_screen) {
+        screen_restore(1, 1, 80, 25, buffer);
+        draw_status_line(session, StatusLineDraw::kUpdate);
+        session.local_console.set_attribute(
+            static_cast<uint8_t>(view.foreground | (view.background << 4)));
+        platform.screen.move_cursor(view.column, view.row);
+        session.repaint_rip_screen();
+        return;
+    }
     door_set_color(session, view.foreground, view.background);
     door_clear_screen(session);
     repaint_from_buffer(session, buffer);
@@ -326,11 +339,4 @@ void chat_wrap_line(Session& session, uint8_t c) {
     door_writeln(session, " ");
     door_write(session, word);
     write_byte(session, c);
-}
-
-void sysop_chat() {
-    sysop_chat(door_session());
-}
-void repaint_from_buffer(const std::vector<uint8_t>& buffer) {
-    repaint_from_buffer(door_session(), buffer);
 }

@@ -46,8 +46,3 @@ void chat_wrap_word(Session& session, const std::string& line, std::string& carr
 // Word wrap of the line chat: writes `c`, moving the word under way to a new
 // line first when the cursor stands in column 80.
 void chat_wrap_line(Session& session, uint8_t c);
-
-// The same on the program's session (door/session.h), for the callers not
-// yet handed a session.
-void sysop_chat();
-void repaint_from_buffer(const std::vector<uint8_t>& buffer);

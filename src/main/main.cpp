@@ -12,6 +12,7 @@
 #include "door/platform/linux_clock.h"
 #include "door/platform/linux_platform.h"
 #include "door/program_end.h"
+#include "door/session.h"
 #include "main/main_line.h"
 #include "main/sysop_commands.h"
 
@@ -50,12 +51,13 @@ int main(int argc, char** argv) {
     if (is_sysop_command(command_line)) return sysop_command_main(command_line);
     install_linux_platform(command_line.stdio ? StandardStreams::kCaller : StandardStreams::kSysop);
     int exit_code = 0;
+    // The door's session of the call, and the call's world and dice.
+    Session session;
     try {
-        // The world and the dice of the call.
         GameState world;
         Dice dice;
-        exit_code =
-            door_main(words, [&](Session& session) { tharnwold_main_line(session, world, dice); });
+        exit_code = run_door(session, words,
+                             [&](Session& door) { tharnwold_main_line(door, world, dice); });
     } catch (...) {
         // A fault nobody expected: the sysop's terminal is given back before
         // the report of it reaches the screen.
@@ -63,6 +65,6 @@ int main(int argc, char** argv) {
         throw;
     }
     uninstall_linux_platform();
-    for (const std::string& report : deferred_error_reports) write_to_standard_error(report);
+    for (const std::string& report : session.error_reports) write_to_standard_error(report);
     return exit_code;
 }

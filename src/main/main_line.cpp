@@ -5,6 +5,7 @@
 #include "door/door_output.h"
 #include "door/file_display.h"
 #include "door/program_end.h"
+#include "door/session.h"
 #include "present/rip.h"
 #include "screens/instructions.h"
 #include "screens/scoreboard.h"
@@ -41,13 +42,31 @@ void offer_forced_modes(Session& session) {
 }
 
 // How long a first start waits for another node that holds the lock while
-// there is no world on disk yet (making one takes a moment), a quarter of a
-// second at a time.
+// there is no world on disk yet (making one takes a moment).
 constexpr int kCreateWaitMs = 30000;
-constexpr int kCreateWaitStepMs = 250;
+// How long G waits before telling the caller the game is busy: the nightly
+// bulletins and a sysop's new game hold the lock only for moments, while a
+// node in its turn holds it for minutes.
+constexpr int kVisitWaitMs = 2000;
+constexpr int kLockWaitStepMs = 250;
 
 [[noreturn]] void lock_failed(const std::string& error) {
     runtime_error_report(RuntimeError::kGameLockFailed, "the game cannot be locked: " + error);
+}
+
+// Takes the game's lock, waiting up to `wait_ms` for another holder to let it
+// go, a quarter of a second at a time; a caller who hangs up meanwhile ends
+// the call at once.
+FileLock::Result lock_game_waiting(Session& session, FileLock& lock, std::string& error,
+                                   int wait_ms) {
+    FileLock::Result result = lock_game(lock, error);
+    for (int waited = 0; result == FileLock::Result::kBusy && waited < wait_ms;
+         waited += kLockWaitStepMs) {
+        door_delay(session, kLockWaitStepMs);
+        end_call_if_line_lost(session);
+        result = lock_game(lock, error);
+    }
+    return result;
 }
 
 // Told to a caller who presses G while another node is in the game.
@@ -91,7 +110,7 @@ void visit_game(Session& session, GameState& world, Dice& dice) {
     CallInfo& call = session.call;
     FileLock lock;
     std::string error;
-    switch (lock_game(lock, error)) {
+    switch (lock_game_waiting(session, lock, error, kVisitWaitMs)) {
         case FileLock::Result::kBusy:
             show_game_busy(session);
             return;
@@ -122,13 +141,7 @@ bool world_on_disk(Session& session, GameState& world, Dice& dice) {
         lock_game(lock, error);  // a lock that is busy or unusable is a matter for G
         return true;
     }
-    FileLock::Result result = lock_game(lock, error);
-    for (int waited = 0; result == FileLock::Result::kBusy && waited < kCreateWaitMs;
-         waited += kCreateWaitStepMs) {
-        door_delay(session, kCreateWaitStepMs);
-        end_call_if_line_lost(session);
-        result = lock_game(lock, error);
-    }
+    FileLock::Result result = lock_game_waiting(session, lock, error, kCreateWaitMs);
     if (result == FileLock::Result::kFailed) lock_failed(error);
     if (result == FileLock::Result::kBusy) {
         if (file_exists(kSaveFileName)) return true;
@@ -151,7 +164,16 @@ void main_menu(Session& session, GameState& world, Dice& dice) {
         } else if (call.ansi_mode) {
             door_show_file(session, "TW01.ANS", FilePaging::kNonstop);
         }
-        switch (wait_for_key_in(session, "IGLV")) {
+        int key = 0;
+        {
+            // After the sysop's chat or shell a RIP caller gets the menu again.
+            RipScreenRepaint on_screen(session, [&session] {
+                rip_line_start(session);
+                door_show_file(session, "TW01.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
+            });
+            key = wait_for_key_in(session, "IGLV");
+        }
+        switch (key) {
             case 'I':
                 show_instructions(session);
                 break;

@@ -310,6 +310,11 @@ void draw_ansi(Session& session, const MenuLayout& menu, const std::string& allo
 
 char menu_bar(Session& session, Menu menu, const std::string& allowed_keys) {
     const std::string allowed = allowed_keys;
+    draw_menu_bar(session, menu, allowed);
+    return menu_key(session, allowed);
+}
+
+void draw_menu_bar(Session& session, Menu menu, const std::string& allowed) {
     const int number = static_cast<int>(menu);
     const MenuLayout* chosen = number >= 1 && number <= 14 ? &menus()[number - 1] : nullptr;
     if (session.call.rip_mode) {
@@ -318,6 +323,9 @@ char menu_bar(Session& session, Menu menu, const std::string& allowed_keys) {
     } else if (session.call.ansi_mode) {
         if (chosen != nullptr) draw_ansi(session, *chosen, allowed);
     }
+}
+
+char menu_key(Session& session, const std::string& allowed) {
     for (;;) {
         int key = door_get_key(session);
         if (key >= 'a' && key <= 'z') key -= 'a' - 'A';

@@ -1,9 +1,14 @@
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "door/door_input.h"
 #include "door/door_output.h"
 #include "door/file_display.h"
 #include "door/session.h"
 #include "door/text_convert.h"
 #include "present/map_view.h"
+#include "present/menu_bar.h"
 #include "present/rip.h"
 #include "present/status_panels.h"
 #include "present/turn_views.h"
@@ -38,19 +43,81 @@ void battle_side(Session& session, const char* label, int label_y, const std::ve
 
 void RipTurnView::start_turn() {
     window_ = MapWindowCache{};
+    prompt_.clear();
+    frame_shown_ = false;
+    rank_player_ = 0;
+    aim_shown_ = false;
     door_writeln(session_, "!|*");
+    if (!on_screen_) on_screen_.emplace(session_, [this] { repaint(); });
+}
+
+// The caller's text cursor stands wherever the chat left it: a carriage
+// return puts the reset at a line start, and the reset clears the screen and
+// sends the text cursor home.
+void RipTurnView::repaint() {
+    rip_line_start(session_);
+    rip_reset_windows(session_);
+    MapWindowCache fresh;
+    fresh.centre_x = window_.centre_x;
+    fresh.centre_y = window_.centre_y;
+    window_ = fresh;
+    redraw_map_window(session_, world_, window_);
+    if (frame_shown_) draw_map_frame(session_);
+    if (aim_shown_) cursor_rectangle(session_, aim_dx_, aim_dy_, 15);
+    if (rank_player_ != 0) draw_rank_panel(session_, world_, rank_player_);
+    clear_prompt_area(session_);
+    for (const std::function<void()>& draw : prompt_) draw();
+}
+
+void RipTurnView::in_prompt(std::function<void()> draw) {
+    draw();
+    prompt_.push_back(std::move(draw));
+}
+
+void RipTurnView::clear_prompt() {
+    prompt_.clear();
+    ScreenTurnView::clear_prompt();
+}
+
+char RipTurnView::choose(Menu menu, const std::string& allowed) {
+    in_prompt([this, menu, allowed] { draw_menu_bar(session_, menu, allowed); });
+    return menu_key(session_, allowed);
+}
+
+void RipTurnView::show_frame() {
+    frame_shown_ = true;
+    ScreenTurnView::show_frame();
+}
+
+void RipTurnView::show_rank(int16_t player) {
+    rank_player_ = player;
+    ScreenTurnView::show_rank(player);
+}
+
+void RipTurnView::refresh_rank(int16_t player, const PlayerSlot& shown) {
+    rank_player_ = player;
+    ScreenTurnView::refresh_rank(player, shown);
+}
+
+void RipTurnView::show_unit_panel(int16_t player, char unit, int x, int y) {
+    in_prompt([this, player, unit, x, y] { draw_cell_info(session_, world_, player, unit, x, y); });
 }
 
 void RipTurnView::show_developing(const std::string& build_label) {
-    clear_prompt_area(session_);
-    rip_font_style(session_, 4, 2);
-    rip_color(session_, 6);
-    rip_text_xy(session_, 300, 0, "Area is developing");
-    rip_text_xy(session_, 300, 30, build_label);
-    rip_text_xy(session_, 300, 60, "Change Build?");
+    clear_prompt();
+    in_prompt([this, build_label] {
+        rip_font_style(session_, 4, 2);
+        rip_color(session_, 6);
+        rip_text_xy(session_, 300, 0, "Area is developing");
+        rip_text_xy(session_, 300, 30, build_label);
+        rip_text_xy(session_, 300, 60, "Change Build?");
+    });
 }
 
 void RipTurnView::show_aim(int dx, int dy) {
+    aim_shown_ = true;
+    aim_dx_ = dx;
+    aim_dy_ = dy;
     cursor_rectangle(session_, dx, dy, 15);
 }
 
@@ -60,6 +127,7 @@ void RipTurnView::show_aim(int dx, int dy) {
 // The cursor on the firing unit or beside it shares pixels with the centre
 // frame, so erasing it took part of the frame away: the frame goes again.
 void RipTurnView::erase_aim(int x, int y, int dx, int dy) {
+    aim_shown_ = false;
     cursor_rectangle(session_, dx, dy, 0);
     forget_window_square(window_, dx, dy + 1);
     draw_map_square(session_, world_, window_, x + dx, y + dy + 1, x, y);
@@ -67,69 +135,88 @@ void RipTurnView::erase_aim(int x, int y, int dx, int dy) {
 }
 
 void RipTurnView::show_aim_cancelled() {
-    clear_prompt_area(session_);
-    rip_font_style(session_, 4, 2);
-    rip_color(session_, 6);
-    rip_text_xy(session_, 301, 1, "Ranged Attack");
-    rip_color(session_, 14);
-    rip_text_xy(session_, 300, 0, "Ranged Attack");
-    rip_color(session_, 6);
-    rip_text_xy(session_, 301, 31, "Cancelled!");
-    rip_color(session_, 14);
-    rip_text_xy(session_, 300, 30, "Cancelled!");
-    rip_button(session_, 300, 200, "OK", '#', '#');
+    clear_prompt();
+    in_prompt([this] {
+        rip_font_style(session_, 4, 2);
+        rip_color(session_, 6);
+        rip_text_xy(session_, 301, 1, "Ranged Attack");
+        rip_color(session_, 14);
+        rip_text_xy(session_, 300, 0, "Ranged Attack");
+        rip_color(session_, 6);
+        rip_text_xy(session_, 301, 31, "Cancelled!");
+        rip_color(session_, 14);
+        rip_text_xy(session_, 300, 30, "Cancelled!");
+        rip_button(session_, 300, 200, "OK", '#', '#');
+    });
     wait_for_any_key(session_);
 }
 
 // The prompt area's clearing covers everything the battle drew.
 void RipTurnView::show_battle(const Battle& battle) {
-    clear_prompt_area(session_);
-    rip_font_style(session_, 1, 2);
-    rip_color(session_, 15);
-    rip_text_xy(session_, 300, 0, "* WAR! *");
-    rip_button_style(session_, ButtonStyle::kTextItems);
-    rip_font_style(session_, 0, 1);
-    battle_side(session_, "ATTACKER", 40, battle.attack_faces, 50);
-    battle_side(session_, "DEFENDER", 140, battle.defence_faces, 150);
-    rip_font_style(session_, 1, 2);
-    if (battle.attacker_wins) {
+    clear_prompt();
+    in_prompt([this, battle] {
+        rip_font_style(session_, 1, 2);
         rip_color(session_, 15);
-        rip_text_xy(session_, 300, 200, "* VICTORY! *");
-        rip_sound(session_, 4);
-    } else {
-        rip_color(session_, 14);
-        rip_text_xy(session_, 300, 200, "> DEFEAT! <");
-        rip_sound(session_, 5);
-    }
-    rip_button_style(session_, ButtonStyle::kTextItems);
-    rip_button(session_, 300, 250, "OK", '.', '.');
+        rip_text_xy(session_, 300, 0, "* WAR! *");
+        rip_button_style(session_, ButtonStyle::kTextItems);
+        rip_font_style(session_, 0, 1);
+        battle_side(session_, "ATTACKER", 40, battle.attack_faces, 50);
+        battle_side(session_, "DEFENDER", 140, battle.defence_faces, 150);
+        rip_font_style(session_, 1, 2);
+        if (battle.attacker_wins) {
+            rip_color(session_, 15);
+            rip_text_xy(session_, 300, 200, "* VICTORY! *");
+        } else {
+            rip_color(session_, 14);
+            rip_text_xy(session_, 300, 200, "> DEFEAT! <");
+        }
+    });
+    // The fanfare sounds once, not again with a repaint.
+    rip_sound(session_, battle.attacker_wins ? 4 : 5);
+    in_prompt([this] {
+        rip_button_style(session_, ButtonStyle::kTextItems);
+        rip_button(session_, 300, 250, "OK", '.', '.');
+    });
     wait_for_any_key(session_);
 }
 
 void RipTurnView::show_spell(const SpellCast& cast) {
-    rip_font_style(session_, 4, 2);
-    rip_color(session_, 14);
-    rip_text_xy(session_, 300, 0, cast.title);
-    if (!cast.count_text.empty())
-        rip_text_xy(session_, 300, 30, int_to_string(cast.count) + cast.count_text);
+    in_prompt([this, cast] {
+        rip_font_style(session_, 4, 2);
+        rip_color(session_, 14);
+        rip_text_xy(session_, 300, 0, cast.title);
+        if (!cast.count_text.empty())
+            rip_text_xy(session_, 300, 30, int_to_string(cast.count) + cast.count_text);
+    });
 }
 
 void RipTurnView::show_spell_aborted() {
-    const char* message = "Spell Casting Aborted";
-    rip_font_style(session_, 4, 2);
-    rip_color(session_, 14);
-    rip_text_xy(session_, 301, 1, message);
-    rip_text_xy(session_, 300, 0, message);
+    in_prompt([this] {
+        const char* message = "Spell Casting Aborted";
+        rip_font_style(session_, 4, 2);
+        rip_color(session_, 14);
+        rip_text_xy(session_, 301, 1, message);
+        rip_text_xy(session_, 300, 0, message);
+    });
 }
 
 void RipTurnView::acknowledge_spell() {
-    rip_font_style(session_, 0, 1);
-    rip_button(session_, 300, 200, "OK", ' ', '+');
+    in_prompt([this] {
+        rip_font_style(session_, 0, 1);
+        rip_button(session_, 300, 200, "OK", ' ', '+');
+    });
     wait_for_any_key(session_);
 }
 
 void RipTurnView::show_sign_in(SignInScreen screen) {
-    door_show_file(session_, screen_file(screen, ".RIP"), FilePaging::kNonstop,
-                   FileLines::kRipscrip);
+    const std::string file = screen_file(screen, ".RIP");
+    auto draw = [this, file] {
+        door_show_file(session_, file, FilePaging::kNonstop, FileLines::kRipscrip);
+    };
+    draw();
+    RipScreenRepaint on_screen(session_, [this, draw] {
+        rip_line_start(session_);
+        draw();
+    });
     wait_after(screen);
 }

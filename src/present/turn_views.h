@@ -3,9 +3,13 @@
 // window, the panels) is drawn by the present/ widgets, which follow the
 // caller's form themselves; each form's own screens are its view's.
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "door/session.h"
 #include "present/map_view.h"
 #include "rules/turn_view.h"
 
@@ -45,10 +49,20 @@ class ScreenTurnView : public TurnView {
     void wait_after(SignInScreen screen);
 };
 
+// The RIP view keeps what the turn screen shows, so that after the sysop's
+// chat or shell it can draw the screen again whole: the map window, the
+// centre frame, the rank panel, what was drawn in the prompt area since it
+// was last cleared, and the aiming cursor.
 class RipTurnView : public ScreenTurnView {
   public:
     using ScreenTurnView::ScreenTurnView;
     void start_turn() override;
+    void clear_prompt() override;
+    char choose(Menu menu, const std::string& allowed) override;
+    void show_frame() override;
+    void show_rank(int16_t player) override;
+    void refresh_rank(int16_t player, const PlayerSlot& shown) override;
+    void show_unit_panel(int16_t player, char unit, int x, int y) override;
     void show_developing(const std::string& build_label) override;
     void show_aim(int dx, int dy) override;
     void erase_aim(int x, int y, int dx, int dy) override;
@@ -58,6 +72,20 @@ class RipTurnView : public ScreenTurnView {
     void show_spell_aborted() override;
     void acknowledge_spell() override;
     void show_sign_in(SignInScreen screen) override;
+
+  private:
+    // The turn screen again as it stands, every square of the window sent.
+    void repaint();
+    // Draws in the prompt area, and keeps the drawing for a repaint.
+    void in_prompt(std::function<void()> draw);
+
+    std::vector<std::function<void()>> prompt_;
+    bool frame_shown_ = false;
+    int16_t rank_player_ = 0;
+    bool aim_shown_ = false;
+    int aim_dx_ = 0, aim_dy_ = 0;
+    // Set while the turn screen is up; goes before what it repaints.
+    std::optional<RipScreenRepaint> on_screen_;
 };
 
 class AnsiTurnView : public ScreenTurnView {

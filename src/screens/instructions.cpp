@@ -68,6 +68,11 @@ void show_lines(Session& session, const Viewer& viewer) {
     }
 }
 
+void show_rip_background(Session& session) {
+    door_show_file(session, "TINS.RIP", FilePaging::kNonstop,
+                   FileLines::kRipscrip);  // missing: the text still comes
+}
+
 }  // namespace
 
 std::string instruction_page_name(int page) {
@@ -81,13 +86,19 @@ void show_instructions(Session& session) {
         door_clear_screen(session);
     }
     if (session.call.rip_mode) {
-        door_show_file(session, "TINS.RIP", FilePaging::kNonstop,
-                       FileLines::kRipscrip);  // missing: the text still comes
+        show_rip_background(session);
     } else if (session.call.ansi_mode) {
         draw_key_legend(session);
     }
     Viewer viewer;
     load_page(viewer, 0);
+    // After the sysop's chat or shell a RIP caller gets the viewer again.
+    RipScreenRepaint on_screen(session, [&session, &viewer] {
+        rip_line_start(session);
+        rip_reset_windows(session);
+        show_rip_background(session);
+        show_lines(session, viewer);
+    });
     for (;;) {
         show_lines(session, viewer);
         switch (wait_for_key_in(session, kKeys)) {

@@ -164,5 +164,9 @@ void show_scoreboard(Session& session, const GameState& world) {
     } else if (session.call.ansi_mode) {
         draw_ansi(session, lines);
     }
+    RipScreenRepaint on_screen(session, [&session, &lines] {
+        rip_line_start(session);
+        draw_rip(session, lines);
+    });
     wait_for_any_key(session);  // any key, or the button, goes back to the main menu
 }
