@@ -21,10 +21,8 @@
 
 namespace {
 
-// The benchmarks' world.
-GameState game;
-
-void fresh_world() {
+// A world as a first start makes it.
+void fresh_world(GameState& game) {
     game = GameState{};
     Dice dice;
     generate_world(game, dice);
@@ -32,8 +30,8 @@ void fresh_world() {
 
 // Every square owned by player 1: land settlements of assorted sizes, some
 // water, mills and keeps, units on a third of the squares.
-void realm_of_one_player() {
-    fresh_world();
+void realm_of_one_player(GameState& game) {
+    fresh_world(game);
     for (int x = 1; x <= kMapSize; ++x)
         for (int y = 1; y <= kMapSize; ++y) {
             MapCell& cell = cell_at(game, x, y);
@@ -53,15 +51,17 @@ void realm_of_one_player() {
 }  // namespace
 
 static void world_generation(benchmark::State& state) {
-    for (auto _ : state) fresh_world();
+    GameState game;
+    for (auto _ : state) fresh_world(game);
 }
 BENCHMARK(world_generation);
 
 static void turn_start_economy_full_map(benchmark::State& state) {
+    GameState game;
     Dice dice;
     for (auto _ : state) {
         state.PauseTiming();
-        realm_of_one_player();
+        realm_of_one_player(game);
         state.ResumeTiming();
         turn_start_economy(game, dice, 1);
     }
@@ -75,7 +75,8 @@ static void map_window_redraw(benchmark::State& state, bool rip) {
     platform.local_transcript = nullptr;
     platform.screen.set_window(1, 1, 80, 23);
     serial_attach(session, &fake.line);
-    realm_of_one_player();
+    GameState game;
+    realm_of_one_player(game);
     session.call.rip_mode = rip;
     session.call.ansi_mode = true;
     for (auto _ : state) {
@@ -91,7 +92,8 @@ BENCHMARK_CAPTURE(map_window_redraw, ansi, false);
 static void save_and_load(benchmark::State& state) {
     FakePlatform fake;
     fake.install();
-    fresh_world();
+    GameState game;
+    fresh_world(game);
     const std::string name = "/tmp/tharnwold-bench-" + std::to_string(::getpid()) + ".MAP";
     for (auto _ : state) {
         save_game(game, name);
@@ -102,7 +104,8 @@ static void save_and_load(benchmark::State& state) {
 BENCHMARK(save_and_load);
 
 static void serialise_and_read_back(benchmark::State& state) {
-    fresh_world();
+    GameState game;
+    fresh_world(game);
     GameState copy;
     for (auto _ : state) {
         std::string bytes = serialise_game(game);
