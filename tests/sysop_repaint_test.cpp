@@ -9,6 +9,7 @@
 #include <string>
 
 #include "caller_screen_model.h"
+#include "door/platform/file_lock.h"
 #include "whole_visit.h"
 
 using namespace std::string_literals;
@@ -137,8 +138,9 @@ TEST(SysopRepaint, RipAimingCursorComesBack) {
 }
 
 // The main line's full screens come back from their reset (the menu's own
-// file starts with it), at a line start: the menu, the scoreboard, and the
-// instructions with the lines of the page they showed.
+// file starts with it), at a line start: the menu, the scoreboard, the
+// instructions with the lines of the page they showed, and the message that
+// another player is in the world.
 TEST(SysopRepaint, RipFullScreensAreSentAgain) {
     struct Case {
         const char* name;
@@ -147,20 +149,30 @@ TEST(SysopRepaint, RipFullScreensAreSentAgain) {
         std::string redrawn;  // what follows the chat's last bytes
         const char* after;    // and comes again after them
         bool commands_only;   // the page lines of the instructions are text
+        bool busy;            // another node holds the game's lock
     };
     const Case cases[] = {
-        {"main menu", "", "MENU", "\rMENU\r\n", "MENU", true},
-        {"scoreboard", "V", "<>Click to Continue<> |#", "\r!|*", "<>Click to Continue<> |#", true},
-        {"instructions", "I", "The last line", "\r!|*", "The last line", false},
+        {"main menu", "", "MENU", "\rMENU\r\n", "MENU", true, false},
+        {"scoreboard", "V", "<>Click to Continue<> |#", "\r!|*", "<>Click to Continue<> |#", true,
+         false},
+        {"instructions", "I", "The last line", "\r!|*", "The last line", false, false},
+        {"busy world", "G", "<>Click to Continue<> |#", "\r!|*", "<>Click to Continue<> |#", true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WholeVisit visit(Screen::kRip, "Wynn Ashford", true);
         visit.save_world();
         visit.session.dir.write("ARKL.TXT", "The first page\r\nThe last line\r\n");
+        FileLock other_node;
+        std::string error;
+        if (c.busy) {
+            ASSERT_EQ(other_node.try_lock(visit.session.dir.path() + "/GAMEDAT.LCK", error),
+                      FileLock::Result::kLocked);
+        }
         if (*c.keys != 0) visit.then("MENU", c.keys);
         visit.session.fake.keyboard.type_after(c.shown, kF10 + "Hi\x1b");
-        visit.then("Hi\r", *c.keys == 'I' ? "Q" : *c.keys == 'V' ? " " : "");
+        visit.then("Hi\r", *c.keys == 'I' ? "Q" : *c.keys == 'V' || c.busy ? " " : "");
         visit.then("MENU", "L");
         std::string sent = visit.play();
         size_t chat_end = sent.find("\x1b[1;1HHi");

@@ -69,20 +69,25 @@ FileLock::Result lock_game_waiting(Session& session, FileLock& lock, std::string
     return result;
 }
 
+// The busy message as a RIPscrip screen.
+void draw_game_busy_rip(Session& session) {
+    rip_reset_windows(session);
+    rip_font_style(session, 4, 2);
+    rip_color(session, 14);
+    rip_text_xy(session, 20, 60, "Another player is in the world");
+    rip_font_style(session, 0, 1);
+    rip_color(session, 15);
+    rip_text_xy(session, 20, 120, "Only one player at a time can take a turn.");
+    rip_text_xy(session, 20, 140, "Please try again in a few minutes.");
+    rip_button_style(session, ButtonStyle::kTextItems);
+    rip_button(session, 240, 275, "Click to Continue", ' ', ' ');
+}
+
 // Told to a caller who presses G while another node is in the game.
 void show_game_busy(Session& session) {
     const CallInfo& call = session.call;
     if (call.rip_mode) {
-        rip_reset_windows(session);
-        rip_font_style(session, 4, 2);
-        rip_color(session, 14);
-        rip_text_xy(session, 20, 60, "Another player is in the world");
-        rip_font_style(session, 0, 1);
-        rip_color(session, 15);
-        rip_text_xy(session, 20, 120, "Only one player at a time can take a turn.");
-        rip_text_xy(session, 20, 140, "Please try again in a few minutes.");
-        rip_button_style(session, ButtonStyle::kTextItems);
-        rip_button(session, 240, 275, "Click to Continue", ' ', ' ');
+        draw_game_busy_rip(session);
     } else if (call.ansi_mode) {
         door_clear_screen(session);
         door_gotoxy(session, 1, 8);
@@ -101,6 +106,11 @@ void show_game_busy(Session& session) {
         door_set_color(session, 6, 0);
         door_writeln(session, " to continue");
     }
+    // After the sysop's chat or shell a RIP caller gets the message again.
+    RipScreenRepaint on_screen(session, [&session] {
+        rip_line_start(session);
+        draw_game_busy_rip(session);
+    });
     wait_for_any_key(session);
 }
 
