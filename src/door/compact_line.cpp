@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "door/platform/cp437.h"
+
 namespace {
 
 constexpr int kColumns = 80;
@@ -10,7 +12,6 @@ constexpr int kColumns = 80;
 constexpr int kRows = 23;
 constexpr uint8_t kCr = 13;
 constexpr uint8_t kLf = 10;
-constexpr uint8_t kEscByte = 27;
 // A sequence longer than this is not held back: its bytes go out as they come.
 constexpr size_t kHeldSequenceLimit = 1024;
 
@@ -219,7 +220,7 @@ void CompactLine::Models::take(uint8_t c) {
     }
     // ESC ESC shows the first and begins a sequence with the second: that
     // sequence goes out as it comes (below), whatever it turns out to be.
-    bool restart = e.kind == AnsiEvent::Kind::kShownEscape && e.byte == kEscByte;
+    bool restart = e.kind == AnsiEvent::Kind::kShownEscape && e.byte == kEsc;
     if (restart) raw.pop_back();
     if (passing) {
         // The end of a sequence that went out as it came: nothing is known now.
@@ -240,8 +241,8 @@ void CompactLine::Models::take(uint8_t c) {
     }
     raw.clear();
     if (restart) {
-        out->push_back(static_cast<char>(kEscByte));
-        caller.ansi.put(kEscByte);
+        out->push_back(static_cast<char>(kEsc));
+        caller.ansi.put(kEsc);
         passing = true;
     }
 }

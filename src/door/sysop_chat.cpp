@@ -4,6 +4,7 @@
 #include "door/door_input.h"
 #include "door/door_output.h"
 #include "door/file_display.h"
+#include "door/platform/cp437.h"
 #include "door/platform/platform.h"
 #include "door/program_end.h"
 #include "door/serial_port.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr int32_t kSecondsPerDay = 86400;
 // The longest single block while neither side types.
 constexpr int kChatWaitMs = 1000;
-constexpr int kEscape = 27;
 constexpr int kBackspace = 8;
 constexpr int kReturn = 13;
 constexpr int kFormFeed = 12;
@@ -102,7 +102,7 @@ bool handle_split_key(Session& session, ChatHalf& half, CurrentSide& current, in
         door_set_color(session, half.colour, 0);
         door_gotoxy(session, half.column, half.row);
     }
-    if (half.side == ChatSide::kSysop && c == kEscape) return true;
+    if (half.side == ChatSide::kSysop && c == kEsc) return true;
     if (c == kReturn || (c == ' ' && half.column == 79)) {
         new_line(session, half);
     } else if (c == kBackspace) {
@@ -186,7 +186,7 @@ void line_chat(Session& session, int32_t mark) {
             typed = true;
             door_set_color(session, 15, 0);
             int c = read_local_key(session);
-            if (c == kEscape) break;
+            if (c == kEsc) break;
             if (c != 0) line_chat_key(session, c);
         }
         if (remote_mode() && serial_data_waiting(session)) {
