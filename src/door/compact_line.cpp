@@ -153,6 +153,31 @@ struct CompactLine::Models {
         change(target);
         change(caller);
     }
+    // What went out may have done anything to the caller's screen: neither
+    // side knows its cells or the cursor any more (nor, after forget_everything,
+    // the colour).
+    void forget_screen() {
+        both([](Side& s) {
+            s.forget_cells();
+            s.cursor = Cursor::kUnknown;
+        });
+    }
+    void forget_everything() {
+        both([](Side& s) {
+            s.forget_cells();
+            s.cursor = Cursor::kUnknown;
+            s.colour_known = false;
+        });
+    }
+    // An SGR sequence of colours the models keep, from a known colour or
+    // beginning with a reset: it can be held back.
+    bool holds_colour(const std::string& parameters) const {
+        if (parameters.empty()) return false;
+        std::vector<int> numbers = numbers_of(parameters);
+        for (int n : numbers)
+            if (!modelled_colour(n)) return false;
+        return target.colour_known || numbers[0] == 0;
+    }
 
     void catch_up(bool colour);
     void emit_changes();
@@ -228,11 +253,7 @@ void CompactLine::Models::take(uint8_t c) {
         caller.ansi.write(raw);
         target.ansi.apply(e);
         passing = false;
-        both([](Side& s) {
-            s.forget_cells();
-            s.cursor = Cursor::kUnknown;
-            s.colour_known = false;
-        });
+        forget_everything();
         line_start = false;
     } else if (rip) {
         rip_event(e);
@@ -271,11 +292,7 @@ void CompactLine::Models::ansi_event(const AnsiEvent& e) {
         case AnsiEvent::Kind::kShownEscape:
             // ESC and another byte: to a terminal, anything from a reset on.
             pass(e);
-            both([](Side& s) {
-                s.forget_cells();
-                s.cursor = Cursor::kUnknown;
-                s.colour_known = false;
-            });
+            forget_everything();
             break;
         case AnsiEvent::Kind::kSequence:
             ansi_sequence(e);
@@ -314,10 +331,7 @@ void CompactLine::Models::ansi_text(const AnsiEvent& e) {
                 s.wrap_row = row;
             });
         } else {
-            both([](Side& s) {
-                s.forget_cells();
-                s.cursor = Cursor::kUnknown;
-            });
+            forget_screen();
         }
         return;
     }
@@ -339,10 +353,7 @@ void CompactLine::Models::ansi_text(const AnsiEvent& e) {
                 return;
             }
             pass(e);  // the caller's screen may scroll here
-            both([](Side& s) {
-                s.forget_cells();
-                s.cursor = Cursor::kUnknown;
-            });
+            forget_screen();
             return;
         case 7:  // BEL: in its place among the rest
             pass(e);
@@ -352,10 +363,7 @@ void CompactLine::Models::ansi_text(const AnsiEvent& e) {
             if (known) {
                 if (column > 1) both([&](Side& s) { s.set_known(column - 1, row, false); });
             } else {
-                both([](Side& s) {
-                    s.forget_cells();
-                    s.cursor = Cursor::kUnknown;
-                });
+                forget_screen();
             }
             return;
         case 9:  // TAB: the door's screen writes blanks, a terminal only moves
@@ -365,18 +373,12 @@ void CompactLine::Models::ansi_text(const AnsiEvent& e) {
                     for (int x = column; x < s.column(); ++x) s.set_known(x, row, false);
                 });
             } else {
-                both([](Side& s) {
-                    s.forget_cells();
-                    s.cursor = Cursor::kUnknown;
-                });
+                forget_screen();
             }
             return;
         default:  // DEL, FF and other controls: terminals differ
             pass(e);
-            both([](Side& s) {
-                s.forget_cells();
-                s.cursor = Cursor::kUnknown;
-            });
+            forget_screen();
             return;
     }
 }
@@ -389,10 +391,7 @@ void CompactLine::Models::ansi_sequence(const AnsiEvent& e) {
     auto cursor_lost = [this]() { both([](Side& s) { s.cursor = Cursor::kUnknown; }); };
     switch (e.byte) {
         case 'm': {  // SGR
-            bool modelled = !parameters.empty();
-            std::vector<int> numbers = numbers_of(parameters);
-            for (int n : numbers) modelled = modelled && modelled_colour(n);
-            if (modelled && (target.colour_known || numbers[0] == 0)) {
+            if (holds_colour(parameters)) {
                 hold(e);
                 target.colour_known = true;
                 return;
@@ -454,10 +453,7 @@ void CompactLine::Models::ansi_sequence(const AnsiEvent& e) {
                     for (int x = column; x <= kColumns; ++x) s.set_known(x, row, false);
                 });
             } else {
-                both([](Side& s) {
-                    s.forget_cells();
-                    s.cursor = Cursor::kUnknown;
-                });
+                forget_screen();
             }
             return;
         case 'J':  // ED
@@ -503,11 +499,7 @@ void CompactLine::Models::ansi_sequence(const AnsiEvent& e) {
     // A sequence the door's screen drops or does not model: to a terminal it
     // may mean anything.
     pass(e);
-    both([](Side& s) {
-        s.forget_cells();
-        s.cursor = Cursor::kUnknown;
-        s.colour_known = false;
-    });
+    forget_everything();
 }
 
 // --- Bringing the caller's screen up to date ------------------------------------------
@@ -680,17 +672,12 @@ void CompactLine::Models::rip_event(const AnsiEvent& e) {
         line_start = c == kCr || c == kLf;
         return;
     }
-    if (e.kind == AnsiEvent::Kind::kSequence && e.byte == 'm' && !e.parameters->empty()) {
-        std::vector<int> numbers = numbers_of(*e.parameters);
-        bool modelled = true;
-        for (int n : numbers) modelled = modelled && modelled_colour(n);
-        if (modelled && (target.colour_known || numbers[0] == 0)) {
-            // A "!" before a colour is text; a colour keeps the start of a line.
-            release_bang();
-            hold(e);
-            target.colour_known = true;
-            return;
-        }
+    if (e.kind == AnsiEvent::Kind::kSequence && e.byte == 'm' && holds_colour(*e.parameters)) {
+        // A "!" before a colour is text; a colour keeps the start of a line.
+        release_bang();
+        hold(e);
+        target.colour_known = true;
+        return;
     }
     if (in_rip_line) {
         // Inside a command line an ESC is the command's own (the query
