@@ -148,10 +148,7 @@ int door_get_key(Session& session) {
         while (!local_key_waiting() && !(remote_mode() && serial_data_waiting(session))) {
             // A hang-up or a stop signal from the BBS ends the call at once,
             // not only at the next attempt.
-            if (platform.waiter->stop_requested() != 0 ||
-                (remote_mode() && !carrier_present(session)))
-                end_call_with_message(session, kCarrierMessage, EndPause::kNone,
-                                      line_lost_reason());
+            end_call_if_line_lost(session);
             int32_t now = now_seconds();
             int32_t elapsed = now - mark + (now < mark ? kSecondsPerDay : 0);
             if (elapsed > 60) {
