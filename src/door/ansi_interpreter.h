@@ -67,8 +67,6 @@ class AnsiInterpreter {
     uint8_t attribute() const { return attribute_; }
     void set_attribute(uint8_t attribute) { attribute_ = attribute; }
     size_t pending_length() const { return parser_.pending_length(); }
-    TextScreen& screen() { return screen_; }
-    const TextScreen& screen() const { return screen_; }
 
   private:
     void show(uint8_t c);

@@ -185,10 +185,6 @@ int index_of(int column, int row) {
     return (row - 1) * kScreenColumns + (column - 1);
 }
 
-bool same_cell(ScreenCell a, ScreenCell b) {
-    return a.character == b.character && a.attribute == b.attribute;
-}
-
 }  // namespace
 
 std::string terminal_color_sequence(uint8_t attribute) {
@@ -218,7 +214,7 @@ std::string ScreenRenderer::update(const TextScreen& screen, TerminalSize size) 
         for (int column = 1; column <= columns; ++column) {
             ScreenCell cell = screen.cell(column, row);
             ScreenCell& shown = shown_[index_of(column, row)];
-            if (!full && same_cell(cell, shown)) continue;
+            if (!full && cell == shown) continue;
             if (row != row_ || column != column_) out += cursor_move(column, row);
             if (cell.attribute != attribute_) {
                 out += terminal_color_sequence(cell.attribute);
