@@ -59,19 +59,17 @@ Outcome lock_outcome(FileLock::Result result, const std::string& error, const st
 // settings are the door's, and the commands need none of them.
 Outcome check_config(const DoorCommandLine& command_line) {
     if (!command_line.unknown_options.empty())
-        return Failure{SysopExit::kCommandLine, "\376 ERROR: Unknown option '" +
-                                                    command_line.unknown_options.front() + "'!"};
+        return fail(SysopExit::kCommandLine,
+                    "Unknown option '" + command_line.unknown_options.front() + "'!");
     if (command_line.arguments.empty())
-        return Failure{SysopExit::kCommandLine,
-                       "\376 ERROR: Config file name not specified on command line!"};
+        return fail(SysopExit::kCommandLine, "Config file name not specified on command line!");
     const std::string& name = command_line.arguments[0];
     std::string bytes, error;
     switch (read_regular_file(name, kConfigFileLimit, Links::kFollow, bytes, error)) {
         case ReadResult::kRead:
             return std::nullopt;
         case ReadResult::kCannotOpen:
-            return Failure{SysopExit::kCommandLine,
-                           "\376 ERROR: Unable to open file '" + name + "'!"};
+            return fail(SysopExit::kCommandLine, "Unable to open file '" + name + "'!");
         case ReadResult::kNotRegular:
         case ReadResult::kTooLarge:
         case ReadResult::kFailed:

@@ -308,8 +308,7 @@ void draw_ansi(Session& session, const MenuLayout& menu, const std::string& allo
 
 }  // namespace
 
-char menu_bar(Session& session, Menu menu, const std::string& allowed_keys) {
-    const std::string allowed = allowed_keys;
+char menu_bar(Session& session, Menu menu, const std::string& allowed) {
     draw_menu_bar(session, menu, allowed);
     return menu_key(session, allowed);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // RIPscrip 1.54 command builders and the ANSI hot-key label. A builder whose
 // name begins with rip always sends RIPscrip (one line through door_writeln,
-// on the session it is handed); the screens choose the form. The few builders whose names end in
-// _command only return the command's text, for lines that carry more than one command
-// ("!|=00000001|S0100").
+// on the session it is handed); the screens choose the form. The few builders
+// whose names end in _command only return the command's text, for lines that
+// carry more than one command ("!|=00000001|S0100").
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "door/door_input.h"
-#include "door/door_output.h"
 #include "door/file_display.h"
 #include "door/session.h"
 #include "door/text_convert.h"
@@ -25,8 +24,7 @@ void cursor_rectangle(Session& session, int dx, int dy, int color) {
     int top = (dy + 5) * 20 - 2;
     int right = (dx + 5) * 30 + 25;
     int bottom = (dy + 5) * 20 + 20;
-    door_writeln(session, "!|R" + meganum(left, 2) + meganum(top, 2) + meganum(right, 2) +
-                              meganum(bottom, 2));
+    rip_rectangle(session, left, top, right, bottom);
 }
 
 // "ATTACKER" or "DEFENDER" above a row of dice at `dice_y`.
@@ -47,7 +45,7 @@ void RipTurnView::start_turn() {
     frame_shown_ = false;
     rank_player_ = 0;
     aim_shown_ = false;
-    door_writeln(session_, "!|*");
+    rip_reset_windows(session_);
     if (!on_screen_) on_screen_.emplace(session_, [this] { repaint(); });
 }
 

@@ -164,9 +164,9 @@ std::string iso_date_text(const CalendarDate& date) {
 
 std::string scores_ansi(const std::array<ScoreLine, kPlayerSlots>& lines,
                         const CalendarDate& date) {
-    // Clear and home (not every terminal homes on a clear), and grey on black
+    // The door's clear screen (which homes the cursor too), and grey on black
     // again at the end for whatever the BBS shows next.
-    return "\033[2J\033[H" + scores_in_text(lines, date, true) + ansi_color_sequence(7);
+    return kAnsiClearScreen + scores_in_text(lines, date, true) + ansi_color_sequence(7);
 }
 
 std::string scores_text(const std::array<ScoreLine, kPlayerSlots>& lines,
