@@ -29,16 +29,18 @@ std::string time_stamp() {
 }
 
 // `text` is in code page 437, as every text of the door; the line leaves in UTF-8.
+std::string stamped_line(const Session& session, const std::string& text) {
+    return cp437_to_utf8(time_stamp() + "tharnwold " + call_log_text(session, text));
+}
+
 void write_log_line(const Session& session, const std::string& text, bool to_standard_error) {
-    std::string line = cp437_to_utf8(time_stamp() + "tharnwold " + call_log_text(session, text));
+    std::string line = stamped_line(session, text);
     if (to_standard_error && platform.log_line) platform.log_line(line);
     const std::string& path = session.settings.call_log_path;
     if (path.empty()) return;
     std::string error;
     if (!append_whole_line(path, line + "\n", error, Links::kRefuse) && platform.log_line)
-        platform.log_line(
-            cp437_to_utf8(time_stamp() + "tharnwold " +
-                          call_log_text(session, "the call log cannot be written: " + error)));
+        platform.log_line(stamped_line(session, "the call log cannot be written: " + error));
 }
 
 std::string line_text(const CallInfo& call) {
