@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "door/config_file.h"
-#include "door/drop_files.h"
+#include "door/call/config_file.h"
+#include "door/call/drop_files.h"
+#include "door/call/program_end.h"
 #include "door/platform/fake_platform.h"
-#include "door/program_end.h"
 #include "door/session.h"
 #include "scratch_directory.h"
 

@@ -1,14 +1,14 @@
 #include "door/door_startup.h"
 
-#include "door/call_info.h"
-#include "door/call_log.h"
-#include "door/config_file.h"
-#include "door/door_input.h"
-#include "door/door_output.h"
-#include "door/drop_files.h"
+#include "door/call/call_info.h"
+#include "door/call/config_file.h"
+#include "door/call/drop_files.h"
+#include "door/call/program_end.h"
+#include "door/io/call_log.h"
+#include "door/io/caller_line.h"
+#include "door/io/door_input.h"
+#include "door/io/door_output.h"
 #include "door/platform/platform.h"
-#include "door/program_end.h"
-#include "door/serial_port.h"
 #include "door/session.h"
 
 namespace {

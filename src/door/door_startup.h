@@ -35,6 +35,6 @@ void door_shutdown(Session& session);
 
 // Runs the door on `session` around `game_main_line`: start-up, the game on
 // the session, shutdown exactly once whatever the end, which is recorded in
-// the session (door/program_end.h). Returns the program's exit code.
+// the session (door/call/program_end.h). Returns the program's exit code.
 int run_door(Session& session, const std::vector<std::string>& words,
              const std::function<void(Session&)>& game_main_line);

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "door/platform/cp437.h"
 #include "door/platform/linux_io.h"
+#include "terminal/cp437.h"
 
 // --- Keys ----------------------------------------------------------------------
 

@@ -1,14 +1,14 @@
-#include "door/config_file.h"
+#include "door/call/config_file.h"
 
-#include "door/call_info.h"
-#include "door/door_output.h"
-#include "door/drop_files.h"
+#include "door/call/call_info.h"
+#include "door/call/drop_files.h"
+#include "door/call/program_end.h"
+#include "door/call/text_convert.h"
+#include "door/call/text_file.h"
+#include "door/io/door_output.h"
 #include "door/platform/files.h"
 #include "door/platform/platform.h"
-#include "door/program_end.h"
 #include "door/session.h"
-#include "door/text_convert.h"
-#include "door/text_file.h"
 
 namespace {
 

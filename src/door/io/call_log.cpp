@@ -1,14 +1,14 @@
-#include "door/call_log.h"
+#include "door/io/call_log.h"
 
 #include <cstdio>
 
-#include "door/call_info.h"
-#include "door/door_input.h"
-#include "door/platform/cp437.h"
+#include "door/call/call_info.h"
+#include "door/io/caller_line.h"
+#include "door/io/door_input.h"
 #include "door/platform/files.h"
 #include "door/platform/platform.h"
-#include "door/serial_port.h"
 #include "door/session.h"
+#include "terminal/cp437.h"
 
 namespace {
 

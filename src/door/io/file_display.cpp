@@ -1,15 +1,15 @@
-#include "door/file_display.h"
+#include "door/io/file_display.h"
 
-#include "door/call_info.h"
-#include "door/door_input.h"
-#include "door/door_output.h"
+#include "door/call/call_info.h"
+#include "door/call/program_end.h"
+#include "door/call/text_file.h"
+#include "door/io/caller_line.h"
+#include "door/io/door_input.h"
+#include "door/io/door_output.h"
 #include "door/platform/files.h"
 #include "door/platform/platform.h"
-#include "door/program_end.h"
-#include "door/serial_port.h"
 #include "door/session.h"
-#include "door/terminal_answers.h"
-#include "door/text_file.h"
+#include "terminal/terminal_answers.h"
 
 namespace {
 constexpr const char* kPausePrompt = "<S>top, <N>onstop, <ENTER> to continue";

@@ -25,8 +25,8 @@
 #include <memory>
 #include <string>
 
-#include "door/ansi_interpreter.h"
-#include "door/platform/text_screen.h"
+#include "terminal/ansi_interpreter.h"
+#include "terminal/text_screen.h"
 
 class CompactLine {
   public:

@@ -1,6 +1,6 @@
-#include "door/terminal_answers.h"
+#include "terminal/terminal_answers.h"
 
-#include "door/platform/cp437.h"
+#include "terminal/cp437.h"
 
 namespace {
 // "RIPSCRIP" and six characters of version, the R included.

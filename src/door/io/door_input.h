@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "door/call_log.h"
+#include "door/io/call_log.h"
 
 struct InputState {
     int32_t start_seconds = 0;             // seconds since midnight at door start-up

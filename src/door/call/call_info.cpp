@@ -1,4 +1,4 @@
-#include "door/call_info.h"
+#include "door/call/call_info.h"
 
 #include "door/platform/platform.h"
 

@@ -1,4 +1,4 @@
-#include "door/text_file.h"
+#include "door/call/text_file.h"
 
 namespace {
 constexpr char kCtrlZ = 26;

@@ -1,14 +1,14 @@
-#include "door/dos_shell.h"
+#include "door/sysop/dos_shell.h"
 
 #include <string>
 #include <vector>
 
-#include "door/door_input.h"
-#include "door/door_output.h"
+#include "door/call/program_end.h"
+#include "door/io/door_input.h"
+#include "door/io/door_output.h"
 #include "door/platform/platform.h"
-#include "door/program_end.h"
 #include "door/session.h"
-#include "door/sysop_chat.h"
+#include "door/sysop/sysop_chat.h"
 
 namespace {
 

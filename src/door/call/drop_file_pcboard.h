@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "door/call_info.h"
+#include "door/call/call_info.h"
 
 // Reads both into the call record, or ends the program with a start-up error.
 void read_pcboard_drop_file(CallInfo& call);

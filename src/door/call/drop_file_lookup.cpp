@@ -1,4 +1,4 @@
-#include "door/drop_file_lookup.h"
+#include "door/call/drop_file_lookup.h"
 
 #include <filesystem>
 #include <system_error>

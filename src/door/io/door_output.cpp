@@ -1,9 +1,9 @@
-#include "door/door_output.h"
+#include "door/io/door_output.h"
 
-#include "door/call_info.h"
-#include "door/door_input.h"
+#include "door/call/call_info.h"
+#include "door/io/caller_line.h"
+#include "door/io/door_input.h"
 #include "door/platform/platform.h"
-#include "door/serial_port.h"
 #include "door/session.h"
 
 void local_put_char(Session& session, uint8_t c) {

@@ -1,6 +1,6 @@
-#include "door/ansi_interpreter.h"
+#include "terminal/ansi_interpreter.h"
 
-#include "door/platform/cp437.h"
+#include "terminal/cp437.h"
 
 namespace {
 

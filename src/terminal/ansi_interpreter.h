@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "door/platform/text_screen.h"
+#include "terminal/text_screen.h"
 
 struct AnsiEvent {
     enum class Kind {

@@ -13,7 +13,7 @@ enum class BbsType { kGap, kPcb, kSf, kRbbs, kWc, kTribbs, kWwiv, kDoor32, kUnkn
 // The BBS type named on configuration line 1 (compared without regard to case).
 BbsType bbs_type_from_name(const std::string& name);
 
-struct DropFileLine;  // door/drop_files.h
+struct DropFileLine;  // door/call/drop_files.h
 struct Session;
 
 // Reads the configuration file named by argument 1 and the drop file of its

@@ -1,4 +1,4 @@
-#include "door/text_convert.h"
+#include "door/call/text_convert.h"
 
 std::string upper_string(const std::string& text) {
     std::string out = text;

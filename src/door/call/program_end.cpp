@@ -1,6 +1,6 @@
-#include "door/program_end.h"
+#include "door/call/program_end.h"
 
-#include "door/door_output.h"
+#include "door/io/door_output.h"
 #include "door/session.h"
 
 void end_program(int exit_code, CallEnd reason) {

@@ -1,14 +1,14 @@
-#include "door/sysop_chat.h"
+#include "door/sysop/sysop_chat.h"
 
-#include "door/call_info.h"
-#include "door/door_input.h"
-#include "door/door_output.h"
-#include "door/file_display.h"
-#include "door/platform/cp437.h"
+#include "door/call/call_info.h"
+#include "door/call/program_end.h"
+#include "door/io/caller_line.h"
+#include "door/io/door_input.h"
+#include "door/io/door_output.h"
+#include "door/io/file_display.h"
 #include "door/platform/platform.h"
-#include "door/program_end.h"
-#include "door/serial_port.h"
 #include "door/session.h"
+#include "terminal/cp437.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "door/compact_line.h"
+#include "terminal/compact_line.h"
 
 class CallerLine;
 

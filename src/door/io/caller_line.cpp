@@ -1,6 +1,6 @@
-#include "door/serial_port.h"
+#include "door/io/caller_line.h"
 
-#include "door/call_info.h"
+#include "door/call/call_info.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
 

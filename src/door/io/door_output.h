@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "door/ansi_interpreter.h"
+#include "terminal/ansi_interpreter.h"
 
 struct Session;
 

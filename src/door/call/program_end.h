@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "door/call_log.h"
+#include "door/io/call_log.h"
 
 struct Session;
 

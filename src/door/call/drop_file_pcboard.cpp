@@ -1,13 +1,13 @@
-#include "door/drop_file_pcboard.h"
+#include "door/call/drop_file_pcboard.h"
 
 #include <cstdint>
 
-#include "door/call_info.h"
-#include "door/drop_file_lookup.h"
-#include "door/drop_files.h"
+#include "door/call/call_info.h"
+#include "door/call/drop_file_lookup.h"
+#include "door/call/drop_files.h"
+#include "door/call/program_end.h"
+#include "door/call/text_file.h"
 #include "door/platform/files.h"
-#include "door/program_end.h"
-#include "door/text_file.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "door/call_info.h"
-#include "door/config_file.h"
+#include "door/call/call_info.h"
+#include "door/call/config_file.h"
 
 // What a DOOR32.SYS drop file says of the line (-1: not given).
 struct DropFileLine {

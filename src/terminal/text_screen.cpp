@@ -1,4 +1,4 @@
-#include "door/platform/text_screen.h"
+#include "terminal/text_screen.h"
 
 #include <algorithm>
 

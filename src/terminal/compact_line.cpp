@@ -1,8 +1,8 @@
-#include "door/compact_line.h"
+#include "terminal/compact_line.h"
 
 #include <vector>
 
-#include "door/platform/cp437.h"
+#include "terminal/cp437.h"
 
 namespace {
 
