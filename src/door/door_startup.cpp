@@ -142,6 +142,20 @@ void door_shutdown(Session& session) {
     if (platform.display != nullptr) platform.display->refresh(platform.screen);
 }
 
+void record_program_end(Session& session, const ProgramEnd& end) {
+    switch (end.reason) {
+        case CallEnd::kRuntimeError:
+            local_write(session, "\r\n" + end.report + "\r\n");
+            break;
+        case CallEnd::kStartupError:
+            local_write(session, "\a\a" + end.report + "\r\n");
+            break;
+        default:
+            return;
+    }
+    session.error_reports.push_back(end.report);
+}
+
 int run_door(Session& session, const std::vector<std::string>& words,
              const std::function<void(Session&)>& game_main_line) {
     const DoorCommandLine command_line = parse_command_line(words);
