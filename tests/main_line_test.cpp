@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "door/call_info.h"
+#include "door/call/call_info.h"
+#include "door/call/program_end.h"
 #include "door/platform/file_lock.h"
-#include "door/program_end.h"
 #include "state/game_state.h"
 #include "state/world_gen.h"
 #include "test_support.h"

@@ -2,10 +2,10 @@
 #include <string>
 #include <utility>
 
-#include "door/door_input.h"
-#include "door/file_display.h"
+#include "door/call/text_convert.h"
+#include "door/io/door_input.h"
+#include "door/io/file_display.h"
 #include "door/session.h"
-#include "door/text_convert.h"
 #include "present/map_view.h"
 #include "present/menu_bar.h"
 #include "present/rip.h"

@@ -1,5 +1,5 @@
-#include "door/call_info.h"
-#include "door/door_input.h"
+#include "door/call/call_info.h"
+#include "door/io/door_input.h"
 #include "door/session.h"
 #include "door/text_convert.h"
 #include "present/map_view.h"
