@@ -1,7 +1,7 @@
 #include "door/call/call_info.h"
+#include "door/call/text_convert.h"
 #include "door/io/door_input.h"
 #include "door/session.h"
-#include "door/text_convert.h"
 #include "present/map_view.h"
 #include "present/menu_bar.h"
 #include "present/status_panels.h"
