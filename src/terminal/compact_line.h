@@ -24,8 +24,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "terminal/ansi_interpreter.h"
+#include "terminal/rip_model.h"
 #include "terminal/text_screen.h"
 
 class CompactLine {
@@ -37,6 +39,9 @@ class CompactLine {
 
     // The caller's terminal takes RIPscrip.
     void set_rip_terminal(bool rip);
+    // The icons a RIPscrip caller holds, by size: the picture is followed
+    // only where it shows icons of known size.
+    void set_rip_icon_sizes(std::vector<RipIconSize> sizes);
     // Takes bytes of the full line; appends what must go to the caller now.
     void take(const std::string& full, std::string& out);
     // Appends what brings the caller's screen and cursor up to date (before
@@ -45,6 +50,10 @@ class CompactLine {
     // As bring_up_to_date, and the colour in force too (at the end of the call,
     // for the BBS that takes the caller back).
     void finish(std::string& out);
+
+    // For measurements: the bytes of the full line's RIPscrip commands that
+    // changed the caller's picture so far (rip_model.h).
+    size_t rip_changing_bytes() const;
 
   private:
     void catch_up(std::string& out, bool colour);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "terminal/compact_line.h"
 
@@ -30,7 +31,8 @@ struct SerialState {
     std::string output;  // gathered bytes not yet handed to the line
     // The compact line, while the sysop has chosen it and ANSI is on.
     std::unique_ptr<CompactLine> compact;
-    bool ripscrip_terminal = false;  // the caller's terminal takes RIPscrip
+    bool ripscrip_terminal = false;      // the caller's terminal takes RIPscrip
+    std::vector<RipIconSize> rip_icons;  // the icons it holds, for the compact line
 };
 
 struct Session;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "terminal/ansi_sequences.h"
+#include "terminal/rip_model.h"
 
 struct Session;
 
@@ -27,8 +28,11 @@ int current_background(const Session& session);
 // wait does this); at the end of the call, the colour in force too.
 void door_send_held_back(Session& session);
 void door_finish_caller_screen(Session& session);
-// The caller's terminal takes RIPscrip: lines beginning "!|" are commands.
-void door_set_ripscrip_terminal(Session& session, bool takes_ripscrip);
+// The caller's terminal takes RIPscrip: lines beginning "!|" are commands;
+// `icons` are the icon files it holds, by size (the compact line follows the
+// picture where it knows the sizes of the icons in it).
+void door_set_ripscrip_terminal(Session& session, bool takes_ripscrip,
+                                std::vector<RipIconSize> icons = {});
 
 // To the local console only.
 void local_write(Session& session, const std::string& text);
