@@ -109,6 +109,14 @@ Visit play_visit(bool rip, bool compact) {
     visit.writes_at_keys.push_back(fake.line.send_calls);
     fs::current_path(previous);
     fs::remove_all(dir);
+    if (const char* dump = getenv("VISIT_DUMP")) {
+        std::string base =
+            std::string(dump) + (rip ? "/rip" : "/ansi") + (compact ? "_compact" : "_full");
+        write_file(base + ".bin", visit.sent);
+        std::string offsets;
+        for (size_t at : visit.bytes_at_keys) offsets += std::to_string(at) + "\n";
+        write_file(base + ".keys", offsets);
+    }
     return visit;
 }
 

@@ -14,9 +14,11 @@
 // a line end or a wrap at the foot of the door's 23 rows (the caller's
 // terminal may scroll there, or not), writes in the last column, backspaces,
 // tabs, form feeds, and everything while the cursor or colour is unknown.
-// On a RIPscrip terminal only the colour sequences are held back: a
-// RIPscrip command line ("!|" at the start of a line) needs none, and text
-// gets the colour it would have had.
+// On a RIPscrip terminal the colour sequences are held back (a RIPscrip
+// command line, "!|" at the start of a line, needs none, and text gets the
+// colour it would have had), and the command lines are held for the model
+// of the caller's picture (rip_model.h), which sends at each wait what makes
+// the caller's picture like the full line's.
 //
 // No input or output here: bytes in, bytes out.
 
