@@ -712,7 +712,10 @@ bool RipModel::State::repaired(std::string& out, DrawState& state) const {
     for (size_t k = 0; k < caller.items.size(); ++k) in_caller[caller.items[k].key] = k;
     std::unordered_set<std::string> in_target;
     std::vector<long> caller_at(n, -1);
+    // Where the caller's picture shows what the target's does not: it is
+    // barred, and drawn again. A drawing only the target has is simply drawn.
     std::vector<Rect> damage;
+    std::vector<bool> fresh(n, false);
     auto damaged = [&](const Item& item) {
         damage.insert(damage.end(), item.paint.begin(), item.paint.end());
     };
@@ -720,7 +723,7 @@ bool RipModel::State::repaired(std::string& out, DrawState& state) const {
         in_target.insert(items[k].key);
         auto found = in_caller.find(items[k].key);
         if (found == in_caller.end()) {
-            damaged(items[k]);
+            fresh[k] = true;
         } else {
             caller_at[k] = static_cast<long>(found->second);
         }
@@ -763,7 +766,7 @@ bool RipModel::State::repaired(std::string& out, DrawState& state) const {
             }
             areas.push_back(area);
         }
-        std::fill(redraw.begin(), redraw.end(), false);
+        redraw = fresh;
         bars.clear();
         for (const Rect& area : areas) {
             // The topmost drawing that covers the area whole is its ground.
