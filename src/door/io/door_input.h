@@ -5,13 +5,7 @@
 
 #include <cstdint>
 
-#include "door/io/call_log.h"
-
-struct InputState {
-    int32_t start_seconds = 0;             // seconds since midnight at door start-up
-    int32_t remembered_cursor_shape = -1;  // -1 until first hidden
-    int status_rows_drawn = 0;             // the status line's last layout: 1 or 2 rows
-};
+#include "door/call/program_end.h"
 
 struct Session;
 
