@@ -8,6 +8,8 @@
 #include "door/io/caller_line.h"
 #include "door/io/door_input.h"
 #include "door/io/door_output.h"
+#include "door/io/status_line.h"
+#include "door/io/time_left.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
 #include "test_support.h"

@@ -4,6 +4,7 @@
 #include "door/io/caller_line.h"
 #include "door/io/door_input.h"
 #include "door/io/door_output.h"
+#include "door/io/status_line.h"
 #include "door/platform/platform.h"
 #include "test_support.h"
 

@@ -6,8 +6,8 @@
 #include "door/call/program_end.h"
 #include "door/io/call_log.h"
 #include "door/io/caller_line.h"
-#include "door/io/door_input.h"
 #include "door/io/door_output.h"
+#include "door/io/status_line.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
 

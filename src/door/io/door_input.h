@@ -1,7 +1,6 @@
 #pragma once
 // Keys from the caller and the sysop, the time limit, the inactivity limit and
-// the carrier watch, and the two-row status line at the foot of the local
-// screen (never sent to the caller).
+// the carrier watch.
 
 #include <cstdint>
 
@@ -15,16 +14,6 @@ bool door_key_waiting(Session& session);
 int door_get_key(Session& session);
 // One key from the local keyboard, or 0 after a sysop function key was carried out.
 int read_local_key(Session& session);
-
-int minutes_on(const Session& session);
-int time_left(const Session& session);
-
-// How the status line is drawn: over what its two rows show, or on rows
-// cleared first (at start-up, and when its help is switched on or off).
-enum class StatusLineDraw { kUpdate, kClearFirst };
-void draw_status_line(Session& session, StatusLineDraw how);
-void hide_cursor(Session& session);
-void restore_cursor(Session& session);
 
 // Waits for a key among `allowed` (keys are upper-cased before they are
 // compared; others are read and ignored without echo) and returns it upper-cased.
