@@ -12,6 +12,7 @@
 #include "door/io/time_left.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
+#include "door/sysop/sysop_keys.h"
 #include "test_support.h"
 
 namespace {
@@ -22,6 +23,7 @@ class DoorInput : public ::testing::Test {
         fake.install();
         platform.screen.set_window(1, 1, 80, 23);
         session.input.start_seconds = platform.clock->seconds_since_midnight();
+        install_sysop_keys(session);
     }
     void go_remote(int32_t rate) {
         session.call.baud_rate = rate;

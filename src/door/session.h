@@ -63,6 +63,10 @@ struct Session {
     // the sysop's chat or shell took it away (RipScreenRepaint sets it while
     // that screen is up). Empty: the door sends the local screen back instead.
     std::function<void()> repaint_rip_screen;
+    // Carries out a special key the sysop pressed at the local keyboard
+    // during a key wait (F6, F7, F9, F10, Alt+D, Home); none: such keys do
+    // nothing. The start-up installs the door's own.
+    void (*sysop_keys)(Session& session, int scan_code) = nullptr;
 };
 
 // While it lives, the session's RIP screen is drawn again by `repaint`; the

@@ -10,8 +10,6 @@
 #include "door/io/time_left.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
-#include "door/sysop/dos_shell.h"
-#include "door/sysop/sysop_chat.h"
 
 namespace {
 
@@ -123,29 +121,6 @@ int read_local_key(Session& session) {
     int c = platform.keyboard->read_key();
     if (c != 0) return c;
     int scan = platform.keyboard->read_key();
-    switch (scan) {
-        case kScanAltD:
-            dos_shell(session);
-            break;
-        case kScanF6:
-            session.call.time_limit = static_cast<int16_t>(session.call.time_limit - 5);
-            draw_status_line(session, StatusLineDraw::kUpdate);
-            break;
-        case kScanF7:
-            session.call.time_limit = static_cast<int16_t>(session.call.time_limit + 5);
-            draw_status_line(session, StatusLineDraw::kUpdate);
-            break;
-        case kScanF9:
-            end_program(0, CallEnd::kSysopQuit);
-        case kScanF10:
-            if (!session.settings.in_chat) sysop_chat(session);
-            break;
-        case kScanHome:
-            session.settings.status_help_shown = !session.settings.status_help_shown;
-            draw_status_line(session, StatusLineDraw::kClearFirst);
-            break;
-        default:
-            break;
-    }
+    if (session.sysop_keys != nullptr) session.sysop_keys(session, scan);
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Keys from the caller and the sysop, the time limit, the inactivity limit and
-// the carrier watch.
+// the carrier watch. A wait may run the sysop's keys, the hook the start-up
+// puts in the session (door/sysop/sysop_keys.h).
 
 #include <cstdint>
 
@@ -12,7 +13,8 @@ bool door_key_waiting(Session& session);
 // One character. Does not return when the call ends (carrier lost, time over,
 // inactivity, F9): the program ends from inside.
 int door_get_key(Session& session);
-// One key from the local keyboard, or 0 after a sysop function key was carried out.
+// One key from the local keyboard, or 0 after a special key, which goes to the
+// session's sysop keys.
 int read_local_key(Session& session);
 
 // Waits for a key among `allowed` (keys are upper-cased before they are
