@@ -1,7 +1,7 @@
 #include "screens/text_pager.h"
 
-#include "door/call_info.h"
-#include "door/door_output.h"
+#include "door/call/call_info.h"
+#include "door/io/door_output.h"
 #include "door/session.h"
 #include "present/rip.h"
 
