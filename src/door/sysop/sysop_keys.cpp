@@ -1,5 +1,7 @@
 #include "door/sysop/sysop_keys.h"
 
+#include <cstdint>
+
 #include "door/call/program_end.h"
 #include "door/io/status_line.h"
 #include "door/platform/platform.h"
@@ -7,17 +9,31 @@
 #include "door/sysop/dos_shell.h"
 #include "door/sysop/sysop_chat.h"
 
+namespace {
+
+// The sysop's F6 and F7: five minutes taken or given, held within what the
+// call record keeps, so that giving time to a caller with the largest
+// allowance never wraps it into none.
+void change_time_limit(CallInfo& call, int minutes) {
+    int limit = call.time_limit + minutes;
+    if (limit > INT16_MAX) limit = INT16_MAX;
+    if (limit < INT16_MIN) limit = INT16_MIN;
+    call.time_limit = static_cast<int16_t>(limit);
+}
+
+}  // namespace
+
 void carry_out_sysop_key(Session& session, int scan_code) {
     switch (scan_code) {
         case kScanAltD:
             dos_shell(session);
             break;
         case kScanF6:
-            session.call.time_limit = static_cast<int16_t>(session.call.time_limit - 5);
+            change_time_limit(session.call, -5);
             draw_status_line(session, StatusLineDraw::kUpdate);
             break;
         case kScanF7:
-            session.call.time_limit = static_cast<int16_t>(session.call.time_limit + 5);
+            change_time_limit(session.call, 5);
             draw_status_line(session, StatusLineDraw::kUpdate);
             break;
         case kScanF9:
