@@ -1,19 +1,31 @@
 #include "main/main_line.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+
 #include "door/call/call_info.h"
 #include "door/call/program_end.h"
+#include "door/io/call_log.h"
 #include "door/io/door_input.h"
 #include "door/io/door_output.h"
 #include "door/io/file_display.h"
 #include "door/io/terminal_detection.h"
+#include "door/platform/files.h"
+#include "door/platform/platform.h"
 #include "door/session.h"
 #include "present/rip.h"
+#include "screens/bulletins.h"
 #include "screens/instructions.h"
+#include "screens/news_viewer.h"
 #include "screens/scoreboard.h"
 #include "state/dice.h"
+#include "state/event_log.h"
 #include "state/game_state.h"
 #include "state/world_gen.h"
 #include "turns/sign_in.h"
+#include "turns/turn_driver.h"
 
 namespace {
 
@@ -170,6 +182,78 @@ bool world_on_disk(Session& session, GameState& world, Dice& dice) {
     return true;
 }
 
+// How much of the end of the news log a caller's news is read from: the
+// latest turns fit many times over.
+constexpr size_t kNewsTailBytes = 64 * 1024;
+
+// The news the caller reads: the end of the log, grouped by turn. It is read
+// without the game's lock (a turn's news is written whole with its save), so
+// a line that has no line end yet is one being written and is left for the
+// next time. A log that cannot be read is noted in the call log and reads as
+// none; a missing one is a new world's.
+struct CallersNews {
+    std::string log;
+    bool whole = true;  // `log` starts at the file's start
+    bool read = true;   // false: the log is there and could not be read
+};
+
+CallersNews read_callers_news(Session& session) {
+    CallersNews news;
+    std::error_code missing;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(kEventLogName, missing)))
+        return news;
+    std::error_code ignored;
+    uintmax_t size = std::filesystem::file_size(kEventLogName, ignored);
+    uint64_t from = size == static_cast<uintmax_t>(-1) || size <= kNewsTailBytes
+                        ? 0
+                        : static_cast<uint64_t>(size - kNewsTailBytes);
+    std::string error;
+    if (read_file_part(kEventLogName, from, kNewsTailBytes, Links::kRefuse, news.log, error) !=
+        ReadResult::kRead) {
+        call_log_note(session, "the news cannot be read: " + error);
+        news.log.clear();
+        news.read = false;
+        return news;
+    }
+    news.whole = from == 0;
+    size_t end = news.log.find_last_of("\r\n");
+    news.log.resize(end == std::string::npos ? 0 : end + 1);
+    return news;
+}
+
+// The main menu's N: the latest turns' news, newest first.
+void show_latest_news(Session& session) {
+    CallersNews news = read_callers_news(session);
+    if (!news.read) {
+        show_news(session, {"The news cannot be read just now; the sysop has been told."});
+        return;
+    }
+    show_news(session, news_viewer_lines(latest_news(news.log, news.whole, kLatestNewsEntries)));
+}
+
+// Whether a slot's date of its last turn lies before today.
+bool before_today(const std::array<uint16_t, 4>& last_played) {
+    CalendarDate today = platform.clock->today();
+    const int last[3] = {last_played[0], last_played[1], last_played[2]};
+    const int now[3] = {today.year, today.month, today.day};
+    return std::lexicographical_compare(last, last + 3, now, now + 3);
+}
+
+// A player back on a later day than his last turn hears at once how much
+// news came since, and may read it before the main menu.
+void tell_news_since_last_turn(Session& session, const GameState& world) {
+    const std::string& name = session.call.user_name;
+    if (!player_known(world, name)) return;
+    const PlayerSlot& slot = player_slot(world, find_player(world, name));
+    if (!before_today(slot.last_played)) return;
+    CallersNews news = read_callers_news(session);
+    if (!news.read) return;
+    const std::vector<NewsEntry> entries = latest_news(news.log, news.whole, SIZE_MAX);
+    NewsSince since = news_since(entries, news.whole, turn_news_line(slot.name));
+    if (since.lines == 0) return;
+    if (tell_news_since(session, since)) show_latest_news(session);
+}
+
 void main_menu(Session& session, GameState& world, Dice& dice) {
     const CallInfo& call = session.call;
     bool quit = false;
@@ -186,7 +270,7 @@ void main_menu(Session& session, GameState& world, Dice& dice) {
                 rip_line_start(session);
                 door_show_file(session, "TW01.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
             });
-            key = wait_for_key_in(session, "IGLV");
+            key = wait_for_key_in(session, "IGLVN");
         }
         switch (key) {
             case 'I':
@@ -201,6 +285,9 @@ void main_menu(Session& session, GameState& world, Dice& dice) {
             case 'V':
                 load_game(world, kSaveFileName);  // the scoreboard shows the world as it is now
                 show_scoreboard(session, world);
+                break;
+            case 'N':
+                show_latest_news(session);
                 break;
         }
     }
@@ -224,6 +311,7 @@ void tharnwold_main_line(Session& session, GameState& world, Dice& dice) {
     if (call.rip_mode || call.ansi_mode) {
         if (world_on_disk(session, world, dice)) {
             load_game(world, kSaveFileName);
+            tell_news_since_last_turn(session, world);
             main_menu(session, world, dice);
         }
     }
