@@ -43,7 +43,7 @@ struct SerialState {
 };
 
 struct Session {
-    Session();  // the local console draws on platform.screen
+    Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -55,6 +55,10 @@ struct Session {
     DoorSettings settings;
     InputState input;
     SerialState line;
+    // The sysop's local screen: 80 by 25 cells, the door window and the
+    // status rows, shown on the local display when there is one.
+    TextScreen screen;
+    // Draws what the door writes on the local screen.
     AnsiInterpreter local_console;
     // Reports of start-up and run-time errors, written to standard error once
     // the local terminal has been given back.

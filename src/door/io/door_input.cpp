@@ -43,7 +43,7 @@ void wait_for_any_key(Session& session) {
 void door_flush_output(Session& session) {
     door_send_held_back(session);
     serial_flush(session);
-    if (platform.display != nullptr) platform.display->refresh(platform.screen);
+    if (platform.display != nullptr) platform.display->refresh(session.screen);
 }
 
 void door_delay(Session& session, int milliseconds) {

@@ -190,7 +190,6 @@ FakePlatform::~FakePlatform() {
 }
 
 void FakePlatform::install() {
-    platform.screen.reset();
     platform.display = options.display ? &display : nullptr;
     platform.keyboard = options.keyboard ? &keyboard : nullptr;
     platform.clock = &clock;

@@ -144,7 +144,6 @@ struct LineChoice {
 };
 
 struct Platform {
-    TextScreen screen;                  // always there: the local screen in memory
     LocalDisplay* display = nullptr;    // none in a stdio door or a test
     LocalKeyboard* keyboard = nullptr;  // none in a stdio door
     Clock* clock = nullptr;
