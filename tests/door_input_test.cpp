@@ -21,6 +21,7 @@ class DoorInput : public ::testing::Test {
   protected:
     void SetUp() override {
         fake.install();
+        session.line = SerialState{};  // a local call until go_remote
         session.screen.set_window(1, 1, 80, 23);
         session.input.start_seconds = platform.clock->seconds_since_midnight();
         install_sysop_keys(session);

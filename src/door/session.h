@@ -19,6 +19,8 @@
 #include "terminal/ansi_interpreter.h"
 #include "terminal/compact_line.h"
 
+class CallerLine;
+
 // What the key wait and the status line keep (door/io/door_input.h).
 struct InputState {
     int32_t start_seconds = 0;             // seconds since midnight at door start-up
@@ -31,6 +33,7 @@ struct InputState {
 constexpr int kReceiveRingSize = 1024;
 
 struct SerialState {
+    CallerLine* connection = nullptr;  // the caller's line; none in a local call
     std::array<uint8_t, kReceiveRingSize> receive_ring{};
     uint16_t head = 0;  // next byte to take; changed only by the reader
     uint16_t tail = 0;  // next place to store; changed only by serial_receive_bytes

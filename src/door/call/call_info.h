@@ -43,7 +43,3 @@ struct DoorSettings {
     std::string call_log_path;    // LOG: one line per call is appended here; empty for none
     bool compact_output = false;  // COMPACT YES: the compact line mode of the door's output
 };
-
-// A remote caller is on line: output also goes to the line, its bytes are keys,
-// and its carrier is watched. True when a caller's line is open.
-bool remote_mode();

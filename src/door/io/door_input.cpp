@@ -48,7 +48,7 @@ void door_flush_output(Session& session) {
 
 void door_delay(Session& session, int milliseconds) {
     door_flush_output(session);
-    if (!remote_mode()) {
+    if (!remote_mode(session)) {
         platform.clock->sleep_ms(milliseconds);
         return;
     }
@@ -74,12 +74,13 @@ void end_call_with_message(Session& session, const char* message, EndPause pause
 }
 
 void end_call_if_line_lost(Session& session) {
-    if (platform.waiter->stop_requested() != 0 || (remote_mode() && !carrier_present(session)))
+    if (platform.waiter->stop_requested() != 0 ||
+        (remote_mode(session) && !carrier_present(session)))
         end_call_with_message(session, kCarrierMessage, EndPause::kNone, line_lost_reason());
 }
 
 bool door_key_waiting(Session& session) {
-    return local_key_waiting() || (remote_mode() && serial_data_waiting(session));
+    return local_key_waiting() || (remote_mode(session) && serial_data_waiting(session));
 }
 
 int door_get_key(Session& session) {
@@ -87,9 +88,9 @@ int door_get_key(Session& session) {
         int32_t mark = now_seconds();
         draw_status_line(session, StatusLineDraw::kUpdate);
         int idle_periods = 0;
-        if (remote_mode() && !carrier_present(session))
+        if (remote_mode(session) && !carrier_present(session))
             end_call_with_message(session, kCarrierMessage, EndPause::kNone, line_lost_reason());
-        while (!local_key_waiting() && !(remote_mode() && serial_data_waiting(session))) {
+        while (!local_key_waiting() && !(remote_mode(session) && serial_data_waiting(session))) {
             // A hang-up or a stop signal from the BBS ends the call at once,
             // not only at the next attempt.
             end_call_if_line_lost(session);

@@ -21,7 +21,7 @@ namespace {
 // Bytes for the caller: through the compact line when the sysop has chosen it
 // and ANSI is on, else as they are.
 void send_to_caller(Session& session, const std::string& bytes) {
-    if (!remote_mode()) return;
+    if (!remote_mode(session)) return;
     SerialState& line = session.line;
     std::string out;
     if (session.settings.compact_output && session.call.ansi_mode) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "door/call/call_info.h"
+#include "door/io/caller_line.h"
 #include "door/io/time_left.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
@@ -36,10 +37,11 @@ std::string fitted(const std::string& text, size_t width) {
 }
 
 // The caller's line as the status line shows it: "(LOCAL)", "(2400)", "(TELNET)".
-std::string rate_text(const CallInfo& call) {
-    if (!remote_mode()) return "(LOCAL)";
+std::string rate_text(const Session& session) {
+    const CallInfo& call = session.call;
+    if (!remote_mode(session)) return "(LOCAL)";
     return call.baud_rate != 0 ? "(" + std::to_string(call.baud_rate) + ")"
-                               : "(" + platform.line->label() + ")";
+                               : "(" + session.line.connection->label() + ")";
 }
 
 // A terminal of 24 rows (the common default) never shows row 25: there the
@@ -55,7 +57,7 @@ void draw_status_row(Session& session) {
     TextScreen& screen = session.screen;
     if (!session.settings.status_help_shown) {
         status_text(screen, 2, 1, fitted(call.user_name, 24));
-        status_text(screen, 28, 1, fitted(rate_text(call), 10));
+        status_text(screen, 28, 1, fitted(rate_text(session), 10));
         status_text(screen, 39, 1, fitted("Sec " + std::to_string(call.security_level), 9));
         status_text(screen, 49, 1, "On " + right_aligned(minutes_on(session), 3));
         status_text(screen, 57, 1, "Left " + right_aligned(time_left(session), 3));
@@ -93,7 +95,7 @@ void draw_status_line(Session& session, StatusLineDraw how) {
         status_text(screen, 66, 1, "Time On  : " + right_aligned(minutes_on(session), 3));
         status_text(screen, 2, 2, "Security Level: " + std::to_string(call.security_level));
         status_text(screen, 33, 2, "[HOME] For Help");
-        std::string rate = rate_text(call);
+        std::string rate = rate_text(session);
         status_text(screen, 55 - static_cast<int>(rate.size() / 2), 2, rate);
         status_text(screen, 66, 2, "Time Left :" + right_aligned(time_left(session), 3));
     } else {

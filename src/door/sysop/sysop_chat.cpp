@@ -142,7 +142,7 @@ void split_chat(Session& session) {
     for (;;) {
         if (local_key_waiting()) {
             if (handle_split_key(session, sysop, current, door_get_key(session))) return;
-        } else if (remote_mode() && serial_data_waiting(session)) {
+        } else if (remote_mode(session) && serial_data_waiting(session)) {
             handle_split_key(session, caller, current, door_get_key(session));
         } else {
             // Neither side types: a caller who hung up or a stop from the BBS
@@ -174,7 +174,8 @@ void line_chat(Session& session, int32_t mark) {
     door_writeln(session, "Chat mode entered..........");
     door_writeln(session, "");
     for (;;) {
-        if ((remote_mode() && !carrier_present(session)) || platform.waiter->stop_requested() != 0)
+        if ((remote_mode(session) && !carrier_present(session)) ||
+            platform.waiter->stop_requested() != 0)
             end_program(0, line_lost_reason());
         int32_t now = platform.clock->seconds_since_midnight();
         if (seconds_between(mark, now) > 60) {
@@ -189,7 +190,7 @@ void line_chat(Session& session, int32_t mark) {
             if (c == kEsc) break;
             if (c != 0) line_chat_key(session, c);
         }
-        if (remote_mode() && serial_data_waiting(session)) {
+        if (remote_mode(session) && serial_data_waiting(session)) {
             typed = true;
             door_set_color(session, 11, 0);
             line_chat_key(session, serial_read_byte(session));
