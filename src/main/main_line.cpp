@@ -6,6 +6,7 @@
 #include "door/io/door_output.h"
 #include "door/io/file_display.h"
 #include "door/io/terminal_detection.h"
+#include "door/platform/platform.h"
 #include "door/session.h"
 #include "present/rip.h"
 #include "screens/instructions.h"
@@ -135,7 +136,7 @@ void visit_game(Session& session, GameState& world, Dice& dice) {
             break;
     }
     load_game(world, kSaveFileName);
-    enter_game(session, world, dice);
+    enter_game(session, world, dice, *platform.clock);
     save_game(world, kSaveFileName);
     if (call.turn_in_progress) {
         call.turn_in_progress = false;

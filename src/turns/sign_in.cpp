@@ -18,9 +18,8 @@ namespace {
 constexpr int16_t kTurnsPerDay = 3;
 constexpr int kStartTries = 50;
 
-// Today's date as a slot stores it: year, month, day, day of week.
-std::array<uint16_t, 4> today() {
-    CalendarDate date = platform.clock->today();
+// A date as a slot stores it: year, month, day, day of week.
+std::array<uint16_t, 4> slot_date(const CalendarDate& date) {
     return {static_cast<uint16_t>(date.year), static_cast<uint16_t>(date.month),
             static_cast<uint16_t>(date.day), static_cast<uint16_t>(date.day_of_week)};
 }
@@ -38,7 +37,7 @@ bool usable_start(const MapCell& cell) {
 
 }  // namespace
 
-int16_t enter_game(Session& session, GameState& world, Dice& dice) {
+int16_t enter_game(Session& session, GameState& world, Dice& dice, Clock& clock) {
     CallInfo& call = session.call;
     const std::unique_ptr<TurnView> view = turn_view_for_caller(session, world);
     const std::string& name = call.user_name;
@@ -53,7 +52,7 @@ int16_t enter_game(Session& session, GameState& world, Dice& dice) {
             view->show_sign_in(SignInScreen::kGameFull);
             return 0;
         }
-        init_player_slot(world, player, name);
+        init_player_slot(world, player, name, clock.today());
     }
     if (player <= 0) return 0;
 
@@ -70,13 +69,13 @@ int16_t enter_game(Session& session, GameState& world, Dice& dice) {
         view->show_sign_in(SignInScreen::kDefeated);
     } else if (game_won(world, player)) {
         view->show_sign_in(SignInScreen::kWon);
-    } else if (turn_available(world, player)) {
+    } else if (turn_available(world, player, clock.today())) {
         call.turn_in_progress = true;  // until the main line has saved it
         Turn turn{*view, world, dice, player};
         take_turn(turn);
         // Counted only now: a turn cut off by a lost carrier never gets here.
         slot.turns_left = static_cast<int16_t>(slot.turns_left - 1);
-        slot.last_played = today();
+        slot.last_played = slot_date(clock.today());
     } else {
         view->show_sign_in(SignInScreen::kNoTurnsLeft);
     }
@@ -121,7 +120,8 @@ int16_t join_game(GameState& world, Dice& dice) {
     return 0;
 }
 
-void init_player_slot(GameState& world, int16_t slot_number, const std::string& caller_name) {
+void init_player_slot(GameState& world, int16_t slot_number, const std::string& caller_name,
+                      const CalendarDate& today) {
     PlayerSlot& slot = player_slot(world, slot_number);
     slot.name = slot_name(caller_name);
     slot.social = 0;
@@ -130,7 +130,7 @@ void init_player_slot(GameState& world, int16_t slot_number, const std::string& 
     slot.arcane_pool = 0;
     slot.status = "ACTIVE";
     slot.turns_left = kTurnsPerDay;
-    slot.last_played = today();
+    slot.last_played = slot_date(today);
 }
 
 bool player_alive(const GameState& world, int16_t slot) {
@@ -156,9 +156,9 @@ bool game_won(const GameState& world, int16_t slot) {
     return someone_lost;
 }
 
-bool turn_available(GameState& world, int16_t slot_number) {
+bool turn_available(GameState& world, int16_t slot_number, const CalendarDate& today) {
     PlayerSlot& slot = player_slot(world, slot_number);
-    std::array<uint16_t, 4> now = today();
+    std::array<uint16_t, 4> now = slot_date(today);
     // A new day brings three fresh turns; the year is not compared.
     if (now[2] != slot.last_played[2] || now[1] != slot.last_played[1])
         slot.turns_left = kTurnsPerDay;
