@@ -15,7 +15,8 @@ all within a moment. Figures per round:
 - longest wait: the longest time from a door's G to its answer (the turn's
   first screen or the busy screen): the wait for the lock, then the world's
   load and the screen;
-- played: turns that reached the news log (" is taking his turn.").
+- played: turns that reached the news log (" is taking his turn.");
+- beyond 30 doors, doors whose player had no turns left.
 
 The figures printed are the medians over the rounds (refusals: the largest).
 bench/README.md records them.
@@ -35,6 +36,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PLAYERS = 10
 TURN_SCREEN = b"Move Units"
 BUSY_SCREEN = b"Another player is in the world"
+NO_TURNS = b"NO TURNS LEFT"
 MENU = b"MENU"
 
 
@@ -130,7 +132,7 @@ def at_menu(door, now):
 
 def back_from_g(door, now):
     if door.answer is None:
-        for text in (TURN_SCREEN, BUSY_SCREEN):
+        for text in (TURN_SCREEN, BUSY_SCREEN, NO_TURNS):
             if door.find(text):
                 door.answer, door.answer_at = text, now
                 break
@@ -162,6 +164,7 @@ def one_round(program, world, count):
         with open(os.path.join(directory, "GAMEDAT.MAP"), "wb") as f:
             f.write(world)
         write(os.path.join(directory, "TW01.ANS"), "MENU\r\n")
+        write(os.path.join(directory, "TW05.ANS"), "NO TURNS LEFT\r\n")
         for number in range(count):
             doors.append(Door(program, directory, number, "Player %d" % (number % PLAYERS)))
         run_until(doors, at_menu)
@@ -179,6 +182,7 @@ def one_round(program, world, count):
         return {
             "total": max(d.back_at for d in doors) - start,
             "refused": sum(1 for d in doors if d.answer == BUSY_SCREEN),
+            "no_turns": sum(1 for d in doors if d.answer == NO_TURNS),
             "longest_wait": max(d.answer_at - d.pressed_at for d in doors),
             "played": played,
         }
@@ -200,12 +204,14 @@ def main():
     world = make_world(args.program)
     for count in (int(n) for n in args.doors.split(",")):
         rounds = [one_round(args.program, world, count) for _ in range(args.rounds)]
-        print("%2d doors: total %.3f s, refused %d (most in a round), longest wait %.3f s, "
+        print("%2d doors: total %.1f ms, refused %d (most in a round), longest wait %.1f ms, "
               "played %d of %d (fewest in a round)"
-              % (count, statistics.median(r["total"] for r in rounds),
+              % (count, 1000 * statistics.median(r["total"] for r in rounds),
                  max(r["refused"] for r in rounds),
-                 statistics.median(r["longest_wait"] for r in rounds),
-                 min(r["played"] for r in rounds), count))
+                 1000 * statistics.median(r["longest_wait"] for r in rounds),
+                 min(r["played"] for r in rounds), count)
+              + ("" if count <= 3 * PLAYERS else
+                 ", no turns left %d" % min(r["no_turns"] for r in rounds)))
 
 
 if __name__ == "__main__":

@@ -187,6 +187,31 @@ TEST(MainLine, AVisitWhileAnotherNodeIsInTheGameIsTurnedAway) {
         sent.substr(busy, sent.find("MENU", busy) + 4 - busy)));
 }
 
+// A caller who hangs up while G waits for another node's lock ends the call
+// then, with the carrier message, not when the wait would have run out.
+TEST(MainLine, AHangUpDuringTheWaitForTheLockEndsTheCallAtOnce) {
+    DoorSession session(FakePlatform::Options{false, false, true});
+    auto words = stdio_caller(session, "Aldric Fenwood");
+    session.dir.write("TW01.ANS", "MENU\r\n");
+    GameState world;
+    Dice dice;
+    generate_world(world, dice);
+    session.dir.write("GAMEDAT.MAP", serialise_game(world));
+    FileLock other_node;
+    std::string error;
+    ASSERT_EQ(other_node.try_lock(session.dir.path() + "/GAMEDAT.LCK", error),
+              FileLock::Result::kLocked);
+    session.fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
+    session.fake.line.send_at(10000, "G");
+    session.fake.line.hang_up_at(10300);
+    EXPECT_EQ(session.run(words), 0);
+    // The message is for the sysop's screen: the caller's line is gone.
+    const std::string& local = session.fake.keyboard.transcript;
+    EXPECT_NE(local.find("Loss of Carrier Detected!  Returning to BBS!"), std::string::npos);
+    EXPECT_EQ(local.find("Another player"), std::string::npos);
+    EXPECT_EQ(session.fake.clock.now_ms, 10300);
+}
+
 // Another node holds the lock while there is no world on disk (a sysop's
 // command making a new one, say): the first start waits for it, and when it
 // stays held tells the caller the game is busy and ends, never writing a

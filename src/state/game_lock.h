@@ -8,13 +8,20 @@
 
 #include "door/platform/file_lock.h"
 
+struct Session;
+
 // The save file and its lock, always in the game's working directory.
 inline constexpr const char* kSaveFileName = "GAMEDAT.MAP";
 inline constexpr const char* kGameLockName = "GAMEDAT.LCK";
 
-// Takes the game's lock, trying for up to `wait_ms` (0: once, without
-// waiting): kBusy while another node holds it,
-// kFailed (with `error` naming the file and the cause) when the lock file
-// cannot be made or locked, or is a symbolic link. Once the lock is held,
-// whatever a save killed half-way left beside GAMEDAT.MAP is removed.
+// Takes the game's lock, waiting up to `wait_ms` (0: trying once) for
+// another holder to let it go; the lock is ours the moment it is let go.
+// kBusy when the time passed first, kFailed (with `error` naming the file
+// and the cause) when the lock file cannot be made or locked, or is a
+// symbolic link. Once the lock is held, whatever a save killed half-way left
+// beside GAMEDAT.MAP is removed.
 FileLock::Result lock_game(FileLock& lock, std::string& error, int wait_ms = 0);
+// The same for a node with a caller: the wait is timed by the door's clock
+// and watches the caller's line, and a caller who hangs up meanwhile (or a
+// stop from the BBS) ends the call at once.
+FileLock::Result lock_game(Session& session, FileLock& lock, std::string& error, int wait_ms);

@@ -120,6 +120,14 @@ void door_delay(Session& session, int milliseconds) {
     }
 }
 
+void door_wait_for_descriptor(Session& session, int descriptor, int timeout_ms) {
+    door_flush_output(session);
+    end_call_if_line_lost(session);
+    platform.waiter->wait_for_input(timeout_ms < kWaitSliceMs ? timeout_ms : kWaitSliceMs,
+                                    InputWaiter::WaitFor::kLineOnly, descriptor);
+    end_call_if_line_lost(session);
+}
+
 void end_call_with_message(Session& session, const char* message, EndPause pause, CallEnd reason) {
     door_gotoxy(session, 1, 23);
     door_set_color(session, 14, 0);

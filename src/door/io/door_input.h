@@ -44,6 +44,11 @@ void wait_for_any_key(Session& session);
 void door_delay(Session& session, int milliseconds);
 // Sends what is gathered for the caller and brings the local terminal up to date.
 void door_flush_output(Session& session);
+// Sends what is gathered and waits, for at most `timeout_ms`, until
+// `descriptor` is readable (a lock the door waits for has been handed over),
+// watching the caller's line meanwhile: a caller who hangs up, or a stop from
+// the BBS, ends the call at once. Keys that arrive go to the receive ring.
+void door_wait_for_descriptor(Session& session, int descriptor, int timeout_ms);
 
 // Whether the message at the end of a call stays a second on the caller's
 // screen (time over, inactivity) or the call ends at once (carrier lost).
