@@ -18,7 +18,9 @@ all within a moment. Figures per round:
 - played: turns that reached the news log (" is taking his turn.");
 - beyond 30 doors, doors whose player had no turns left.
 
-The figures printed are the medians over the rounds (refusals: the largest).
+The figures printed are the medians over the rounds (refusals: the largest),
+and beside each count of doors its total time against that many times one
+door's (when 1 is among the counts).
 bench/README.md records them.
 """
 
@@ -202,11 +204,17 @@ def main():
     args = parser.parse_args()
 
     world = make_world(args.program)
+    one_door = None
     for count in (int(n) for n in args.doors.split(",")):
         rounds = [one_round(args.program, world, count) for _ in range(args.rounds)]
-        print("%2d doors: total %.1f ms, refused %d (most in a round), longest wait %.1f ms, "
+        total = statistics.median(r["total"] for r in rounds)
+        if count == 1:
+            one_door = total
+        ratio = ("" if count == 1 or not one_door else
+                 " (%.2f x %d x one door)" % (total / (count * one_door), count))
+        print("%2d doors: total %.1f ms%s, refused %d (most in a round), longest wait %.1f ms, "
               "played %d of %d (fewest in a round)"
-              % (count, 1000 * statistics.median(r["total"] for r in rounds),
+              % (count, 1000 * total, ratio,
                  max(r["refused"] for r in rounds),
                  1000 * statistics.median(r["longest_wait"] for r in rounds),
                  min(r["played"] for r in rounds), count)
