@@ -23,12 +23,9 @@ import argparse
 import os
 import pty
 import re
-import select
 import shutil
-import socket
 import subprocess
 import sys
-import tempfile
 import time
 
 import measure_process
@@ -78,13 +75,8 @@ def start(program, kind, directory, strace_log=None):
         read_end, write_end = from_door_r, to_door_w
         line_fds = {0, 1}
     else:
-        ours, theirs = socket.socketpair()
+        ours, theirs = measure_process.socket_for_door(directory)
         fd = theirs.fileno()
-        drop = os.path.join(directory, "door32.sys")
-        with open(drop) as f:
-            text = f.read().replace("{fd}", str(fd))
-        with open(drop, "w") as f:
-            f.write(text)
         pass_fds = (fd,)
         stdin = subprocess.DEVNULL
         stdout = subprocess.DEVNULL

@@ -3,8 +3,8 @@
 // given up leaves the queue, so it never takes the lock afterwards.
 
 #include <dirent.h>
-#include <poll.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <atomic>
 #include <chrono>
@@ -83,9 +83,8 @@ TEST(FileLock, AWaiterHasTheLockAsSoonAsItsHolderLetsGo) {
         ASSERT_EQ(holder.try_lock("GAMEDAT.LCK", error, c.holder), Result::kLocked);
         ReportingWaiting waiting;
         Result result = Result::kFailed;
-        std::thread node([&] {
-            result = waiter.lock_within("GAMEDAT.LCK", 600000, error, c.waiter, &waiting);
-        });
+        std::thread node(
+            [&] { result = waiter.lock_within("GAMEDAT.LCK", 600000, error, c.waiter, &waiting); });
         while (!waiting.waiting.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         holder.unlock();
         node.join();
