@@ -109,7 +109,8 @@ void visit_game(Session& session, GameState& world, Dice& dice) {
     CallInfo& call = session.call;
     FileLock lock;
     std::string error;
-    switch (lock_game(session, lock, error, kVisitWaitMs)) {
+    CallerLineWaiting waiting(session);
+    switch (lock_game(lock, error, kVisitWaitMs, &waiting)) {
         case FileLock::Result::kBusy:
             show_game_busy(session);
             return;
@@ -140,7 +141,8 @@ bool world_on_disk(Session& session, GameState& world, Dice& dice) {
         lock_game(lock, error);  // a lock that is busy or unusable is a matter for G
         return true;
     }
-    FileLock::Result result = lock_game(session, lock, error, kCreateWaitMs);
+    CallerLineWaiting waiting(session);
+    FileLock::Result result = lock_game(lock, error, kCreateWaitMs, &waiting);
     if (result == FileLock::Result::kFailed) lock_failed(error);
     if (result == FileLock::Result::kBusy) {
         if (file_exists(kSaveFileName)) return true;

@@ -8,8 +8,6 @@
 
 #include "door/platform/file_lock.h"
 
-struct Session;
-
 // The save file and its lock, always in the game's working directory.
 inline constexpr const char* kSaveFileName = "GAMEDAT.MAP";
 inline constexpr const char* kGameLockName = "GAMEDAT.LCK";
@@ -19,9 +17,7 @@ inline constexpr const char* kGameLockName = "GAMEDAT.LCK";
 // kBusy when the time passed first, kFailed (with `error` naming the file
 // and the cause) when the lock file cannot be made or locked, or is a
 // symbolic link. Once the lock is held, whatever a save killed half-way left
-// beside GAMEDAT.MAP is removed.
-FileLock::Result lock_game(FileLock& lock, std::string& error, int wait_ms = 0);
-// The same for a node with a caller: the wait is timed by the door's clock
-// and watches the caller's line, and a caller who hangs up meanwhile (or a
-// stop from the BBS) ends the call at once.
-FileLock::Result lock_game(Session& session, FileLock& lock, std::string& error, int wait_ms);
+// beside GAMEDAT.MAP is removed. `waiting` says how the wait passes its time
+// (a node with a caller: CallerLineWaiting, which watches the line).
+FileLock::Result lock_game(FileLock& lock, std::string& error, int wait_ms = 0,
+                           FileLock::Waiting* waiting = nullptr);
