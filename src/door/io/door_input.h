@@ -6,16 +6,30 @@
 #include <cstdint>
 
 #include "door/io/call_log.h"
+#include "terminal/caller_keys.h"
 
 struct InputState {
     int32_t start_seconds = 0;             // seconds since midnight at door start-up
     int32_t remembered_cursor_shape = -1;  // -1 until first hidden
     int status_rows_drawn = 0;             // the status line's last layout: 1 or 2 rows
+    // The caller's bytes turned into keys: the decoder, the keys not yet
+    // read, and when the last byte came (for the pause after a lone ESC).
+    CallerKeyDecoder caller_decoder;
+    CallerKeys caller_keys;
+    int64_t last_caller_byte_ms = 0;
 };
 
 struct Session;
 
 bool door_key_waiting(Session& session);
+// A key from the caller is waiting (never waits): what the line holds is
+// decoded into keys first.
+bool caller_key_waiting(Session& session);
+// The caller's next key (caller_key_waiting must be true).
+CallerKey read_caller_key(Session& session);
+// Waits until a key may be waiting, a signal came or `timeout_ms` passed:
+// less while a key's sequence from the caller waits for its pause.
+void wait_for_keys(Session& session, int timeout_ms);
 // One character. Does not return when the call ends (carrier lost, time over,
 // inactivity, F9): the program ends from inside.
 int door_get_key(Session& session);
