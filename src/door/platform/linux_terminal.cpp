@@ -44,20 +44,10 @@ void KeyDecoder::feed(uint8_t byte, std::string& keys) {
                 keys.push_back(8);  // Backspace
             } else if (byte < 0x80) {
                 keys.push_back(static_cast<char>(byte));
-            } else if (byte >= 0xC2 && byte <= 0xDF) {
+            } else {
                 state_ = State::kUtf8;
-                code_point_ = byte & 0x1F;
-                continuation_left_ = 1;
-            } else if (byte >= 0xE0 && byte <= 0xEF) {
-                state_ = State::kUtf8;
-                code_point_ = byte & 0x0F;
-                continuation_left_ = 2;
-            } else if (byte >= 0xF0 && byte <= 0xF4) {
-                state_ = State::kUtf8;
-                code_point_ = byte & 0x07;
-                continuation_left_ = 3;
+                feed(byte, keys);
             }
-            // Any other byte of 128 or more cannot start a character: dropped.
             break;
         case State::kEscape:
             if (byte == '[') {
@@ -121,20 +111,20 @@ void KeyDecoder::feed(uint8_t byte, std::string& keys) {
                 feed(byte, keys);
             }
             break;
-        case State::kUtf8:
-            if ((byte & 0xC0) != 0x80) {
-                // The character was cut short: dropped, and this byte starts afresh.
-                state_ = State::kGround;
-                feed(byte, keys);
-                break;
-            }
-            code_point_ = (code_point_ << 6) | (byte & 0x3F);
-            if (--continuation_left_ == 0) {
-                state_ = State::kGround;
-                uint8_t mapped = cp437_from_code_point(code_point_);
-                if (mapped != 0) keys.push_back(static_cast<char>(mapped));
+        case State::kUtf8: {
+            // A character cut short or malformed is dropped, and the byte that
+            // cut it starts afresh.
+            char32_t code_point = 0;
+            bool complete = utf8_.take(byte, code_point);
+            if (!utf8_.pending()) state_ = State::kGround;
+            if (!complete) break;
+            if (code_point < 0x80) {
+                feed(static_cast<uint8_t>(code_point), keys);
+            } else if (uint8_t mapped = cp437_from_code_point(code_point); mapped != 0) {
+                keys.push_back(static_cast<char>(mapped));
             }
             break;
+        }
     }
 }
 
@@ -169,6 +159,7 @@ void KeyDecoder::finish_single_shift(uint8_t final, std::string& keys) {
 void KeyDecoder::timeout(std::string& keys) {
     if (state_ == State::kEscape) keys.push_back(static_cast<char>(kEsc));
     state_ = State::kGround;
+    utf8_.reset();
 }
 
 // --- Screen --------------------------------------------------------------------

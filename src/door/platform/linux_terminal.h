@@ -17,6 +17,7 @@
 #include <string>
 
 #include "door/platform/platform.h"
+#include "terminal/utf8_decoder.h"
 
 // How long a lone ESC waits for the rest of a sequence before it counts as
 // the ESC key itself.
@@ -56,8 +57,7 @@ class KeyDecoder {
     std::string parameters_;  // at most kParameterLimit bytes are kept
     bool intermediate_ = false;
     bool overflow_ = false;
-    char32_t code_point_ = 0;
-    int continuation_left_ = 0;
+    Utf8Decoder utf8_;
 };
 
 struct TerminalSize {
