@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, file);
     std::fclose(file);
     try {
-        read_config(session, {path});
+        read_config(session.call, session.settings, {path});
     } catch (const ProgramEnd&) {
     }
     return 0;

@@ -9,6 +9,7 @@
 
 #include "door/call/call_info.h"
 #include "door/call/program_end.h"
+#include "door/door_startup.h"
 #include "door/io/door_input.h"
 #include "door/session.h"
 #include "remote_call.h"

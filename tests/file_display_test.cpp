@@ -8,6 +8,7 @@
 #include "door/io/caller_line.h"
 #include "door/io/door_input.h"
 #include "door/io/file_display.h"
+#include "door/io/terminal_detection.h"
 #include "door/platform/platform.h"
 #include "test_support.h"
 

@@ -10,7 +10,7 @@
 #include "door/io/caller_line.h"
 #include "door/io/door_input.h"
 #include "door/io/door_output.h"
-#include "door/io/file_display.h"
+#include "door/io/terminal_detection.h"
 #include "door/session.h"
 #include "test_support.h"
 

@@ -11,6 +11,7 @@
 
 #include "door/call/call_info.h"
 #include "door/call/program_end.h"
+#include "door/door_startup.h"
 #include "door/io/caller_line.h"
 #include "door/io/door_input.h"
 #include "door/platform/fake_platform.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "door/platform/linux_terminal.h"
+#include "terminal/ansi_sequences.h"
 #include "terminal/cp437.h"
 #include "test_support.h"
 

@@ -5,6 +5,7 @@
 #include "door/io/door_input.h"
 #include "door/io/door_output.h"
 #include "door/io/file_display.h"
+#include "door/io/terminal_detection.h"
 #include "door/session.h"
 #include "present/rip.h"
 #include "screens/instructions.h"

@@ -1,15 +1,12 @@
 #include "terminal/ansi_interpreter.h"
 
+#include "terminal/ansi_sequences.h"
 #include "terminal/cp437.h"
 
 namespace {
 
 // Parameters above this are clamped; no console move or colour needs more.
 constexpr int kNumberLimit = 9999;
-
-// ANSI colour digit for a PC colour, and back (both ways the same swap of red
-// and blue).
-constexpr int kAnsiDigitOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 bool digit(uint8_t c) {
     return c >= '0' && c <= '9';
@@ -26,22 +23,6 @@ int take_number(const std::string& text, size_t& pos) {
 }
 
 }  // namespace
-
-int ansi_colour_digit(int pc_colour) {
-    return kAnsiDigitOfPc[pc_colour & 7];
-}
-
-std::string ansi_color_sequence(uint8_t v) {
-    std::string s = "\033[0";
-    if (v & 0x80) s += ";5";
-    if (v & 0x08) s += ";1";
-    s += ";3";
-    s += static_cast<char>('0' + kAnsiDigitOfPc[v & 7]);
-    s += ";4";
-    s += static_cast<char>('0' + kAnsiDigitOfPc[(v >> 4) & 7]);
-    s += "m";
-    return s;
-}
 
 // --- Parser ----------------------------------------------------------------------
 
@@ -265,8 +246,8 @@ void AnsiInterpreter::colour(int n) {
     } else if (n == 5) {
         attribute_ |= 0x80;
     } else if (n >= 30 && n <= 37) {
-        attribute_ = static_cast<uint8_t>((attribute_ & 0xF8) | kAnsiDigitOfPc[n - 30]);
+        attribute_ = static_cast<uint8_t>((attribute_ & 0xF8) | ansi_colour_digit(n - 30));
     } else if (n >= 40 && n <= 47) {
-        attribute_ = static_cast<uint8_t>((attribute_ & 0x8F) | (kAnsiDigitOfPc[n - 40] << 4));
+        attribute_ = static_cast<uint8_t>((attribute_ & 0x8F) | (ansi_colour_digit(n - 40) << 4));
     }
 }

@@ -82,8 +82,3 @@ class AnsiInterpreter {
     uint8_t attribute_ = 7;
     int saved_row_ = 1, saved_column_ = 1;  // ESC [ s / ESC [ u
 };
-
-// "\033[0" [";5"] [";1"] ";3f" ";4b" "m" for a PC attribute byte.
-std::string ansi_color_sequence(uint8_t attribute);
-// The ANSI colour digit of a PC colour 0-7, and back (the same swap both ways).
-int ansi_colour_digit(int pc_colour);

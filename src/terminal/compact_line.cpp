@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "terminal/ansi_sequences.h"
 #include "terminal/cp437.h"
 
 namespace {
@@ -84,7 +85,7 @@ std::string cursor_sequence(int n, char final) {
 std::string absolute_move(int column, int row) {
     if (column == 1 && row == 1) return "\033[H";
     if (column == 1) return "\033[" + std::to_string(row) + "H";
-    return "\033[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+    return ansi_cursor_position(column, row);
 }
 
 // The shortest colour sequence from `from` (when known) to `to`.
@@ -535,7 +536,7 @@ void CompactLine::Models::emit_changes() {
                                              .size())) {
                 move_to(column, row);
                 set_colour(last.attribute);
-                emit("\033[K");
+                emit(kAnsiClearToRowEnd);
                 for (int x = column; x <= kColumns; ++x) caller.set_known(x, row, true);
                 break;
             }

@@ -5,45 +5,9 @@
 #include "door/call/program_end.h"
 #include "door/call/text_convert.h"
 #include "door/call/text_file.h"
-#include "door/io/door_output.h"
 #include "door/platform/files.h"
-#include "door/platform/platform.h"
-#include "door/session.h"
 
 namespace {
-
-constexpr size_t kNameLimit = 255;
-
-// Reads a line typed at the local keyboard, echoing it on the local screen;
-// backspace takes back the last character.
-std::string read_local_line(Session& session) {
-    LocalKeyboard* keyboard = platform.keyboard;
-    if (keyboard == nullptr) startup_error("\376 ERROR: Local logon needs the local keyboard!");
-    std::string line;
-    for (;;) {
-        while (!keyboard->key_waiting()) {
-            if (keyboard->closed() || platform.waiter->stop_requested() != 0)
-                end_program(0, keyboard->closed() ? CallEnd::kKeyboardGone : CallEnd::kStopped);
-            if (platform.display != nullptr) platform.display->refresh(platform.screen);
-            platform.waiter->wait_for_input(1000);
-        }
-        int c = keyboard->read_key();
-        if (c == 0) {
-            keyboard->read_key();  // a special key's scan code: no use here
-        } else if (c == 13) {
-            local_write(session, "\r\n");
-            return line;
-        } else if (c == 8 || c == 127) {
-            if (!line.empty()) {
-                line.pop_back();
-                local_write(session, "\b \b");
-            }
-        } else if (c >= 32 && line.size() < kNameLimit) {
-            line.push_back(static_cast<char>(c));
-            local_put_char(session, static_cast<uint8_t>(c));
-        }
-    }
-}
 
 bool is_blank(char c) {
     return c == ' ' || c == '\t';
@@ -107,8 +71,8 @@ BbsType bbs_type_from_name(const std::string& name) {
     return BbsType::kUnknown;
 }
 
-DropFileLine read_config(Session& session, const std::vector<std::string>& args) {
-    CallInfo& call = session.call;
+ConfigReading read_config(CallInfo& call, DoorSettings& settings,
+                          const std::vector<std::string>& args) {
     if (args.empty()) startup_error("\376 ERROR: Config file name not specified on command line!");
     const std::string& name = args[0];
     std::string bytes, error;
@@ -133,16 +97,9 @@ DropFileLine read_config(Session& session, const std::vector<std::string>& args)
     if (reader.read_word(word) && !parse_number_word(word, rate))
         startup_error("\376 Error in configuration file '" + name + "'!");
     call.locked_rate = static_cast<int32_t>(static_cast<uint32_t>(rate));
-    read_setting_lines(session.settings, reader, name);
+    read_setting_lines(settings, reader, name);
 
-    if (args.size() >= 2 && upper_string(args[1]) == "/L") {
-        local_write(session, "\376 Local Logon\r\n");
-        do {
-            local_write(session, "\376 Please enter your name: ");
-            call.user_name = read_local_line(session);
-        } while (call.user_name.empty());
-        return DropFileLine{};
-    }
+    if (args.size() >= 2 && upper_string(args[1]) == "/L") return ConfigReading{{}, true};
 
     std::string& path = call.drop_file_path;
     if (path.empty() || path.back() != '/') path += '/';
@@ -151,10 +108,5 @@ DropFileLine read_config(Session& session, const std::vector<std::string>& args)
     if (type == BbsType::kUnknown)
         startup_error("\376 Error in configuration--invalid BBS type '" + upper_string(bbs_type) +
                       "'!");
-    DropFileLine line = read_drop_file(call, type);
-
-    if (call.locked_rate != 0)
-        local_write(session,
-                    "\376 Serial port locked at: " + std::to_string(call.locked_rate) + "\r\n");
-    return line;
+    return ConfigReading{read_drop_file(call, type), false};
 }

@@ -10,7 +10,6 @@
 #include "door/call/program_end.h"
 #include "door/call/text_file.h"
 #include "door/platform/files.h"
-#include "door/session.h"
 
 namespace {
 

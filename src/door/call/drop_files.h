@@ -7,7 +7,9 @@
 #include <string>
 
 #include "door/call/call_info.h"
-#include "door/call/config_file.h"
+
+// The BBS package named on configuration line 1, which says the drop file.
+enum class BbsType { kGap, kPcb, kSf, kRbbs, kWc, kTribbs, kWwiv, kDoor32, kUnknown };
 
 // What a DOOR32.SYS drop file says of the line (-1: not given).
 struct DropFileLine {

@@ -1,7 +1,6 @@
 #include "door/call/program_end.h"
 
-#include "door/io/door_output.h"
-#include "door/session.h"
+#include "door/platform/platform.h"
 
 void end_program(int exit_code, CallEnd reason) {
     throw ProgramEnd{exit_code, reason, ""};
@@ -17,16 +16,8 @@ void startup_error(const std::string& message) {
     throw ProgramEnd{0, CallEnd::kStartupError, message};
 }
 
-void record_program_end(Session& session, const ProgramEnd& end) {
-    switch (end.reason) {
-        case CallEnd::kRuntimeError:
-            local_write(session, "\r\n" + end.report + "\r\n");
-            break;
-        case CallEnd::kStartupError:
-            local_write(session, "\a\a" + end.report + "\r\n");
-            break;
-        default:
-            return;
-    }
-    session.error_reports.push_back(end.report);
+CallEnd line_lost_reason() {
+    if (platform.waiter != nullptr && platform.waiter->stop_requested() != 0)
+        return CallEnd::kStopped;
+    return CallEnd::kCarrierLost;
 }

@@ -7,9 +7,21 @@
 
 #include <string>
 
-#include "door/io/call_log.h"
+// Why a call ended.
+enum class CallEnd {
+    kCallerLeft,    // the game's main line ended: the caller chose to leave
+    kIdle,          // no key for about three minutes
+    kTimeExpired,   // the caller's time ran out
+    kCarrierLost,   // the caller hung up or the line failed
+    kStopped,       // a signal from the BBS (SIGHUP, SIGTERM, SIGINT)
+    kSysopQuit,     // the sysop pressed F9
+    kKeyboardGone,  // a local call whose keyboard closed
+    kRuntimeError,  // a run-time error report
+    kStartupError,  // the door could not start
+};
 
-struct Session;
+// The end of a call whose line was lost: a stop signal, or the carrier.
+CallEnd line_lost_reason();
 
 struct ProgramEnd {
     int exit_code;
@@ -41,9 +53,3 @@ enum class RuntimeError {
 // the message and a line end, and standard error gets the message too (where
 // BBS packages log it); the program ends with code 0.
 [[noreturn]] void startup_error(const std::string& message);
-
-// What an end leaves in the session: an error's report on the local console
-// and among the session's error reports, which are written to standard error
-// once the local terminal has been given back (where BBS packages log them,
-// and where the sysop can still read them after the door's screen is gone).
-void record_program_end(Session& session, const ProgramEnd& end);

@@ -88,12 +88,6 @@ std::string call_log_text(const Session& session, const std::string& text) {
     return "node " + std::to_string(session.call.node_number) + ": " + text;
 }
 
-CallEnd line_lost_reason() {
-    if (platform.waiter != nullptr && platform.waiter->stop_requested() != 0)
-        return CallEnd::kStopped;
-    return CallEnd::kCarrierLost;
-}
-
 void call_log_start(Session& session, bool caller_on_standard_input) {
     const CallInfo& call = session.call;
     std::string text = "start: " + call_log_quoted(call.user_name) + ", line " + line_text(call);

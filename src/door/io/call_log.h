@@ -10,23 +10,9 @@
 
 #include <string>
 
+#include "door/call/program_end.h"
+
 struct Session;
-
-// Why a call ended.
-enum class CallEnd {
-    kCallerLeft,    // the game's main line ended: the caller chose to leave
-    kIdle,          // no key for about three minutes
-    kTimeExpired,   // the caller's time ran out
-    kCarrierLost,   // the caller hung up or the line failed
-    kStopped,       // a signal from the BBS (SIGHUP, SIGTERM, SIGINT)
-    kSysopQuit,     // the sysop pressed F9
-    kKeyboardGone,  // a local call whose keyboard closed
-    kRuntimeError,  // a run-time error report
-    kStartupError,  // the door could not start
-};
-
-// The end of a call whose line was lost: a stop signal, or the carrier.
-CallEnd line_lost_reason();
 
 // The start line, once the door has started (the line is open); a caller on
 // standard input whose input is already at its end is noted there.

@@ -90,13 +90,8 @@ void door_set_color(Session& session, int foreground, int background) {
 
 void door_gotoxy(Session& session, int column, int row) {
     if (!session.call.ansi_mode) return;
-    door_write(session, "\033[" + std::to_string(row) + ";" + std::to_string(column) + "H");
+    door_write(session, ansi_cursor_position(column, row));
 }
-
-// The clear screen of ANSI mode, with the cursor sent home: ANSI.SYS and
-// SyncTERM home it on ESC [2J, but xterm, PuTTY and most telnet clients leave
-// it where it was.
-const char* const kAnsiClearScreen = "\033[2J\033[H";
 
 void door_clear_screen(Session& session) {
     // Without ANSI a form feed is all there is, and many terminals take it as

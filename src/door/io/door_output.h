@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/ansi_interpreter.h"
+#include "terminal/ansi_sequences.h"
 
 struct Session;
 
@@ -18,7 +18,6 @@ void door_set_color(Session& session, int foreground, int background);
 void door_gotoxy(Session& session, int column, int row);
 // Clears both screens, cursor at the top left, and redraws the status line.
 void door_clear_screen(Session& session);
-extern const char* const kAnsiClearScreen;  // "\033[2J\033[H"
 
 int current_foreground(const Session& session);
 int current_background(const Session& session);

@@ -5,7 +5,7 @@
 #include "door/io/caller_line.h"
 #include "door/io/door_input.h"
 #include "door/io/door_output.h"
-#include "door/io/file_display.h"
+#include "door/io/terminal_detection.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
 #include "terminal/cp437.h"
@@ -293,7 +293,7 @@ void chat_scroll_half(Session& session, ChatSide side) {
         screen_save(1, 18, 80, 21, kept);
     }
     door_gotoxy(session, 1, top);
-    for (int i = 0; i < 10; ++i) door_writeln(session, "\033[K");
+    for (int i = 0; i < 10; ++i) door_writeln(session, kAnsiClearToRowEnd);
     door_gotoxy(session, 1, top);
     door_set_color(session, sysop ? 15 : 11, 0);
     std::string text;
