@@ -8,9 +8,6 @@ constexpr uint8_t kCr = 13;
 constexpr uint8_t kLf = 10;
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kDel = 127;
-// No key's sequence has more parameter bytes than this; longer ones are read
-// to their end and dropped.
-constexpr size_t kParameterLimit = 16;
 
 // The keypad key a cursor key moves like, by the final byte of its sequence
 // (ESC [ or ESC O and the final), or 0.
@@ -53,23 +50,16 @@ uint8_t keypad_of_editing_key(int n) {
 
 }  // namespace
 
-void CallerKeyDecoder::start_sequence(State state) {
-    state_ = state;
-    parameters_.clear();
-    intermediate_ = false;
-    overflow_ = false;
-}
-
 void CallerKeyDecoder::take(uint8_t byte, CallerKeys& keys) {
     switch (state_) {
         case State::kGround:
             ground(byte, keys);
             break;
         case State::kEscape:
-            if (byte == '[') {
-                start_sequence(State::kControlSequence);
-            } else if (byte == 'O') {
-                start_sequence(State::kSingleShift);
+            if (byte == '[' || byte == 'O') {
+                sequence_.start(byte == '[' ? KeySequence::Kind::kControl
+                                            : KeySequence::Kind::kSingleShift);
+                state_ = State::kSequence;
             } else if (byte == kEsc) {
                 // The first ESC was the ESC key; the second may start a sequence.
                 keys.push_back({kEsc, false});
@@ -81,31 +71,18 @@ void CallerKeyDecoder::take(uint8_t byte, CallerKeys& keys) {
                 ground(byte, keys);
             }
             break;
-        case State::kLinuxConsole:
-            state_ = State::kGround;
-            if (byte < 0x20 || byte >= 0x7F) ground(byte, keys);
-            break;
-        case State::kControlSequence:
-        case State::kSingleShift:
-            if (state_ == State::kControlSequence && byte == '[' && parameters_.empty() &&
-                !intermediate_) {
-                state_ = State::kLinuxConsole;
-            } else if (byte >= 0x30 && byte <= 0x3F) {
-                if (parameters_.size() < kParameterLimit) {
-                    parameters_.push_back(static_cast<char>(byte));
-                } else {
-                    overflow_ = true;
-                }
-            } else if (byte >= 0x20 && byte <= 0x2F) {
-                intermediate_ = true;
-            } else if (byte >= 0x40 && byte <= 0x7E) {
-                finish_sequence(byte, keys);
-                state_ = State::kGround;
-            } else {
-                // A control or a byte of 128 or more breaks the sequence off
-                // and counts on its own.
-                state_ = State::kGround;
-                ground(byte, keys);
+        case State::kSequence:
+            switch (sequence_.take(byte)) {
+                case KeySequenceReader::Step::kMore:
+                    break;
+                case KeySequenceReader::Step::kComplete:
+                    state_ = State::kGround;
+                    finish_sequence(sequence_.sequence(), keys);
+                    break;
+                case KeySequenceReader::Step::kBrokenOff:
+                    state_ = State::kGround;
+                    ground(byte, keys);
+                    break;
             }
             break;
     }
@@ -131,7 +108,7 @@ void CallerKeyDecoder::character(uint8_t byte, CallerKeys& keys) {
     after_cr_ = byte == kCr;
     if (line_end_half) return;
     if (byte == kEsc) {
-        start_sequence(State::kEscape);
+        state_ = State::kEscape;
     } else if (byte == kLf) {
         keys.push_back({kCr, false});
     } else if (byte == kDel) {
@@ -141,27 +118,29 @@ void CallerKeyDecoder::character(uint8_t byte, CallerKeys& keys) {
     }
 }
 
-void CallerKeyDecoder::finish_sequence(uint8_t final, CallerKeys& keys) {
-    if (intermediate_ || overflow_) return;
+void CallerKeyDecoder::finish_sequence(const KeySequence& sequence, CallerKeys& keys) {
+    if (!sequence.plain() || sequence.kind == KeySequence::Kind::kLinuxConsole) return;
+    bool control = sequence.kind == KeySequence::Kind::kControl;
+    const std::string& parameters = sequence.parameters;
     uint8_t keypad = 0;
-    if (final == '~') {
+    if (sequence.final == '~') {
         // ESC [ n ~, or with a modifier ESC [ n ; m ~.
-        if (state_ != State::kControlSequence) return;
+        if (!control) return;
         int n = 0;
-        for (char c : parameters_) {
+        for (char c : parameters) {
             if (c == ';') break;
             if (c < '0' || c > '9') return;
             n = n * 10 + (c - '0');
         }
         keypad = keypad_of_editing_key(n);
-    } else if (state_ == State::kControlSequence && parameters_.empty() &&
-               (final == 'K' || final == 'V' || final == 'U')) {
+    } else if (control && parameters.empty() &&
+               (sequence.final == 'K' || sequence.final == 'V' || sequence.final == 'U')) {
         // SyncTERM's End, Page Up and Page Down.
-        keypad = final == 'K' ? '1' : final == 'V' ? '9' : '3';
+        keypad = sequence.final == 'K' ? '1' : sequence.final == 'V' ? '9' : '3';
     } else {
         // Parameters here are modifiers (ESC [ 1 ; 5 A is Ctrl+Up); a cursor
         // report ESC [ row ; column R is no key.
-        keypad = keypad_of_final(final);
+        keypad = keypad_of_final(sequence.final);
     }
     if (keypad != 0) keys.push_back({keypad, true});
 }

@@ -23,6 +23,7 @@
 #include <deque>
 #include <string>
 
+#include "terminal/key_sequences.h"
 #include "terminal/utf8_decoder.h"
 
 // One key of the caller's: a code page 437 byte, and whether it came from a
@@ -58,21 +59,16 @@ class CallerKeyDecoder {
   private:
     enum class State {
         kGround,
-        kEscape,           // after ESC
-        kControlSequence,  // after ESC [
-        kSingleShift,      // after ESC O
-        kLinuxConsole,     // after ESC [ [ (the Linux console's F1-F5): one byte more
+        kEscape,    // after ESC
+        kSequence,  // after ESC [ or ESC O
     };
     void ground(uint8_t byte, CallerKeys& keys);
     void character(uint8_t byte, CallerKeys& keys);
-    void finish_sequence(uint8_t final, CallerKeys& keys);
-    void start_sequence(State state);
+    void finish_sequence(const KeySequence& sequence, CallerKeys& keys);
 
     KeyCharset charset_ = KeyCharset::kCp437;
     State state_ = State::kGround;
     Utf8Decoder utf8_;
-    std::string parameters_;  // at most kParameterLimit bytes are kept
-    bool intermediate_ = false;
-    bool overflow_ = false;
+    KeySequenceReader sequence_;
     bool after_cr_ = false;  // the last key was a CR: an LF or NUL now is its second half
 };
