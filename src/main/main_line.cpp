@@ -17,7 +17,11 @@
 
 namespace {
 
+// The BBS may leave its own last line without a line end ("Opening
+// Tharnwold, please wait..."), and a RIPscrip terminal takes "!|" as a command
+// only at the start of a line: a carriage return puts the reset there.
 void send_banner(Session& session) {
+    door_write(session, "\r");
     door_writeln(session, "!|*");
     door_writeln(session, "Tharnwold");
     door_writeln(session, "Version 1.20 / 18 September 1993");
