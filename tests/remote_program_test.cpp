@@ -137,12 +137,12 @@ class RemoteProgram : public ::testing::TestWithParam<LineKind> {
 
 TEST_P(RemoteProgram, AnAnsiTerminalGetsExactlyTheGamesBytes) {
     start_call();
-    ASSERT_TRUE(caller->expect(kBanner + kRipQuery));
+    ASSERT_TRUE(caller->expect(on_the_wire(kBanner) + kRipQuery));
     answer_ansi_and_reach_the_menu();
     caller->send("L");
     ASSERT_TRUE(caller->expect("\x1b[0;37;40m"));  // the door's last colour reset
     expect_exit_code_zero();
-    EXPECT_TRUE(bytes_equal(line_opening() + kBanner + kRipQuery + kAnsiQuery +
+    EXPECT_TRUE(bytes_equal(line_opening() + on_the_wire(kBanner) + kRipQuery + kAnsiQuery +
                                 on_the_wire(door_line(kAnsiMenu)) + "\x1b[0;37;40m",
                             caller->received));
     EXPECT_EQ(dir.read("GAMEDAT.MAP"), kSaveFile);
