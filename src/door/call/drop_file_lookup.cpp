@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "door/platform/files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -85,4 +87,8 @@ std::vector<std::string> drop_files_named_like(const std::string& directory,
         if (is_regular_file(entry)) names.push_back(name);
     }
     return names;
+}
+
+bool drop_file_exists(const std::string& name) {
+    return !name.empty() && can_open_for_reading(name);
 }

@@ -320,10 +320,6 @@ DropFileLine read_drop_file(CallInfo& call, BbsType type) {
     return DropFileLine{};
 }
 
-bool drop_file_exists(const std::string& name) {
-    return !name.empty() && can_open_for_reading(name);
-}
-
 void trim_blanks(std::string& text) {
     size_t start = text.find_first_not_of(' ');
     if (start == std::string::npos) {
