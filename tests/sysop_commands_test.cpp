@@ -296,7 +296,7 @@ TEST(SysopCommands, NewGameKeepsTheOldOneUnderDatedNames) {
     EXPECT_EQ(dir.read("EVENTS-" + date + "-2.DAT"), "");
     EXPECT_EQ(dir.read("GAMEDAT.MAP"), world_of_seed(7));
     EXPECT_NE(world_of_seed(7), world_of_seed(0));
-    EXPECT_NE(dir.read("web/SCORES.ASC").find("J      NOT ACTIVE"), std::string::npos);
+    EXPECT_NE(dir.read("web/SCORES.ASC").find("J     NOT ACTIVE"), std::string::npos);
 }
 
 TEST(SysopCommands, NewGameIsRefusedWhileAPlayerIsInTheGame) {
