@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "door/call_info.h"
-#include "door/door_input.h"
-#include "door/door_output.h"
+#include "door/call/call_info.h"
+#include "door/call/program_end.h"
+#include "door/io/caller_line.h"
+#include "door/io/door_input.h"
+#include "door/io/door_output.h"
+#include "door/io/status_line.h"
+#include "door/io/time_left.h"
 #include "door/platform/platform.h"
-#include "door/program_end.h"
-#include "door/serial_port.h"
 #include "door/session.h"
+#include "door/sysop/sysop_keys.h"
 #include "test_support.h"
 
 namespace {
@@ -20,6 +23,7 @@ class DoorInput : public ::testing::Test {
         fake.install();
         platform.screen.set_window(1, 1, 80, 23);
         session.input.start_seconds = platform.clock->seconds_since_midnight();
+        install_sysop_keys(session);
     }
     void go_remote(int32_t rate) {
         session.call.baud_rate = rate;
@@ -97,6 +101,20 @@ TEST_F(DoorInput, F7GivesFiveMinutes) {
     EXPECT_EQ(get_key(), 'k');
     EXPECT_EQ(session.call.time_limit, 65);
     EXPECT_NE(status_row(2).find("Time Left : 65"), std::string::npos);
+}
+
+// At the largest allowance the call record keeps, F7 gives nothing more and
+// the caller keeps his time (it once wrapped to a negative time and ended
+// the call at once); F6 at the smallest takes nothing.
+TEST_F(DoorInput, F6AndF7StayWithinTheLargestAllowance) {
+    session.call.time_limit = 32765;
+    fake.keyboard.type(std::string("\0\x41", 2) + "k");
+    EXPECT_EQ(get_key(), 'k');
+    EXPECT_EQ(session.call.time_limit, 32767);
+    session.call.time_limit = -32766;
+    fake.keyboard.type(std::string("\0\x40", 2));
+    EXPECT_EQ(get_key(), -1);
+    EXPECT_EQ(session.call.time_limit, -32768);
 }
 
 TEST_F(DoorInput, F9EndsTheDoorWithoutAMessage) {

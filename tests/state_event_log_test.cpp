@@ -4,7 +4,7 @@
 #include <unistd.h>
 #include <csignal>
 
-#include "door/program_end.h"
+#include "door/call/program_end.h"
 #include "state/event_log.h"
 #include "state_test_support.h"
 #include "test_support.h"

@@ -5,7 +5,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "door/program_end.h"
+#include "door/call/program_end.h"
 #include "state/game_state.h"
 #include "state_test_support.h"
 #include "test_support.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "door/call/program_end.h"
 #include "door/door_startup.h"
 #include "door/platform/linux_clock.h"
 #include "door/platform/linux_platform.h"
-#include "door/program_end.h"
 #include "door/session.h"
 #include "main/main_line.h"
 #include "main/sysop_commands.h"

@@ -5,14 +5,14 @@
 #include <optional>
 #include <vector>
 
-#include "door/platform/cp437.h"
+#include "door/call/text_convert.h"
 #include "door/platform/file_lock.h"
 #include "door/platform/files.h"
-#include "door/text_convert.h"
 #include "screens/bulletins.h"
 #include "state/calendar.h"
 #include "state/event_log.h"
 #include "state/game_lock.h"
+#include "terminal/cp437.h"
 #include "turns/seats.h"
 #include "turns/sign_in.h"
 

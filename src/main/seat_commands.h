@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "door/call_info.h"
+#include "door/call/call_info.h"
 #include "door/platform/platform.h"
 #include "main/sysop_outcome.h"
 

@@ -5,9 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "door/call_info.h"
-#include "door/config_file.h"
-#include "door/platform/cp437.h"
+#include "door/call/call_info.h"
+#include "door/call/config_file.h"
 #include "door/platform/file_lock.h"
 #include "door/platform/files.h"
 #include "main/seat_commands.h"
@@ -20,19 +19,9 @@
 #include "state/game_lock.h"
 #include "state/game_state.h"
 #include "state/world_gen.h"
+#include "terminal/cp437.h"
 
 namespace {
-
-std::string game_directory() {
-    std::error_code ignored;
-    std::string path = std::filesystem::current_path(ignored).string();
-    return path.empty() ? "." : path;
-}
-
-bool file_is_there(const std::string& path) {
-    std::error_code ignored;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
-}
 
 // The configuration file must be there and read as the door reads it: its
 // setting lines are the season's (--maintain, --players) as well as the door's.
@@ -229,32 +218,6 @@ bool is_sysop_command(const DoorCommandLine& command_line) {
     return command_line.bulletins.has_value() || command_line.new_game ||
            command_line.seed.has_value() || command_line.players || command_line.tsv ||
            command_line.remove_player.has_value() || command_line.maintain;
-}
-
-Outcome read_world(GameState& world) {
-    // The game's own files are never read through a symbolic link.
-    std::string bytes, error;
-    if (!file_is_there(kSaveFileName))
-        return fail(SysopExit::kGameUnreadable, std::string(kSaveFileName) + " not found in " +
-                                                    game_directory() +
-                                                    ": run this in the game directory!");
-    if (read_file_part(kSaveFileName, 0, kGameStateBytes, Links::kRefuse, bytes, error) !=
-        ReadResult::kRead)
-        return fail(SysopExit::kGameUnreadable, "Unable to read the game: " + error + "!");
-    if (!deserialise_game(bytes, world))
-        return fail(SysopExit::kGameUnreadable, std::string(kSaveFileName) +
-                                                    " is damaged: it holds " +
-                                                    std::to_string(bytes.size()) + " of " +
-                                                    std::to_string(kGameStateBytes) + " bytes!");
-    return std::nullopt;
-}
-
-void SysopMessages::say(const std::string& line) {
-    out += cp437_to_utf8(line) + "\n";
-}
-
-void SysopMessages::complain(const std::string& line) {
-    err += cp437_to_utf8(line) + "\n";
 }
 
 int run_sysop_command(const DoorCommandLine& command_line, Clock& clock, SysopMessages& messages) {

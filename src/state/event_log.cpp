@@ -1,7 +1,7 @@
 #include "state/event_log.h"
 
+#include "door/call/program_end.h"
 #include "door/platform/files.h"
-#include "door/program_end.h"
 
 // The line goes out whole with its CR LF in one append, so a line is complete
 // on disk as soon as this returns, and lines from several nodes never mix. A

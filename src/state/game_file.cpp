@@ -1,5 +1,5 @@
+#include "door/call/program_end.h"
 #include "door/platform/files.h"
-#include "door/program_end.h"
 #include "state/game_state.h"
 
 // GAMEDAT.MAP is the whole GameState, 25,500 bytes with no header: the 2,500

@@ -1,0 +1,126 @@
+#include "door/io/door_input.h"
+
+#include <string>
+
+#include "door/call/call_info.h"
+#include "door/call/program_end.h"
+#include "door/io/caller_line.h"
+#include "door/io/door_output.h"
+#include "door/io/status_line.h"
+#include "door/io/time_left.h"
+#include "door/platform/platform.h"
+#include "door/session.h"
+
+namespace {
+
+constexpr const char* kCarrierMessage = "Loss of Carrier Detected!  Returning to BBS!";
+// The longest single block in a wait: the one-second clock checks keep their meaning.
+constexpr int kWaitSliceMs = 1000;
+
+int32_t now_seconds() {
+    return platform.clock->seconds_since_midnight();
+}
+
+bool local_key_waiting() {
+    return platform.keyboard != nullptr && platform.keyboard->key_waiting();
+}
+
+}  // namespace
+
+int wait_for_key_in(Session& session, const char* allowed) {
+    for (;;) {
+        int c = door_get_key(session);
+        if (c >= 'a' && c <= 'z') c -= 32;
+        for (const char* p = allowed; *p != '\0'; ++p)
+            if (static_cast<unsigned char>(*p) == c) return c;
+    }
+}
+
+void wait_for_any_key(Session& session) {
+    (void)door_get_key(session);
+}
+
+void door_flush_output(Session& session) {
+    door_send_held_back(session);
+    serial_flush(session);
+    if (platform.display != nullptr) platform.display->refresh(platform.screen);
+}
+
+void door_delay(Session& session, int milliseconds) {
+    door_flush_output(session);
+    if (!remote_mode()) {
+        platform.clock->sleep_ms(milliseconds);
+        return;
+    }
+    // On a caller's line the pause ends at once when the caller hangs up; the
+    // next key wait then ends the call.
+    int64_t end = platform.clock->milliseconds() + milliseconds;
+    for (;;) {
+        if (platform.waiter->stop_requested() != 0 || !carrier_present(session)) return;
+        int64_t left = end - platform.clock->milliseconds();
+        if (left <= 0) return;
+        platform.waiter->wait_for_input(left < kWaitSliceMs ? static_cast<int>(left) : kWaitSliceMs,
+                                        InputWaiter::WaitFor::kLineOnly);
+    }
+}
+
+void end_call_with_message(Session& session, const char* message, EndPause pause, CallEnd reason) {
+    door_gotoxy(session, 1, 23);
+    door_set_color(session, 14, 0);
+    door_writeln(session, "");
+    door_writeln(session, message);
+    if (pause == EndPause::kOneSecond) door_delay(session, 1000);
+    end_program(0, reason);
+}
+
+void end_call_if_line_lost(Session& session) {
+    if (platform.waiter->stop_requested() != 0 || (remote_mode() && !carrier_present(session)))
+        end_call_with_message(session, kCarrierMessage, EndPause::kNone, line_lost_reason());
+}
+
+bool door_key_waiting(Session& session) {
+    return local_key_waiting() || (remote_mode() && serial_data_waiting(session));
+}
+
+int door_get_key(Session& session) {
+    for (;;) {
+        int32_t mark = now_seconds();
+        draw_status_line(session, StatusLineDraw::kUpdate);
+        int idle_periods = 0;
+        if (remote_mode() && !carrier_present(session))
+            end_call_with_message(session, kCarrierMessage, EndPause::kNone, line_lost_reason());
+        while (!local_key_waiting() && !(remote_mode() && serial_data_waiting(session))) {
+            // A hang-up or a stop signal from the BBS ends the call at once,
+            // not only at the next attempt.
+            end_call_if_line_lost(session);
+            int32_t now = now_seconds();
+            if (seconds_between(mark, now) > 60) {
+                draw_status_line(session, StatusLineDraw::kUpdate);
+                mark = now;
+                if (++idle_periods >= 3)
+                    end_call_with_message(session, "Keyboard input time has expired!",
+                                          EndPause::kOneSecond, CallEnd::kIdle);
+            }
+            if (time_left(session) < 1)
+                end_call_with_message(session, "Sorry, your time has expired!",
+                                      EndPause::kOneSecond, CallEnd::kTimeExpired);
+            door_flush_output(session);
+            platform.waiter->wait_for_input(kWaitSliceMs);
+        }
+        if (local_key_waiting()) {
+            int c = read_local_key(session);
+            if (c != 0) return c;
+            continue;
+        }
+        return serial_read_byte(session);
+    }
+}
+
+int read_local_key(Session& session) {
+    if (platform.keyboard == nullptr) return 0;
+    int c = platform.keyboard->read_key();
+    if (c != 0) return c;
+    int scan = platform.keyboard->read_key();
+    if (session.sysop_keys != nullptr) session.sysop_keys(session, scan);
+    return 0;
+}
