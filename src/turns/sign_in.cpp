@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int16_t kTurnsPerDay = 3;
 constexpr int kStartTries = 50;
 
 // A date as a slot stores it: year, month, day, day of week.
@@ -52,24 +51,26 @@ int16_t enter_game(Session& session, GameState& world, Dice& dice, Clock& clock)
             view->show_sign_in(SignInScreen::kGameFull);
             return 0;
         }
-        init_player_slot(world, player, name, clock.today());
+        init_player_slot(world, player, name, session.settings.turns_per_day, clock.today());
     }
     if (player <= 0) return 0;
 
     PlayerSlot& slot = player_slot(world, player);
     // Two callers whose names share the first 20 characters share a realm:
-    // the sysop's log shows when a name was cut to find the slot.
-    if (name.size() > static_cast<size_t>(kPlayerNameWidth))
+    // the sysop's log shows, once a call, when a name was cut to find the slot.
+    if (name.size() > static_cast<size_t>(kPlayerNameWidth) && !call.long_name_noted) {
+        call.long_name_noted = true;
         call_log_note(session, "long name: " + call_log_quoted(name) +
                                    (joined ? " joins as player " : " is player ") +
                                    std::to_string(player) + ", " + call_log_quoted(slot.name) +
                                    " (names are matched on their first 20 characters)");
+    }
     if (!player_alive(world, player)) {
         slot.status = "LOSER";
         view->show_sign_in(SignInScreen::kDefeated);
     } else if (game_won(world, player)) {
         view->show_sign_in(SignInScreen::kWon);
-    } else if (turn_available(world, player, clock.today())) {
+    } else if (turn_available(world, player, session.settings.turns_per_day, clock.today())) {
         call.turn_in_progress = true;  // until the main line has saved it
         Turn turn{*view, world, dice, player};
         take_turn(turn);
@@ -121,7 +122,7 @@ int16_t join_game(GameState& world, Dice& dice) {
 }
 
 void init_player_slot(GameState& world, int16_t slot_number, const std::string& caller_name,
-                      const CalendarDate& today) {
+                      int16_t turns_per_day, const CalendarDate& today) {
     PlayerSlot& slot = player_slot(world, slot_number);
     slot.name = slot_name(caller_name);
     slot.social = 0;
@@ -129,7 +130,7 @@ void init_player_slot(GameState& world, int16_t slot_number, const std::string& 
     slot.arcane = 0;
     slot.arcane_pool = 0;
     slot.status = "ACTIVE";
-    slot.turns_left = kTurnsPerDay;
+    slot.turns_left = turns_per_day;
     slot.last_played = slot_date(today);
 }
 
@@ -156,11 +157,17 @@ bool game_won(const GameState& world, int16_t slot) {
     return someone_lost;
 }
 
-bool turn_available(GameState& world, int16_t slot_number, const CalendarDate& today) {
+bool turn_available(GameState& world, int16_t slot_number, int16_t turns_per_day,
+                    const CalendarDate& today) {
     PlayerSlot& slot = player_slot(world, slot_number);
-    std::array<uint16_t, 4> now = slot_date(today);
-    // A new day brings three fresh turns; the year is not compared.
-    if (now[2] != slot.last_played[2] || now[1] != slot.last_played[1])
-        slot.turns_left = kTurnsPerDay;
+    slot.turns_left = turns_left_today(slot, today, turns_per_day);
     return slot.turns_left > 0;
+}
+
+int16_t turns_left_today(const PlayerSlot& slot, const CalendarDate& today, int16_t turns_per_day) {
+    // A new day brings fresh turns; the year is not compared.
+    if (static_cast<uint16_t>(today.day) != slot.last_played[2] ||
+        static_cast<uint16_t>(today.month) != slot.last_played[1])
+        return turns_per_day;
+    return slot.turns_left;
 }
