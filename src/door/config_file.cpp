@@ -115,6 +115,7 @@ DropFileLine read_config(Session& session, const std::vector<std::string>& args)
     switch (read_regular_file(name, kConfigFileLimit, Links::kFollow, bytes, error)) {
         case ReadResult::kRead:
             break;
+        case ReadResult::kAbsent:
         case ReadResult::kCannotOpen:
             startup_error("\376 ERROR: Unable to open file '" + name + "'!");
         case ReadResult::kNotRegular:

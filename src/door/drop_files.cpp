@@ -234,6 +234,7 @@ DropFileLine read_text_drop_file(CallInfo& call, const TextDropFile& format,
     switch (read_regular_file(found, kDropFileLimit, Links::kFollow, bytes, error)) {
         case ReadResult::kRead:
             break;
+        case ReadResult::kAbsent:
         case ReadResult::kCannotOpen:
             startup_error("\376 ERROR opening file:  " + found + "!");
         case ReadResult::kNotRegular:
@@ -313,8 +314,11 @@ DropFileLine read_drop_file(CallInfo& call, BbsType type) {
     return DropFileLine{};
 }
 
+// Only a name that is not there is missing: a drop file the door may not
+// read is found, and its read gives the cause.
 bool drop_file_exists(const std::string& name) {
-    return !name.empty() && can_open_for_reading(name);
+    std::string ignored;
+    return !name.empty() && presence_of(name, Links::kFollow, ignored) != Presence::kAbsent;
 }
 
 void trim_blanks(std::string& text) {

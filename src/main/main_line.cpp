@@ -11,6 +11,7 @@
 #include "screens/scoreboard.h"
 #include "state/dice.h"
 #include "state/game_state.h"
+#include "state/news_log.h"
 #include "state/world_gen.h"
 #include "turns/sign_in.h"
 
@@ -52,6 +53,30 @@ constexpr int kLockWaitStepMs = 250;
 
 [[noreturn]] void lock_failed(const std::string& error) {
     runtime_error_report(RuntimeError::kGameLockFailed, "the game cannot be locked: " + error);
+}
+
+// Reads the world from disk; any failure, a missing file included, ends the
+// call with the run-time error report of the save file.
+void load_world(GameState& world) {
+    GameFileResult loaded = load_game(world, kSaveFileName);
+    if (!loaded.done()) runtime_error_report(RuntimeError::kLoadFailed, loaded.cause);
+}
+
+void save_world(const GameState& world) {
+    GameFileResult saved = save_game(world, kSaveFileName);
+    if (!saved.done())
+        runtime_error_report(RuntimeError::kSaveFailed,
+                             "the game could not be saved: " + saved.cause);
+}
+
+// The turn's world, then its news: a kill between the two leaves a saved turn
+// without its news, never news of a turn that was not saved.
+void save_turn(const GameState& world, const NewsLog& news) {
+    save_world(world);
+    GameFileResult written = append_news(news);
+    if (!written.done())
+        runtime_error_report(RuntimeError::kEventLogFailed,
+                             "the news could not be written: " + written.cause);
 }
 
 // Takes the game's lock, waiting up to `wait_ms` for another holder to let it
@@ -129,39 +154,47 @@ void visit_game(Session& session, GameState& world, Dice& dice) {
         case FileLock::Result::kLocked:
             break;
     }
-    load_game(world, kSaveFileName);
-    enter_game(session, world, dice);
-    save_game(world, kSaveFileName);
+    load_world(world);
+    NewsLog news;
+    enter_game(session, world, dice, news);
+    save_turn(world, news);
     if (call.turn_in_progress) {
         call.turn_in_progress = false;
         ++call.turns_played;
     }
 }
 
-// Makes sure there is a world on disk. A first start makes it while holding
-// the lock, so two nodes starting at once make it only once and no save is
-// ever written without the lock. A start that finds a world takes the lock
-// only when it is free, to tidy up after a killed save. Returns false, after
-// telling the caller that the game is busy, when another node held the lock
-// all the while and there is still no world.
+// Makes sure there is a world on disk. Only a save file that does not exist
+// is no world: one that cannot be read (another user's, say, or no file
+// descriptor left) ends the call with its cause, and nothing is written over
+// it. A first start makes the world while holding the lock, so two nodes
+// starting at once make it only once and no save is ever written without the
+// lock. A start that finds a world takes the lock only when it is free, to
+// tidy up after a killed save. Returns false, after telling the caller that
+// the game is busy, when another node held the lock all the while and there
+// is still no world.
 bool world_on_disk(Session& session, GameState& world, Dice& dice) {
     FileLock lock;
     std::string error;
-    if (file_exists(kSaveFileName)) {
+    auto world_found = [&world] {
+        GameFileResult found = load_game(world, kSaveFileName);
+        if (found.status == GameFileResult::Status::kAbsent) return false;
+        if (!found.done()) runtime_error_report(RuntimeError::kLoadFailed, found.cause);
+        return true;
+    };
+    if (world_found()) {
         lock_game(lock, error);  // a lock that is busy or unusable is a matter for G
         return true;
     }
     FileLock::Result result = lock_game_waiting(session, lock, error, kCreateWaitMs);
     if (result == FileLock::Result::kFailed) lock_failed(error);
+    if (world_found()) return true;
     if (result == FileLock::Result::kBusy) {
-        if (file_exists(kSaveFileName)) return true;
         show_game_busy(session);
         return false;
     }
-    if (!file_exists(kSaveFileName)) {
-        generate_world(world, dice);
-        save_game(world, kSaveFileName);
-    }
+    generate_world(world, dice);
+    save_world(world);
     return true;
 }
 
@@ -194,7 +227,7 @@ void main_menu(Session& session, GameState& world, Dice& dice) {
                 quit = true;
                 break;
             case 'V':
-                load_game(world, kSaveFileName);  // the scoreboard shows the world as it is now
+                load_world(world);  // the scoreboard shows the world as it is now
                 show_scoreboard(session, world);
                 break;
         }
@@ -218,7 +251,7 @@ void tharnwold_main_line(Session& session, GameState& world, Dice& dice) {
     if (call.rip_mode) door_write(session, "\r");
     if (call.rip_mode || call.ansi_mode) {
         if (world_on_disk(session, world, dice)) {
-            load_game(world, kSaveFileName);
+            load_world(world);
             main_menu(session, world, dice);
         }
     }

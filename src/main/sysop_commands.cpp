@@ -11,9 +11,9 @@
 #include "screens/bulletins.h"
 #include "screens/scoreboard.h"
 #include "screens/web_pages.h"
-#include "state/event_log.h"
 #include "state/game_lock.h"
 #include "state/game_state.h"
+#include "state/news_log.h"
 #include "state/world_gen.h"
 
 namespace {
@@ -68,6 +68,7 @@ Outcome check_config(const DoorCommandLine& command_line) {
     switch (read_regular_file(name, kConfigFileLimit, Links::kFollow, bytes, error)) {
         case ReadResult::kRead:
             return std::nullopt;
+        case ReadResult::kAbsent:
         case ReadResult::kCannotOpen:
             return fail(SysopExit::kCommandLine, "Unable to open file '" + name + "'!");
         case ReadResult::kNotRegular:
@@ -98,22 +99,24 @@ struct GameOnDisk {
 };
 
 Outcome read_game(GameOnDisk& game_on_disk) {
-    // The game's own files are never read through a symbolic link.
-    std::string bytes, error;
-    if (!file_is_there(kSaveFileName))
-        return fail(SysopExit::kGameUnreadable, std::string(kSaveFileName) + " not found in " +
-                                                    game_directory() +
-                                                    ": run this in the game directory!");
-    if (read_file_part(kSaveFileName, 0, kGameStateBytes, Links::kRefuse, bytes, error) !=
-        ReadResult::kRead)
-        return fail(SysopExit::kGameUnreadable, "Unable to read the game: " + error + "!");
-    if (!deserialise_game(bytes, game_on_disk.state))
-        return fail(SysopExit::kGameUnreadable, std::string(kSaveFileName) +
-                                                    " is damaged: it holds " +
-                                                    std::to_string(bytes.size()) + " of " +
-                                                    std::to_string(kGameStateBytes) + " bytes!");
+    GameFileResult loaded = load_game(game_on_disk.state, kSaveFileName);
+    switch (loaded.status) {
+        case GameFileResult::Status::kDone:
+            break;
+        case GameFileResult::Status::kAbsent:
+            return fail(SysopExit::kGameUnreadable, std::string(kSaveFileName) + " not found in " +
+                                                        game_directory() +
+                                                        ": run this in the game directory!");
+        case GameFileResult::Status::kDamaged:
+            return fail(SysopExit::kGameUnreadable, loaded.cause + "!");
+        case GameFileResult::Status::kFailed:
+            return fail(SysopExit::kGameUnreadable,
+                        "Unable to read the game: " + loaded.cause + "!");
+    }
 
-    if (!file_is_there(kEventLogName)) {
+    GameFileResult news =
+        read_latest_news(kNewsTailBytes, game_on_disk.news, game_on_disk.whole_news);
+    if (news.status == GameFileResult::Status::kAbsent) {
         // A new world has no news until its first turn; a world with
         // players has lost its news log.
         for (const PlayerSlot& slot : game_on_disk.state.players)
@@ -123,16 +126,8 @@ Outcome read_game(GameOnDisk& game_on_disk) {
                                                         ", although the game has players!");
         return std::nullopt;
     }
-    // Only the end of the log is read: it is never trimmed and may be large.
-    std::error_code ignored;
-    uintmax_t size = std::filesystem::file_size(kEventLogName, ignored);
-    uint64_t from = size == static_cast<uintmax_t>(-1) || size <= kNewsTailBytes
-                        ? 0
-                        : static_cast<uint64_t>(size - kNewsTailBytes);
-    if (read_file_part(kEventLogName, from, kNewsTailBytes, Links::kRefuse, game_on_disk.news,
-                       error) != ReadResult::kRead)
-        return fail(SysopExit::kNewsFailed, "Unable to read the news: " + error + "!");
-    game_on_disk.whole_news = from == 0;
+    if (!news.done())
+        return fail(SysopExit::kNewsFailed, "Unable to read the news: " + news.cause + "!");
     return std::nullopt;
 }
 
@@ -250,10 +245,11 @@ Outcome start_new_game(const std::optional<std::string>& seed_text, const Calend
 
     GameState world;
     generate_world_from_seed(world, seed);
-    if (!replace_file_whole(kSaveFileName, serialise_game(world), error)) {
+    GameFileResult saved = save_game(world, kSaveFileName);
+    if (!saved.done()) {
         remove_files(kept);
         return fail(SysopExit::kSaveFailed,
-                    "Unable to write the new world: " + error + "; the old game goes on!");
+                    "Unable to write the new world: " + saved.cause + "; the old game goes on!");
     }
     report = "\376 A new game has begun, on the world of seed " + std::to_string(seed) + ".";
     if (!kept.empty()) {
