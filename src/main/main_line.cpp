@@ -141,8 +141,18 @@ void show_game_busy(Session& session) {
 
 // The main menu's G: sign-in and at most one turn, on the world as it is on
 // disk now (another node may have played since it was read), then the save.
+// The game's lock is held only while the world may change: a caller who has
+// nothing to play (no turns left today, a full game, a game won) never takes
+// it, and a defeated player's screen is shown after it is let go.
 void visit_game(Session& session, GameState& world, Dice& dice) {
     CallInfo& call = session.call;
+    load_world(world);
+    if (visit_changes_nothing(sign_in_outlook(world, call.user_name))) {
+        // Signing in on this world changes nothing and draws no dice.
+        show_sign_in_screen(session, world, sign_in(session, world, dice).screen);
+        return;
+    }
+
     FileLock lock;
     std::string error;
     switch (lock_game_waiting(session, lock, error, kVisitWaitMs)) {
@@ -155,13 +165,18 @@ void visit_game(Session& session, GameState& world, Dice& dice) {
             break;
     }
     load_world(world);
-    NewsLog news;
-    enter_game(session, world, dice, news);
-    save_turn(world, news);
-    if (call.turn_in_progress) {
-        call.turn_in_progress = false;
-        ++call.turns_played;
+    SignIn signed_in = sign_in(session, world, dice);
+    if (!signed_in.turn) {
+        if (signed_in.screen == SignInScreen::kDefeated) save_world(world);
+        lock.unlock();
+        show_sign_in_screen(session, world, signed_in.screen);
+        return;
     }
+    NewsLog news;
+    play_turn(session, world, dice, news, signed_in.player);
+    save_turn(world, news);
+    call.turn_in_progress = false;
+    ++call.turns_played;
 }
 
 // Makes sure there is a world on disk. Only a save file that does not exist
