@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "door/door_output.h"
+#include "door/io/door_output.h"
 #include "door/platform/fake_platform.h"
 #include "door/session.h"
 

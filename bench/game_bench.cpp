@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
-#include "door/call_info.h"
+#include "door/call/call_info.h"
+#include "door/io/caller_line.h"
 #include "door/platform/fake_platform.h"
-#include "door/serial_port.h"
 #include "door/session.h"
 #include "present/map_view.h"
 #include "state/dice.h"

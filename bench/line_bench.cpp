@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "door/compact_line.h"
 #include "door/door_startup.h"
 #include "door/platform/fake_platform.h"
 #include "door/session.h"
 #include "main/main_line.h"
 #include "state/dice.h"
 #include "state/game_state.h"
+#include "terminal/compact_line.h"
 
 namespace {
 

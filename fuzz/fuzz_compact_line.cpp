@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "door/ansi_interpreter.h"
-#include "door/compact_line.h"
+#include "terminal/ansi_interpreter.h"
+#include "terminal/compact_line.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "door/config_file.h"
-#include "door/drop_files.h"
+#include "door/call/config_file.h"
+#include "door/call/drop_files.h"
+#include "door/call/program_end.h"
 #include "door/platform/fake_platform.h"
-#include "door/program_end.h"
 #include "door/session.h"
 #include "scratch_directory.h"
 
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, file);
     std::fclose(file);
     try {
-        read_config(session, {path});
+        read_config(session.call, session.settings, {path});
     } catch (const ProgramEnd&) {
     }
     return 0;

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "door/call_info.h"
-#include "door/drop_files.h"
+#include "door/call/call_info.h"
+#include "door/call/drop_files.h"
+#include "door/call/program_end.h"
 #include "door/platform/fake_platform.h"
-#include "door/program_end.h"
 #include "scratch_directory.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "door/door_output.h"
+#include "door/io/door_output.h"
 #include "door/platform/fake_platform.h"
 #include "door/session.h"
 

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "door/program_end.h"
+#include "door/call/program_end.h"
 #include "state/world_gen.h"
 #include "state_test_support.h"
 #include "test_support.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "door/ansi_interpreter.h"
+#include "terminal/ansi_interpreter.h"
 #include "test_support.h"
 
 namespace {

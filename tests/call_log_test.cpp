@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "door/call_info.h"
+#include "door/call/call_info.h"
 #include "state/game_state.h"
 #include "whole_visit.h"
 

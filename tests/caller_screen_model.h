@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "door/ansi_interpreter.h"
-#include "door/platform/text_screen.h"
+#include "terminal/ansi_interpreter.h"
+#include "terminal/text_screen.h"
 
 // The text cursor of RIPterm 1.54, the RIPscrip terminal of the callers, as it
 // behaves with a door's bytes:

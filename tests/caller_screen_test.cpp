@@ -402,3 +402,77 @@ TEST(CallerScreen, AnsiPanelNamesNoGroundItLeft) {
         EXPECT_TRUE(screen.blank(18, 45)) << screen.text(18);
     }
 }
+
+// ANSI: the defender's dice go where the square panel stood; the panel goes
+// first, so the caller reads no "Knigh" or "DEF 2" beside the dice.
+TEST(CallerScreen, TheBattleDrawsItsDiceOnNoSquarePanel) {
+    const std::vector<Step> script = {
+        {"kip Unit", "", "8"}, {"Press any key...", "", "x"}, kEndTurn};
+    auto world = [](TestWorld& visit, PlayerSlot&) {
+        visit.put(10, 10, '.', 'k', 1);
+        visit.put(10, 9, '.', 'i', 2);
+    };
+    std::string sent = play_turn(Screen::kAnsi, script, world);
+    AnsiCallerScreen screen(seen_at(sent, "Press any key..."));
+    EXPECT_EQ(screen.text(13, 45, 52), "DEFENDER");
+    for (int row = 14; row <= 16; ++row) EXPECT_TRUE(screen.blank(row, 45, 49)) << row;
+    for (int row = 17; row <= 19; ++row) EXPECT_TRUE(screen.blank(row, 45)) << row;
+}
+
+// When the unit phase ends, the last unit's square panel goes: it stays
+// neither beside the end-of-turn menu nor beside the settlement that Change
+// Builds marks.
+TEST(CallerScreen, NoUnitPanelAfterTheUnitPhase) {
+    const std::vector<Step> script = {{"kip Unit", "<>Skip Unit<>S|#", "S"},
+                                      {"rkyn Spells", "<>Use Arkyn<>M|#", "C"},
+                                      {"[Q]uit", "<>Quit<>Q|#", "Q"},
+                                      kEndTurn};
+    auto world = [](TestWorld& visit, PlayerSlot&) { visit.put(10, 10, '.', 'k', 1); };
+    for (Screen form : {Screen::kAnsi, Screen::kRip}) {
+        SCOPED_TRACE(form == Screen::kRip ? "RIP" : "ANSI");
+        std::string sent = play_turn(form, script, world);
+        for (const char* shown : {form == Screen::kRip ? "<>Use Arkyn<>M|#" : "rkyn Spells",
+                                  form == Screen::kRip ? "<>Quit<>Q|#" : "[Q]"}) {
+            SCOPED_TRACE(shown);
+            if (form == Screen::kAnsi) {
+                AnsiCallerScreen screen(seen_at(sent, shown));
+                for (int row = 14; row <= 18; ++row) EXPECT_TRUE(screen.blank(row, 45)) << row;
+            } else {
+                RipPicture picture;
+                picture.feed(seen_at(sent, shown));
+                EXPECT_TRUE(picture.texts_at(390, 180).empty());
+            }
+        }
+    }
+}
+
+// A turn with no unit to order shows the realm beside the end-of-turn menu:
+// the map window on the first settlement, unmarked, and the rank panel.
+TEST(CallerScreen, ATurnWithoutUnitsShowsTheRealm) {
+    auto world = [](TestWorld& visit, PlayerSlot&) {
+        visit.put(45, 40, '.', '-', 1, 120);  // a Town, after the settlement in scan order
+        visit.put(12, 39, 'K', '-', 1);       // a keep is no settlement
+    };
+    for (Screen form : {Screen::kAnsi, Screen::kRip}) {
+        SCOPED_TRACE(form == Screen::kRip ? "RIP" : "ANSI");
+        std::string sent = play_turn(form, {kEndTurn}, world);
+        std::string seen = seen_at(sent, form == Screen::kRip ? kEndTurn.rip : kEndTurn.ansi);
+        if (form == Screen::kAnsi) {
+            AnsiCallerScreen screen(seen);
+            EXPECT_EQ(screen.text(10, 20, 22), "T1A");  // Wynn's settlement of 30 at (40, 40)
+            EXPECT_EQ(screen.text(10, 32, 34), "..0");  // (43, 40); the Town is out of sight
+            EXPECT_TRUE(screen.blank(9, 20, 22));
+            EXPECT_TRUE(screen.blank(11, 20, 22));
+            EXPECT_EQ(screen.text(2, 8, 19), "WYNN ASHFORD");
+            EXPECT_EQ(screen.text(18, 8, 28), "Military:Pacifist    ");
+        } else {
+            RipPicture picture;
+            picture.feed(seen);
+            EXPECT_EQ(picture.icon_at(150, 100), "TW16");
+            EXPECT_EQ(picture.icon_at(170, 100), "TWFL01");
+            EXPECT_FALSE(picture.outline_whole(145, 98, 175, 120, 15));
+            EXPECT_EQ(picture.texts_at(20, 0), std::vector<std::string>{"WYNN ASHFORD"});
+            EXPECT_EQ(picture.texts_at(20, 260), std::vector<std::string>{"Arkyn Pool:"});
+        }
+    }
+}

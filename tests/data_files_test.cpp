@@ -18,9 +18,9 @@
 
 #include "../tools/icon_format.h"
 #include "../tools/screen_source.h"
-#include "door/config_file.h"
-#include "door/door_output.h"
-#include "door/program_end.h"
+#include "door/call/config_file.h"
+#include "door/call/program_end.h"
+#include "door/io/door_output.h"
 #include "test_support.h"
 
 namespace {

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "door/call_info.h"
-#include "door/door_output.h"
+#include "door/call/call_info.h"
+#include "door/io/caller_line.h"
+#include "door/io/door_output.h"
 #include "door/platform/platform.h"
-#include "door/serial_port.h"
 #include "door/session.h"
 #include "test_support.h"
 

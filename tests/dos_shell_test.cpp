@@ -7,9 +7,10 @@
 #include <array>
 #include <string>
 
-#include "door/call_info.h"
-#include "door/door_input.h"
-#include "door/program_end.h"
+#include "door/call/call_info.h"
+#include "door/call/program_end.h"
+#include "door/door_startup.h"
+#include "door/io/door_input.h"
 #include "door/session.h"
 #include "remote_call.h"
 #include "test_support.h"

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "door/call_info.h"
-#include "door/config_file.h"
+#include "door/call/call_info.h"
+#include "door/call/config_file.h"
+#include "door/call/drop_files.h"
+#include "door/call/program_end.h"
+#include "door/call/text_convert.h"
 #include "door/door_startup.h"
-#include "door/drop_files.h"
 #include "door/platform/fake_platform.h"
-#include "door/program_end.h"
 #include "door/session.h"
-#include "door/text_convert.h"
 #include "test_support.h"
 
 namespace {

@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "door/call_info.h"
-#include "door/door_input.h"
-#include "door/file_display.h"
+#include "door/call/call_info.h"
+#include "door/call/program_end.h"
+#include "door/io/caller_line.h"
+#include "door/io/door_input.h"
+#include "door/io/file_display.h"
+#include "door/io/terminal_detection.h"
 #include "door/platform/platform.h"
-#include "door/program_end.h"
-#include "door/serial_port.h"
 #include "test_support.h"
 
 namespace {

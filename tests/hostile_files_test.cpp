@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "door/program_end.h"
+#include "door/call/program_end.h"
 #include "remote_caller.h"
 #include "state/game_state.h"
 #include "state/world_gen.h"

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "door/call_info.h"
+#include "door/call/call_info.h"
+#include "door/call/program_end.h"
 #include "door/platform/file_lock.h"
-#include "door/program_end.h"
 #include "state/game_state.h"
 #include "state/world_gen.h"
 #include "test_support.h"
@@ -13,8 +13,10 @@
 namespace {
 
 const std::string kEnd = kAnsiLineEnd;
-const std::string kBanner = "!|*" + kEnd + "Tharnwold" + kEnd + "Version 1.20 / 18 September 1993" +
-                            kEnd + std::string(32, '-') + kEnd;
+// A carriage return first: the BBS may have left its last line without a
+// line end, and "!|*" is a RIPscrip command only at the start of a line.
+const std::string kBanner = "\r!|*" + kEnd + "Tharnwold" + kEnd +
+                            "Version 1.20 / 18 September 1993" + kEnd + std::string(32, '-') + kEnd;
 const std::string kRipQuery = "\x1b[!" + kEnd;
 const std::string kAnsiQuery = "\x1b[6n\b \b\b \b\b \b\b \b";
 

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "door/call_info.h"
-#include "door/door_input.h"
-#include "door/door_output.h"
+#include "door/call/call_info.h"
+#include "door/io/caller_line.h"
+#include "door/io/door_input.h"
+#include "door/io/door_output.h"
 #include "door/platform/fake_platform.h"
 #include "door/platform/platform.h"
-#include "door/serial_port.h"
 #include "door/session.h"
 #include "present/map_view.h"
 #include "state/game_state.h"

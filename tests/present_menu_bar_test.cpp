@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "door/program_end.h"
+#include "door/call/program_end.h"
 #include "present/menu_bar.h"
 #include "present_fixture.h"
 

@@ -1,10 +1,10 @@
 #include "remote_call.h"
 
-#include "door/call_info.h"
-#include "door/door_input.h"
-#include "door/door_output.h"
+#include "door/call/call_info.h"
+#include "door/io/caller_line.h"
+#include "door/io/door_input.h"
+#include "door/io/door_output.h"
 #include "door/platform/platform.h"
-#include "door/serial_port.h"
 #include "test_support.h"
 
 namespace {

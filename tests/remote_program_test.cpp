@@ -25,7 +25,7 @@ std::string door_line(const std::string& text) {
     return text + kAnsiLineEnd;
 }
 
-const std::string kBanner = door_line("!|*") + door_line("Tharnwold") +
+const std::string kBanner = "\r" + door_line("!|*") + door_line("Tharnwold") +
                             door_line("Version 1.20 / 18 September 1993") +
                             door_line("--------------------------------");
 const std::string kRipQuery = door_line("\x1b[!");

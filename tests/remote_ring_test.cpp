@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "door/call_info.h"
-#include "door/door_input.h"
-#include "door/door_output.h"
+#include "door/call/call_info.h"
 #include "door/door_startup.h"
-#include "door/file_display.h"
-#include "door/serial_port.h"
+#include "door/io/caller_line.h"
+#include "door/io/door_input.h"
+#include "door/io/door_output.h"
+#include "door/io/terminal_detection.h"
 #include "door/session.h"
 #include "test_support.h"
 

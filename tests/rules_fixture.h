@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "door/call_info.h"
-#include "door/door_input.h"
+#include "door/call/call_info.h"
+#include "door/call/program_end.h"
+#include "door/door_startup.h"
+#include "door/io/caller_line.h"
+#include "door/io/door_input.h"
 #include "door/platform/fake_platform.h"
 #include "door/platform/platform.h"
-#include "door/program_end.h"
-#include "door/serial_port.h"
 #include "door/session.h"
 #include "present/turn_views.h"
 #include "rules/turn.h"

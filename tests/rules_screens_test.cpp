@@ -68,7 +68,9 @@ TEST(Screens, BattleScreenInRip) {
     call.roll_next({3, 6, 5, 2, 1});
     call.keys(" ");
     EXPECT_TRUE(resolve_battle(call.turn, 'P', 'k'));
+    // The mouse fields of the buttons the clearing covered go first.
     std::string expected = kRipClear + rip_lines({
+                                           "!|1K",
                                            "!|Y01000200",
                                            "!|c0F",
                                            "!|@8C00* WAR! *|#",
@@ -218,9 +220,10 @@ TEST(Screens, CancelledShotInRip) {
         rip_lines({"!|=00000001", "!|c0F", "!|R4V265P2S"}) + menu + "\r" +
         rip_lines({"!|=00000001", "!|c00", "!|R4V265P2S"}) +
         rip_lines({"!|1I502S00010TW01.ICN", "!|1I5K2S00010TWFL12.ICN"}) + frame + kRipClear +
-        rip_lines({"!|Y04000200", "!|c06", "!|@8D01Ranged Attack|#", "!|c0E",
+        rip_lines({"!|1K", "!|Y04000200", "!|c06", "!|@8D01Ranged Attack|#", "!|c0E",
                    "!|@8C00Ranged Attack|#", "!|c06", "!|@8D0VCancelled!|#", "!|c0E",
-                   "!|@8C0UCancelled!|#", "!|1U8C5K00000Z00<>OK<>#|#"});
+                   "!|@8C0UCancelled!|#", "!|1B460K020X160300080F080700020007000000", "!|Y00000100",
+                   "!|1U8C5K00000Z00<>OK<>#|#"});
     EXPECT_TRUE(bytes_equal(expected, call.take_sent()));
 }
 
@@ -265,7 +268,8 @@ TEST(Screens, SpellResultAndAbortInRip) {
     cast_spell(call.turn);
     std::string menu_head = rip_lines({"!|1K", "!|Y04000200", "!|c0E", "!|@8C00Cast Which Spell?|#",
                                        "!|Y00000100", "!|1B460K020X160300080F080700020007000000"});
-    std::string ack = rip_lines({"!|Y00000100", "!|1U8C5K00000W00<>OK<>+|#"});
+    std::string ack = rip_lines(
+        {"!|1B460K020X160300080F080700020007000000", "!|Y00000100", "!|1U8C5K00000W00<>OK<>+|#"});
     std::string expected =
         kRipClear + menu_head +
         rip_lines({"!|1U8C0U00002800<>Placate<>P|#", "!|1U8C1O00001Z00<>Guardian<>G|#",
@@ -276,10 +280,10 @@ TEST(Screens, SpellResultAndAbortInRip) {
                    "!|@0K5KMilitary:|#", "!|@3C5KPacifist   |#", "!|@0K64Social:|#",
                    "!|@3C64Tyrant     |#", "!|@0K6OArkyn:|#", "!|@3C6OStudent    |#",
                    "!|@0K78Arkyn Pool:|#", "!|@3C780|#"}) +
-        rip_lines(
-            {"!|Y04000200", "!|c0E", "!|@8C00Guardian Spell Cast|#", "!|@8C0U1 Units Created!|#"}) +
+        rip_lines({"!|1K", "!|Y04000200", "!|c0E", "!|@8C00Guardian Spell Cast|#",
+                   "!|@8C0U1 Units Created!|#"}) +
         ack + kRipClear + menu_head + rip_line("!|1U8C7I00001V00<>Cancel<>C|#") + kRipClear +
-        rip_lines({"!|Y04000200", "!|c0E", "!|@8D01Spell Casting Aborted|#",
+        rip_lines({"!|1K", "!|Y04000200", "!|c0E", "!|@8D01Spell Casting Aborted|#",
                    "!|@8C00Spell Casting Aborted|#"}) +
         ack;
     EXPECT_TRUE(bytes_equal(expected, call.take_sent()));
@@ -351,4 +355,28 @@ TEST(Screens, APlainTextCallSeesOnlyTheBattleDice) {
     EXPECT_FALSE(call.ends_call([&] { take_turn(call.turn); }));
     EXPECT_EQ(call.take_sent(), "");
     EXPECT_EQ(call.player_slot(1).arcane_pool, 11500);  // Wealth was cast
+}
+
+// "Use Arkyn" with too small a pool: the reason under the end-of-turn menu,
+// which stays; the second M is not taken.
+TEST(Screens, NoSpellReasonInBothForms) {
+    for (Screen form : {Screen::kAnsi, Screen::kRip}) {
+        RulesCall call(form);
+        PlayerSlot& me = call.active_player(1);
+        me.arcane = 3;
+        me.arcane_pool = 7;
+        call.keys("MM ");
+        unit_cycle(call.turn);
+        std::string sent = call.take_sent();
+        std::string reason =
+            form == Screen::kAnsi
+                ? sgr(14, 0) + at(45, 9) + ansi_line("Your Arkyn Pool is too small:", 14, 0) +
+                      at(45, 10) + ansi_line("7 of the 51 points a spell needs.", 14, 0)
+                : rip_lines({"!|Y00000100", "!|c0E", "!|@8C3MYour Arkyn Pool is too small:|#",
+                             "!|@8C417 of the 51 points a spell needs.|#"});
+        std::string menu_end = form == Screen::kAnsi ? "rkyn Spells" : "<>Use Arkyn<>M|#";
+        size_t after_menu = sent.find("\r\n", sent.rfind(menu_end)) + 2;
+        if (form == Screen::kAnsi) after_menu += sgr(10, 0).size();
+        EXPECT_TRUE(bytes_equal(reason, sent.substr(after_menu)));
+    }
 }

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "door/program_end.h"
+#include "door/call/program_end.h"
 #include "present_fixture.h"
 #include "screens/instructions.h"
 

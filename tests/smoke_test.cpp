@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "door/door_output.h"
+#include "door/io/door_output.h"
 #include "door/platform/fake_platform.h"
 
 TEST(Smoke, SetColorSequence) {

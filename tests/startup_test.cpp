@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "door/call_info.h"
+#include "door/call/call_info.h"
+#include "door/call/program_end.h"
 #include "door/door_startup.h"
-#include "door/program_end.h"
 #include "test_support.h"
 
 namespace {

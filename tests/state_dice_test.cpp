@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "door/text_convert.h"
+#include "door/call/text_convert.h"
 #include "state/dice.h"
 
 // Values from an independent model of the generator: seed := seed *

@@ -13,7 +13,7 @@
 #include <set>
 #include <sstream>
 
-#include "door/door_output.h"
+#include "door/io/door_output.h"
 #include "present_fixture.h"
 #include "screens/bulletins.h"
 #include "screens/scoreboard.h"

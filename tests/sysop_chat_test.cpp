@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "door/call_info.h"
-#include "door/door_input.h"
-#include "door/program_end.h"
-#include "door/sysop_chat.h"
+#include "door/call/call_info.h"
+#include "door/call/program_end.h"
+#include "door/io/door_input.h"
+#include "door/sysop/sysop_chat.h"
 #include "remote_call.h"
 #include "test_support.h"
 

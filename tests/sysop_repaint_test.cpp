@@ -123,7 +123,7 @@ TEST(SysopRepaint, RipAimingCursorComesBack) {
     visit.then("<>End Turn<> |#", " ");
     visit.then("MENU", "L");
     std::string sent = visit.play();
-    size_t repaint = sent.find("\r!|*");
+    size_t repaint = sent.find("\r!|*", sent.find("Aim where?"));
     ASSERT_NE(repaint, std::string::npos);
     size_t menu = sent.find("<>Cancel<>C|#", repaint);
     ASSERT_NE(menu, std::string::npos);

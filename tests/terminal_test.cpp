@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "door/platform/cp437.h"
 #include "door/platform/linux_terminal.h"
+#include "terminal/ansi_sequences.h"
+#include "terminal/cp437.h"
 #include "test_support.h"
 
 using namespace std::string_literals;

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "door/call_info.h"
+#include "door/call/call_info.h"
+#include "door/call/program_end.h"
 #include "door/door_startup.h"
 #include "door/platform/platform.h"
-#include "door/program_end.h"
 #include "door/session.h"
 #include "main/main_line.h"
 #include "state/dice.h"

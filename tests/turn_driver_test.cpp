@@ -112,20 +112,29 @@ TEST(UnitCycle, NoUnitGoesStraightToTheMenu) {
     EXPECT_EQ(occurrences(plain(sent), "Post-Move Phase"), 1);
 }
 
+// "Use Arkyn" without a spell to cast says why under the menu, once: a
+// second M is not taken, and the menu is not drawn again.
 TEST(EndOfTurnMenu, ArkynSpellsNeedAPoolAbove50) {
     struct Case {
         int arcane, pool;
         bool spells;
+        const char* why;
     };
-    const Case cases[] = {{1, 50, false}, {1, 51, true}, {0, 30000, false}};
+    const Case cases[] = {
+        {1, 50, false, "Your Arkyn Pool is too small:\r\n50 of the 51 points a spell needs."},
+        {1, 51, true, ""},
+        {0, 30000, false, "No spells: you are Arkyn-Blind.\r\nStudy Arkyn in a settlement first."},
+    };
     for (const Case& c : cases) {
         RulesCall call;
         PlayerSlot& me = call.active_player(1);
         me.arcane = static_cast<int16_t>(c.arcane);
         me.arcane_pool = static_cast<int16_t>(c.pool);
-        std::string sent = cycle(call, c.spells ? "MC  " : "M ");
-        EXPECT_EQ(plain(sent).find("Cast Which Spell?") != std::string::npos, c.spells);
-        EXPECT_EQ(occurrences(plain(sent), "Post-Move Phase"), c.spells ? 2 : 1);
+        std::string sent = plain(cycle(call, c.spells ? "MC  " : "MM "));
+        EXPECT_EQ(sent.find("Cast Which Spell?") != std::string::npos, c.spells);
+        EXPECT_EQ(occurrences(sent, "Post-Move Phase"), c.spells ? 2 : 1);
+        if (c.spells) continue;
+        EXPECT_EQ(occurrences(sent, c.why), 1) << visible(sent);
     }
 }
 

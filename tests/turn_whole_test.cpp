@@ -76,8 +76,11 @@ TEST(WholeTurn, NewcomerJoinsSkipsTheSettlersAndEndsTheTurn) {
     std::string end_menu = at(45, 2) + sgr(14, 0) + ansi_line("Post-Move Phase", 14, 0) +
                            hotkey(45, 3, "SPC", "End Turn") + hotkey(45, 5, "C", "hange Builds") +
                            hotkey(45, 7, "M", "rkyn Spells");
+    // The unit phase over, the square panel goes before the end-of-turn menu.
+    std::string panel_cleared = sgr(7, 0);
+    for (int row = 14; row <= 18; ++row) panel_cleared += at(45, row) + ansi_line("\x1b[K", 7, 0);
     std::string expected = "\x1b[2J\x1b[H" + window + rank + ansi_clear() + cell_info + frame +
-                           orders + ansi_clear() + end_menu + "MENU";
+                           orders + panel_cleared + ansi_clear() + end_menu + "MENU";
     EXPECT_TRUE(bytes_equal(expected, between(sent, "\x1b[2J", "MENU")));
 
     GameState state = visit.saved();

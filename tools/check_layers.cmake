@@ -2,35 +2,41 @@
 # in src/ must name a header of the source's own layer or of a layer that its
 # layer uses. Run by the build (see the top-level CMakeLists.txt) with
 #   SOURCE_DIR  the src/ folder
-#   LAYER_USES  each layer and the layers it uses: "door=platform/state=door,platform/..."
+#   LAYERS      each layer, its folders and the layers it uses, one after the
+#               other: "terminal:terminal:|platform:door/platform:terminal|..."
 #   STAMP       the file to touch when every include is allowed
 #
-# A file's layer is its folder (door/platform is the layer "platform"), except
-# the platform's fakes (door/platform/fake_*), which are the layer "fakes".
+# A file's layer is the layer of its folder, except the platform's fakes
+# (door/platform/fake_*), which are the layer "fakes".
 
 cmake_minimum_required(VERSION 3.20)
+
+string(REPLACE "|" ";" entries "${LAYERS}")
+foreach(entry ${entries})
+    string(REGEX MATCH "^([a-z_]+):([^:]*):(.*)$" matched "${entry}")
+    set(layer ${CMAKE_MATCH_1})
+    string(REPLACE "," ";" folders "${CMAKE_MATCH_2}")
+    string(REPLACE "," ";" uses "${CMAKE_MATCH_3}")
+    set(uses_of_${layer} ${layer} ${uses})
+    set(known_${layer} TRUE)
+    if(NOT layer STREQUAL "fakes")
+        foreach(folder ${folders})
+            set(layer_of_folder_${folder} ${layer})
+        endforeach()
+    endif()
+endforeach()
 
 function(layer_of path out)
     get_filename_component(folder ${path} DIRECTORY)
     get_filename_component(name ${path} NAME)
-    if(folder STREQUAL "door/platform")
-        if(name MATCHES "^fake_")
-            set(${out} fakes PARENT_SCOPE)
-        else()
-            set(${out} platform PARENT_SCOPE)
-        endif()
+    if(folder STREQUAL "door/platform" AND name MATCHES "^fake_")
+        set(${out} fakes PARENT_SCOPE)
+    elseif(DEFINED layer_of_folder_${folder})
+        set(${out} ${layer_of_folder_${folder}} PARENT_SCOPE)
     else()
         set(${out} "${folder}" PARENT_SCOPE)
     endif()
 endfunction()
-
-string(REPLACE "/" ";" entries "${LAYER_USES}")
-foreach(entry ${entries})
-    string(REGEX MATCH "^([a-z_]+)=(.*)$" matched "${entry}")
-    string(REPLACE "," ";" uses "${CMAKE_MATCH_2}")
-    set(uses_of_${CMAKE_MATCH_1} ${CMAKE_MATCH_1} ${uses})
-    set(known_${CMAKE_MATCH_1} TRUE)
-endforeach()
 
 set(faults "")
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)

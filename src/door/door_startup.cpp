@@ -1,17 +1,60 @@
 #include "door/door_startup.h"
 
-#include "door/call_info.h"
-#include "door/call_log.h"
-#include "door/config_file.h"
-#include "door/door_input.h"
-#include "door/door_output.h"
-#include "door/drop_files.h"
+#include "door/call/call_info.h"
+#include "door/call/config_file.h"
+#include "door/call/drop_files.h"
+#include "door/call/program_end.h"
+#include "door/io/call_log.h"
+#include "door/io/caller_line.h"
+#include "door/io/door_input.h"
+#include "door/io/door_output.h"
 #include "door/platform/platform.h"
-#include "door/program_end.h"
-#include "door/serial_port.h"
 #include "door/session.h"
 
 namespace {
+
+constexpr size_t kNameLimit = 255;
+
+// Reads a line typed at the local keyboard, echoing it on the local screen;
+// backspace takes back the last character.
+std::string read_local_line(Session& session) {
+    LocalKeyboard* keyboard = platform.keyboard;
+    if (keyboard == nullptr) startup_error("\376 ERROR: Local logon needs the local keyboard!");
+    std::string line;
+    for (;;) {
+        while (!keyboard->key_waiting()) {
+            if (keyboard->closed() || platform.waiter->stop_requested() != 0)
+                end_program(0, keyboard->closed() ? CallEnd::kKeyboardGone : CallEnd::kStopped);
+            if (platform.display != nullptr) platform.display->refresh(platform.screen);
+            platform.waiter->wait_for_input(1000);
+        }
+        int c = keyboard->read_key();
+        if (c == 0) {
+            keyboard->read_key();  // a special key's scan code: no use here
+        } else if (c == 13) {
+            local_write(session, "\r\n");
+            return line;
+        } else if (c == 8 || c == 127) {
+            if (!line.empty()) {
+                line.pop_back();
+                local_write(session, "\b \b");
+            }
+        } else if (c >= 32 && line.size() < kNameLimit) {
+            line.push_back(static_cast<char>(c));
+            local_put_char(session, static_cast<uint8_t>(c));
+        }
+    }
+}
+
+// The local logon: the sysop types the caller's name.
+void local_logon(Session& session) {
+    CallInfo& call = session.call;
+    local_write(session, "\376 Local Logon\r\n");
+    do {
+        local_write(session, "\376 Please enter your name: ");
+        call.user_name = read_local_line(session);
+    } while (call.user_name.empty());
+}
 
 // Argument 2 as a decimal integer; 0 when it is not one (such as "/L").
 int16_t irq_from_argument(const std::string& text, bool& out_of_range) {
@@ -110,7 +153,14 @@ void door_startup(Session& session, const DoorCommandLine& command_line) {
     CallInfo& call = session.call;
     if (!command_line.unknown_options.empty())
         startup_error("\376 ERROR: Unknown option '" + command_line.unknown_options.front() + "'!");
-    const DropFileLine drop_file_line = read_config(session, command_line.arguments);
+    const ConfigReading config = read_config(call, session.settings, command_line.arguments);
+    if (config.local_logon) {
+        local_logon(session);
+    } else if (call.locked_rate != 0) {
+        local_write(session,
+                    "\376 Serial port locked at: " + std::to_string(call.locked_rate) + "\r\n");
+    }
+    const DropFileLine& drop_file_line = config.line;
     const std::string& name = call.user_name;
     size_t blank = name.find(' ');
     call.first_name = blank == std::string::npos ? name : name.substr(0, blank);
@@ -140,6 +190,20 @@ void door_shutdown(Session& session) {
     platform.screen.set_window(1, 24, 80, 25);
     platform.screen.clear_window(7);
     if (platform.display != nullptr) platform.display->refresh(platform.screen);
+}
+
+void record_program_end(Session& session, const ProgramEnd& end) {
+    switch (end.reason) {
+        case CallEnd::kRuntimeError:
+            local_write(session, "\r\n" + end.report + "\r\n");
+            break;
+        case CallEnd::kStartupError:
+            local_write(session, "\a\a" + end.report + "\r\n");
+            break;
+        default:
+            return;
+    }
+    session.error_reports.push_back(end.report);
 }
 
 int run_door(Session& session, const std::vector<std::string>& words,

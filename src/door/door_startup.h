@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "door/call/program_end.h"
+
 // The command line with the options (words beginning with "--") taken out;
 // `arguments` holds the positional arguments: 1 the configuration file, 2 "/L"
 // or a non-standard interrupt number.
@@ -33,8 +35,14 @@ void door_startup(Session& session, const DoorCommandLine& command_line);
 // whatever ended the program.
 void door_shutdown(Session& session);
 
+// What an end leaves in the session: an error's report on the local console
+// and among the session's error reports, which are written to standard error
+// once the local terminal has been given back (where BBS packages log them,
+// and where the sysop can still read them after the door's screen is gone).
+void record_program_end(Session& session, const ProgramEnd& end);
+
 // Runs the door on `session` around `game_main_line`: start-up, the game on
 // the session, shutdown exactly once whatever the end, which is recorded in
-// the session (door/program_end.h). Returns the program's exit code.
+// the session (door/call/program_end.h). Returns the program's exit code.
 int run_door(Session& session, const std::vector<std::string>& words,
              const std::function<void(Session&)>& game_main_line);

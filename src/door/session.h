@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "door/ansi_interpreter.h"
-#include "door/call_info.h"
-#include "door/door_input.h"
-#include "door/serial_port.h"
+#include "door/call/call_info.h"
+#include "door/io/caller_line.h"
+#include "door/io/door_input.h"
+#include "terminal/ansi_interpreter.h"
 
 struct Session {
     Session();  // the local console draws on platform.screen

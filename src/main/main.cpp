@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "door/call/program_end.h"
 #include "door/door_startup.h"
-#include "door/platform/cp437.h"
 #include "door/platform/linux_clock.h"
 #include "door/platform/linux_platform.h"
-#include "door/program_end.h"
 #include "door/session.h"
 #include "main/main_line.h"
 #include "main/sysop_commands.h"
+#include "terminal/cp437.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 #include "main/main_line.h"
 
-#include "door/call_info.h"
-#include "door/door_input.h"
-#include "door/door_output.h"
-#include "door/file_display.h"
-#include "door/program_end.h"
+#include "door/call/call_info.h"
+#include "door/call/program_end.h"
+#include "door/io/door_input.h"
+#include "door/io/door_output.h"
+#include "door/io/file_display.h"
+#include "door/io/terminal_detection.h"
 #include "door/session.h"
 #include "present/rip.h"
 #include "screens/instructions.h"
@@ -17,7 +18,11 @@
 
 namespace {
 
+// The BBS may leave its own last line without a line end ("Opening
+// Tharnwold, please wait..."), and a RIPscrip terminal takes "!|" as a command
+// only at the start of a line: a carriage return puts the reset there.
 void send_banner(Session& session) {
+    door_write(session, "\r");
     door_writeln(session, "!|*");
     door_writeln(session, "Tharnwold");
     door_writeln(session, "Version 1.20 / 18 September 1993");

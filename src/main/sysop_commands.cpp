@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "door/config_file.h"
+#include "door/call/config_file.h"
 #include "door/platform/file_lock.h"
 #include "door/platform/files.h"
 #include "screens/bulletins.h"

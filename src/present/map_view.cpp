@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "door/call_info.h"
-#include "door/door_output.h"
+#include "door/call/call_info.h"
+#include "door/io/door_output.h"
 #include "door/session.h"
 #include "present/rip.h"
 #include "state/game_state.h"

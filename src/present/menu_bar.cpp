@@ -3,9 +3,9 @@
 #include <array>
 #include <vector>
 
-#include "door/call_info.h"
-#include "door/door_input.h"
-#include "door/door_output.h"
+#include "door/call/call_info.h"
+#include "door/io/door_input.h"
+#include "door/io/door_output.h"
 #include "door/session.h"
 #include "present/rip.h"
 #include "state/game_state.h"

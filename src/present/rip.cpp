@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "door/door_output.h"
-#include "door/platform/cp437.h"
+#include "door/io/door_output.h"
 #include "door/session.h"
+#include "terminal/cp437.h"
 
 namespace {
 

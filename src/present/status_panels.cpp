@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "door/call_info.h"
-#include "door/door_output.h"
+#include "door/call/call_info.h"
+#include "door/call/text_convert.h"
+#include "door/io/door_output.h"
 #include "door/session.h"
-#include "door/text_convert.h"
 #include "present/map_view.h"
 #include "present/rip.h"
 #include "present/titles.h"

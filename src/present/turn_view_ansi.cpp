@@ -1,8 +1,8 @@
-#include "door/door_input.h"
-#include "door/door_output.h"
-#include "door/file_display.h"
+#include "door/call/text_convert.h"
+#include "door/io/door_input.h"
+#include "door/io/door_output.h"
+#include "door/io/file_display.h"
 #include "door/session.h"
-#include "door/text_convert.h"
 #include "present/map_view.h"
 #include "present/status_panels.h"
 #include "present/turn_views.h"
@@ -35,6 +35,7 @@ void battle_label(Session& session, const char* label, int row) {
 
 void AnsiTurnView::start_turn() {
     window_ = MapWindowCache{};
+    unit_panel_shown_ = false;
     door_clear_screen(session_);
 }
 
@@ -73,10 +74,11 @@ void AnsiTurnView::show_aim_cancelled() {
 }
 
 // The battle reaches below the prompt area, which the next prompt clears:
-// the defender, its dice over the square panel, the outcome and the prompt
-// go once the key is in.
+// the defender's dice go where the square panel stands, so the panel goes
+// first; the defender, the outcome and the prompt go once the key is in.
 void AnsiTurnView::show_battle(const Battle& battle) {
     clear_prompt_area(session_);
+    clear_unit_panel();
     door_gotoxy(session_, 45, 1);
     door_set_color(session_, 4, 0);
     door_writeln(session_, "* WAR! *");
@@ -118,6 +120,15 @@ void AnsiTurnView::acknowledge_spell() {
     wait_for_any_key(session_);
 }
 
+// Rows 9 and 10, below the menu's last item.
+void AnsiTurnView::show_no_spell(NoSpell reason, int16_t pool) {
+    door_set_color(session_, 14, 0);
+    for (int line = 1; line <= 2; ++line) {
+        door_gotoxy(session_, 45, 8 + line);
+        door_writeln(session_, no_spell_line(reason, pool, line));
+    }
+}
+
 void AnsiTurnView::show_sign_in(SignInScreen screen) {
     door_show_file(session_, screen_file(screen, ".ANS"), FilePaging::kNonstop);
     wait_after(screen);
@@ -125,6 +136,7 @@ void AnsiTurnView::show_sign_in(SignInScreen screen) {
 
 void PlainTurnView::start_turn() {
     window_ = MapWindowCache{};
+    unit_panel_shown_ = false;
 }
 
 void PlainTurnView::show_developing(const std::string&) {}
@@ -150,6 +162,8 @@ void PlainTurnView::show_spell_aborted() {}
 void PlainTurnView::acknowledge_spell() {
     wait_for_any_key(session_);
 }
+
+void PlainTurnView::show_no_spell(NoSpell, int16_t) {}
 
 // Without ANSI only the full game's screen goes out, in its ANSI form.
 void PlainTurnView::show_sign_in(SignInScreen screen) {

@@ -2,10 +2,10 @@
 #include <string>
 #include <utility>
 
-#include "door/door_input.h"
-#include "door/file_display.h"
+#include "door/call/text_convert.h"
+#include "door/io/door_input.h"
+#include "door/io/file_display.h"
 #include "door/session.h"
-#include "door/text_convert.h"
 #include "present/map_view.h"
 #include "present/menu_bar.h"
 #include "present/rip.h"
@@ -41,6 +41,7 @@ void battle_side(Session& session, const char* label, int label_y, const std::ve
 
 void RipTurnView::start_turn() {
     window_ = MapWindowCache{};
+    unit_panel_shown_ = false;
     prompt_.clear();
     frame_shown_ = false;
     rank_player_ = 0;
@@ -98,6 +99,7 @@ void RipTurnView::refresh_rank(int16_t player, const PlayerSlot& shown) {
 }
 
 void RipTurnView::show_unit_panel(int16_t player, char unit, int x, int y) {
+    unit_panel_shown_ = true;
     in_prompt([this, player, unit, x, y] { draw_cell_info(session_, world_, player, unit, x, y); });
 }
 
@@ -132,9 +134,13 @@ void RipTurnView::erase_aim(int x, int y, int dx, int dy) {
     if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) draw_map_frame(session_);
 }
 
+// The aim pad's buttons are gone from the picture, so their mouse fields go
+// too; the OK button gets the text buttons' style and the body font, not the
+// pad's small squares and the title font left from the aim menu.
 void RipTurnView::show_aim_cancelled() {
     clear_prompt();
     in_prompt([this] {
+        rip_kill_mouse_fields(session_);
         rip_font_style(session_, 4, 2);
         rip_color(session_, 6);
         rip_text_xy(session_, 301, 1, "Ranged Attack");
@@ -144,15 +150,19 @@ void RipTurnView::show_aim_cancelled() {
         rip_text_xy(session_, 301, 31, "Cancelled!");
         rip_color(session_, 14);
         rip_text_xy(session_, 300, 30, "Cancelled!");
+        rip_button_style(session_, ButtonStyle::kTextItems);
+        rip_font_style(session_, 0, 1);
         rip_button(session_, 300, 200, "OK", '#', '#');
     });
     wait_for_any_key(session_);
 }
 
-// The prompt area's clearing covers everything the battle drew.
+// The prompt area's clearing covers everything the battle drew; the mouse
+// fields of the buttons it covered (the orders or the aim pad) go with them.
 void RipTurnView::show_battle(const Battle& battle) {
     clear_prompt();
     in_prompt([this, battle] {
+        rip_kill_mouse_fields(session_);
         rip_font_style(session_, 1, 2);
         rip_color(session_, 15);
         rip_text_xy(session_, 300, 0, "* WAR! *");
@@ -178,8 +188,10 @@ void RipTurnView::show_battle(const Battle& battle) {
     wait_for_any_key(session_);
 }
 
+// The spell menu's buttons are gone: so are their mouse fields.
 void RipTurnView::show_spell(const SpellCast& cast) {
     in_prompt([this, cast] {
+        rip_kill_mouse_fields(session_);
         rip_font_style(session_, 4, 2);
         rip_color(session_, 14);
         rip_text_xy(session_, 300, 0, cast.title);
@@ -191,6 +203,7 @@ void RipTurnView::show_spell(const SpellCast& cast) {
 void RipTurnView::show_spell_aborted() {
     in_prompt([this] {
         const char* message = "Spell Casting Aborted";
+        rip_kill_mouse_fields(session_);
         rip_font_style(session_, 4, 2);
         rip_color(session_, 14);
         rip_text_xy(session_, 301, 1, message);
@@ -198,12 +211,25 @@ void RipTurnView::show_spell_aborted() {
     });
 }
 
+// The OK button sets its own style: after the sysop's chat or shell the
+// picture is drawn again from a reset, without the spell menu before it.
 void RipTurnView::acknowledge_spell() {
     in_prompt([this] {
+        rip_button_style(session_, ButtonStyle::kTextItems);
         rip_font_style(session_, 0, 1);
         rip_button(session_, 300, 200, "OK", ' ', '+');
     });
     wait_for_any_key(session_);
+}
+
+// Below the menu's "Use Arkyn" button.
+void RipTurnView::show_no_spell(NoSpell reason, int16_t pool) {
+    in_prompt([this, reason, pool] {
+        rip_font_style(session_, 0, 1);
+        rip_color(session_, 14);
+        rip_text_xy(session_, 300, 130, no_spell_line(reason, pool, 1));
+        rip_text_xy(session_, 300, 145, no_spell_line(reason, pool, 2));
+    });
 }
 
 void RipTurnView::show_sign_in(SignInScreen screen) {

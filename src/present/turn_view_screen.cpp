@@ -1,5 +1,6 @@
-#include "door/call_info.h"
-#include "door/door_input.h"
+#include "door/call/call_info.h"
+#include "door/call/text_convert.h"
+#include "door/io/door_input.h"
 #include "door/session.h"
 #include "present/map_view.h"
 #include "present/menu_bar.h"
@@ -19,6 +20,10 @@ void ScreenTurnView::clear_prompt() {
 
 char ScreenTurnView::choose(Menu menu, const std::string& allowed) {
     return menu_bar(session_, menu, allowed);
+}
+
+char ScreenTurnView::choose_again(const std::string& allowed) {
+    return menu_key(session_, allowed);
 }
 
 void ScreenTurnView::show_window(int cx, int cy) {
@@ -50,10 +55,14 @@ void ScreenTurnView::refresh_rank(int16_t player, const PlayerSlot& shown) {
 }
 
 void ScreenTurnView::show_unit_panel(int16_t player, char unit, int x, int y) {
+    unit_panel_shown_ = true;
     draw_cell_info(session_, world_, player, unit, x, y);
 }
 
+// A panel already gone costs nothing to take away.
 void ScreenTurnView::clear_unit_panel() {
+    if (!unit_panel_shown_) return;
+    unit_panel_shown_ = false;
     clear_cell_info(session_);
 }
 
@@ -69,6 +78,13 @@ std::string ScreenTurnView::screen_file(SignInScreen screen, const char* extensi
             return std::string("TW05") + extension;
     }
     return "";
+}
+
+std::string ScreenTurnView::no_spell_line(NoSpell reason, int16_t pool, int line) {
+    if (reason == NoSpell::kArkynBlind)
+        return line == 1 ? "No spells: you are Arkyn-Blind." : "Study Arkyn in a settlement first.";
+    return line == 1 ? "Your Arkyn Pool is too small:"
+                     : int_to_string(pool) + " of the 51 points a spell needs.";
 }
 
 // The full game leads back to the main menu only by the space bar.

@@ -26,6 +26,7 @@ class ScreenTurnView : public TurnView {
 
     void clear_prompt() override;
     char choose(Menu menu, const std::string& allowed) override;
+    char choose_again(const std::string& allowed) override;
     void show_window(int cx, int cy) override;
     void refresh_window() override;
     void show_frame() override;
@@ -37,10 +38,16 @@ class ScreenTurnView : public TurnView {
     void clear_unit_panel() override;
 
   protected:
+    // The two lines that tell why no spell can be cast.
+    static std::string no_spell_line(NoSpell reason, int16_t pool, int line);
+
     Session& session_;
     const GameState& world_;
     // What the map window last sent; a fresh screen starts a fresh cache.
     MapWindowCache window_;
+    // The square panel stands on the screen (in ANSI below the prompt area,
+    // which does not clear it).
+    bool unit_panel_shown_ = false;
 
     // The prepared file of a sign-in screen in one form: "TW02" and the
     // extension, ".RIP" or ".ANS".
@@ -71,6 +78,7 @@ class RipTurnView : public ScreenTurnView {
     void show_spell(const SpellCast& cast) override;
     void show_spell_aborted() override;
     void acknowledge_spell() override;
+    void show_no_spell(NoSpell reason, int16_t pool) override;
     void show_sign_in(SignInScreen screen) override;
 
   private:
@@ -100,6 +108,7 @@ class AnsiTurnView : public ScreenTurnView {
     void show_spell(const SpellCast& cast) override;
     void show_spell_aborted() override;
     void acknowledge_spell() override;
+    void show_no_spell(NoSpell reason, int16_t pool) override;
     void show_sign_in(SignInScreen screen) override;
 };
 
@@ -118,5 +127,6 @@ class PlainTurnView : public ScreenTurnView {
     void show_spell(const SpellCast& cast) override;
     void show_spell_aborted() override;
     void acknowledge_spell() override;
+    void show_no_spell(NoSpell reason, int16_t pool) override;
     void show_sign_in(SignInScreen screen) override;
 };

@@ -46,6 +46,10 @@ struct SpellCast {
     std::string count_text;
 };
 
+// Why "Use Arkyn" at the end of the turn casts nothing: no Arkyn learning, or
+// an Arkyn pool of 50 or less.
+enum class NoSpell { kArkynBlind, kPoolTooSmall };
+
 // The screens of the sign-in that wait for a key.
 enum class SignInScreen {
     kGameFull,    // TW02, until the space bar
@@ -63,6 +67,8 @@ class TurnView {
     virtual void clear_prompt() = 0;
     // The menu with the allowed keys; returns the key taken, upper-cased.
     virtual char choose(Menu menu, const std::string& allowed) = 0;
+    // The next key for the menu still on screen, among `allowed`.
+    virtual char choose_again(const std::string& allowed) = 0;
 
     // The map window around (cx, cy), and again around the same centre after
     // squares in it changed; the centre frame; one square (x, y) of the
@@ -98,6 +104,10 @@ class TurnView {
     virtual void show_spell(const SpellCast& cast) = 0;
     virtual void show_spell_aborted() = 0;
     virtual void acknowledge_spell() = 0;
+
+    // Under the end-of-turn menu, which stays: why no spell can be cast, and
+    // how much the pool holds.
+    virtual void show_no_spell(NoSpell reason, int16_t pool) = 0;
 
     // A sign-in screen, then its key.
     virtual void show_sign_in(SignInScreen screen) = 0;

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdio>
 
-#include "door/door_output.h"
-#include "door/text_convert.h"
+#include "door/call/text_convert.h"
+#include "door/io/door_output.h"
 #include "present/rip.h"
 
 namespace {

@@ -2,14 +2,14 @@
 
 #include <array>
 
-#include "door/call_info.h"
-#include "door/door_input.h"
-#include "door/door_output.h"
-#include "door/file_display.h"
+#include "door/call/call_info.h"
+#include "door/call/program_end.h"
+#include "door/call/text_file.h"
+#include "door/io/door_input.h"
+#include "door/io/door_output.h"
+#include "door/io/file_display.h"
 #include "door/platform/files.h"
-#include "door/program_end.h"
 #include "door/session.h"
-#include "door/text_file.h"
 #include "present/rip.h"
 #include "state/game_state.h"
 

@@ -3,11 +3,11 @@
 #include <array>
 #include <string>
 
-#include "door/call_info.h"
-#include "door/door_input.h"
-#include "door/door_output.h"
+#include "door/call/call_info.h"
+#include "door/call/text_convert.h"
+#include "door/io/door_input.h"
+#include "door/io/door_output.h"
 #include "door/session.h"
-#include "door/text_convert.h"
 #include "present/rip.h"
 #include "present/titles.h"
 #include "state/game_state.h"

@@ -1,7 +1,7 @@
 #include "screens/web_pages.h"
 
-#include "door/platform/cp437.h"
-#include "door/text_convert.h"
+#include "door/call/text_convert.h"
+#include "terminal/cp437.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "door/call_info.h"
-#include "door/call_log.h"
+#include "door/call/call_info.h"
+#include "door/call/text_convert.h"
+#include "door/io/call_log.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
-#include "door/text_convert.h"
 #include "present/turn_views.h"
 #include "state/dice.h"
 #include "state/game_state.h"

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "door/platform/cp437.h"
 #include "door/platform/linux_clock.h"
 #include "door/platform/linux_io.h"
 #include "door/platform/linux_serial_line.h"
@@ -20,6 +19,7 @@
 #include "door/platform/linux_socket_line.h"
 #include "door/platform/linux_terminal.h"
 #include "door/platform/platform.h"
+#include "terminal/cp437.h"
 
 namespace {
 

@@ -8,8 +8,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "door/platform/cp437.h"
 #include "door/platform/linux_io.h"
+#include "terminal/ansi_sequences.h"
+#include "terminal/cp437.h"
 
 // --- Keys ----------------------------------------------------------------------
 
@@ -175,28 +176,11 @@ void KeyDecoder::timeout(std::string& keys) {
 
 namespace {
 
-constexpr int kAnsiDigitOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-std::string cursor_move(int column, int row) {
-    return "\033[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-}
-
 int index_of(int column, int row) {
     return (row - 1) * kScreenColumns + (column - 1);
 }
 
 }  // namespace
-
-std::string terminal_color_sequence(uint8_t attribute) {
-    std::string s = "\033[0";
-    if (attribute & 0x80) s += ";5";
-    s += (attribute & 0x08) ? ";9" : ";3";
-    s += static_cast<char>('0' + kAnsiDigitOfPc[attribute & 7]);
-    s += ";4";
-    s += static_cast<char>('0' + kAnsiDigitOfPc[(attribute >> 4) & 7]);
-    s += "m";
-    return s;
-}
 
 std::string ScreenRenderer::update(const TextScreen& screen, TerminalSize size) {
     std::string out;
@@ -215,7 +199,7 @@ std::string ScreenRenderer::update(const TextScreen& screen, TerminalSize size) 
             ScreenCell cell = screen.cell(column, row);
             ScreenCell& shown = shown_[index_of(column, row)];
             if (!full && cell == shown) continue;
-            if (row != row_ || column != column_) out += cursor_move(column, row);
+            if (row != row_ || column != column_) out += ansi_cursor_position(column, row);
             if (cell.attribute != attribute_) {
                 out += terminal_color_sequence(cell.attribute);
                 attribute_ = cell.attribute;
@@ -236,7 +220,7 @@ std::string ScreenRenderer::update(const TextScreen& screen, TerminalSize size) 
     bool visible = !screen.cursor_hidden() && cursor_column <= columns && cursor_row <= rows;
     if (visible) {
         if (cursor_row != row_ || cursor_column != column_) {
-            out += cursor_move(cursor_column, cursor_row);
+            out += ansi_cursor_position(cursor_column, cursor_row);
             row_ = cursor_row;
             column_ = cursor_column;
         }

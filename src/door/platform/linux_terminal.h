@@ -66,10 +66,6 @@ struct TerminalSize {
     bool operator==(const TerminalSize&) const = default;
 };
 
-// "\033[0" [";5"] ";3f" or ";9f" (bright) ";4b" "m" for a PC attribute: the
-// bright foreground colours are sent as their own colours, not as bold.
-std::string terminal_color_sequence(uint8_t attribute);
-
 // Keeps a copy of what the terminal shows and sends only what changed.
 class ScreenRenderer {
   public:

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "door/platform/text_screen.h"
+#include "terminal/text_screen.h"
 
 struct CalendarDate {
     int year = 1980;

@@ -1,0 +1,7 @@
+#include "door/call/call_info.h"
+
+#include "door/platform/platform.h"
+
+bool remote_mode() {
+    return platform.line != nullptr;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The caller's line as the door sees it: a 1,024-byte receive ring filled from
+// the line independently of the game's reads (XON and XOFF from the caller
+// are obeyed and never stored), the carrier, and output that is gathered and
+// sent whenever the door waits, pauses or ends: in one write on a socket or a
+// pipe, in 1 KiB pieces on a serial device. A byte the line will not take
+// within about 119 seconds is given up.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "terminal/compact_line.h"
+
+class CallerLine;
+
+constexpr int kReceiveRingSize = 1024;
+constexpr uint8_t kXon = 0x11;
+constexpr uint8_t kXoff = 0x13;
+// How long output may wait for the line to take a byte: 2,160 timer ticks.
+constexpr int kSendGiveUpMs = 118681;
+
+struct SerialState {
+    std::array<uint8_t, kReceiveRingSize> receive_ring{};
+    uint16_t head = 0;  // next byte to take; changed only by the reader
+    uint16_t tail = 0;  // next place to store; changed only by serial_receive_bytes
+    bool xoff_received = false;
+    bool hung_up = false;
+    std::string output;  // gathered bytes not yet handed to the line
+    // The compact line, while the sysop has chosen it and ANSI is on.
+    std::unique_ptr<CompactLine> compact;
+    bool ripscrip_terminal = false;  // the caller's terminal takes RIPscrip
+};
+
+struct Session;
+
+// Takes the line (which becomes platform.line); the ring starts empty.
+void serial_attach(Session& session, CallerLine* line);
+// Sends what is gathered and lets the line go, leaving the connection up.
+void serial_close(Session& session);
+
+void serial_send_byte(Session& session, uint8_t c);
+void serial_send_string(Session& session, const std::string& text);
+// Hands every gathered byte to the line (XOFF still holds it back).
+void serial_flush(Session& session);
+
+// The oldest received byte, or 255 when the ring is empty.
+int serial_read_byte(Session& session);
+bool serial_data_waiting(Session& session);
+bool carrier_present(Session& session);
+
+// What arrives from the line goes through here into the ring, as the UART's
+// receive interrupt did: XOFF sets xoff_received and stops, XON clears it and
+// stops, any other byte clears it and is stored. No overflow guard: a ring
+// overrun loses the unread bytes.
+void serial_receive_bytes(Session& session, const uint8_t* bytes, size_t count);
+
+// Moves whatever the line holds into the ring (never waits).
+void serial_poll_line(Session& session);

@@ -1,0 +1,40 @@
+#pragma once
+// Output to the caller and to the local screen. Every text goes to the local
+// console through the session's ANSI interpreter and, when a remote caller is
+// on line, to the caller's line. Colour and cursor operations send ANSI
+// sequences only in ANSI mode; in plain-text calls they do nothing.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "terminal/ansi_sequences.h"
+
+struct Session;
+
+void door_write(Session& session, const std::string& text);
+void door_writeln(Session& session, const std::string& text);
+void door_set_color(Session& session, int foreground, int background);
+void door_gotoxy(Session& session, int column, int row);
+// Clears both screens, cursor at the top left, and redraws the status line.
+void door_clear_screen(Session& session);
+
+int current_foreground(const Session& session);
+int current_background(const Session& session);
+
+// The compact line (COMPACT YES): what it holds back goes to the caller, so
+// that the caller's screen and cursor show everything written so far (every
+// wait does this); at the end of the call, the colour in force too.
+void door_send_held_back(Session& session);
+void door_finish_caller_screen(Session& session);
+// The caller's terminal takes RIPscrip: lines beginning "!|" are commands.
+void door_set_ripscrip_terminal(Session& session, bool takes_ripscrip);
+
+// To the local console only.
+void local_write(Session& session, const std::string& text);
+void local_put_char(Session& session, uint8_t c);
+
+// Copies whole-screen cells (columns 1..80, rows 1..25) to and from a buffer,
+// two bytes a cell (character, attribute), row after row.
+void screen_save(int x1, int y1, int x2, int y2, std::vector<uint8_t>& buffer);
+void screen_restore(int x1, int y1, int x2, int y2, const std::vector<uint8_t>& buffer);
