@@ -74,7 +74,8 @@ TEST(CallLog, EveryEndSaysWhyAndHowLong) {
              c.session.fake.line.answer_after("MENU", "V");
              c.exit_code = 11;
          },
-         "run-time error 11, 0 minutes, no turn played"},
+         "run-time error 11 (GAMEDAT.MAP is too short: 5 of 25500 bytes), 0 minutes, no turn "
+         "played"},
     };
     for (const Case& c : cases) {
         LoggedCall call("Wynn Ashford", c.minutes);
@@ -133,6 +134,30 @@ TEST(CallLog, TheLogFileGetsTheSameLinesAndNamesAreData) {
     again.session.fake.line.answer_after("MENU", "L");
     std::string second = again.run();
     EXPECT_EQ(call.session.dir.read("calls.log"), log + second);
+}
+
+// A name cannot close its quotes and spoof the fields of its own line: a quote
+// and a backslash in it are escaped.
+TEST(CallLog, QuotesAndBackslashesInANameAreEscaped) {
+    LoggedCall call("x\", line TELNET at 38400, ANSI, 60 minutes \\");
+    call.config("LOG calls.log\n");
+    call.session.fake.line.answer_after("MENU", "L");
+    std::string log = call.run();
+    EXPECT_NE(log.find("start: \"x\\\", line TELNET at 38400, ANSI, 60 minutes \\\\\", line REMOTE "
+                       "at 38400, ANSI, 60 minutes\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(call.session.dir.read("calls.log"), log);
+}
+
+// An allowance beyond the 32,767 minutes the door keeps is held there: the
+// call goes on (it once wrapped to -31072 minutes and ended at once).
+TEST(CallLog, AnAllowanceBeyondTheLargestIsHeldThere) {
+    LoggedCall call("Wynn Ashford", 100000);
+    call.session.fake.line.answer_after("MENU", "L");
+    std::string log = call.run();
+    EXPECT_EQ(log.substr(0, start_line(32767).size()), start_line(32767));
+    EXPECT_NE(log.find("node 3: end: the caller left, 0 minutes"), std::string::npos) << log;
 }
 
 TEST(CallLog, ALogThatIsASymbolicLinkIsNotWritten) {

@@ -99,6 +99,20 @@ TEST_F(DoorInput, F7GivesFiveMinutes) {
     EXPECT_NE(status_row(2).find("Time Left : 65"), std::string::npos);
 }
 
+// At the largest allowance the call record keeps, F7 gives nothing more and
+// the caller keeps his time (it once wrapped to a negative time and ended
+// the call at once); F6 at the smallest takes nothing.
+TEST_F(DoorInput, F6AndF7StayWithinTheLargestAllowance) {
+    session.call.time_limit = 32765;
+    fake.keyboard.type(std::string("\0\x41", 2) + "k");
+    EXPECT_EQ(get_key(), 'k');
+    EXPECT_EQ(session.call.time_limit, 32767);
+    session.call.time_limit = -32766;
+    fake.keyboard.type(std::string("\0\x40", 2));
+    EXPECT_EQ(get_key(), -1);
+    EXPECT_EQ(session.call.time_limit, -32768);
+}
+
 TEST_F(DoorInput, F9EndsTheDoorWithoutAMessage) {
     go_remote(2400);
     fake.keyboard.type(std::string("\0\x43", 2));

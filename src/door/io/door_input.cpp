@@ -1,5 +1,6 @@
 #include "door/io/door_input.h"
 
+#include <cstdint>
 #include <string>
 
 #include "door/call/call_info.h"
@@ -79,6 +80,16 @@ void draw_status_row(const Session& session) {
     } else {
         status_text(2, 1, "[F6] -5 Min  [F7] +5 Min  [F9] Quit  [F10] Chat  [ALT]+[D] DOS");
     }
+}
+
+// The sysop's F6 and F7: five minutes taken or given, held within what the
+// call record keeps, so that giving time to a caller with the largest
+// allowance never wraps it into none.
+void change_time_limit(CallInfo& call, int minutes) {
+    int limit = call.time_limit + minutes;
+    if (limit > INT16_MAX) limit = INT16_MAX;
+    if (limit < INT16_MIN) limit = INT16_MIN;
+    call.time_limit = static_cast<int16_t>(limit);
 }
 
 }  // namespace
@@ -183,11 +194,11 @@ int read_local_key(Session& session) {
             dos_shell(session);
             break;
         case kScanF6:
-            session.call.time_limit = static_cast<int16_t>(session.call.time_limit - 5);
+            change_time_limit(session.call, -5);
             draw_status_line(session, StatusLineDraw::kUpdate);
             break;
         case kScanF7:
-            session.call.time_limit = static_cast<int16_t>(session.call.time_limit + 5);
+            change_time_limit(session.call, 5);
             draw_status_line(session, StatusLineDraw::kUpdate);
             break;
         case kScanF9:

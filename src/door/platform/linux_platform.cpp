@@ -19,6 +19,7 @@
 #include "door/platform/linux_socket_line.h"
 #include "door/platform/linux_terminal.h"
 #include "door/platform/platform.h"
+#include "door/platform/terminal_restore.h"
 #include "terminal/cp437.h"
 
 namespace {
@@ -119,9 +120,22 @@ long receive_from(int fd, uint8_t* buffer, size_t capacity) {
 
 class StdioLine : public CallerLine {
   public:
+    // The terminal's settings and the output's flags are kept with the last
+    // resorts too: a door started from a shell gives the shell its terminal
+    // back however it ends.
     StdioLine() {
         make_raw(0, saved_input_);
         output_flags_ = fcntl(1, F_GETFL);
+        TerminalToRestore what;
+        if (saved_input_.saved) {
+            what.settings_fd = 0;
+            what.settings = saved_input_.settings;
+        }
+        if (output_flags_ >= 0) {
+            what.flags_fd = 1;
+            what.flags = output_flags_;
+        }
+        arm_restore(RestoreEntry::kStdioLine, what);
         if (output_flags_ >= 0) fcntl(1, F_SETFL, output_flags_ | O_NONBLOCK);
     }
     ~StdioLine() override { close(); }
@@ -140,6 +154,7 @@ class StdioLine : public CallerLine {
     }
     bool carrier() override { return !hung_up_; }
     void close() override {
+        disarm_restore(RestoreEntry::kStdioLine);
         restore_terminal(0, saved_input_);
         if (output_flags_ >= 0) fcntl(1, F_SETFL, output_flags_);
         output_flags_ = -1;

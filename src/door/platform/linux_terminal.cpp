@@ -1,14 +1,13 @@
 #include "door/platform/linux_terminal.h"
 
 #include <errno.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "door/platform/linux_io.h"
+#include "door/platform/terminal_restore.h"
 #include "terminal/ansi_sequences.h"
 #include "terminal/cp437.h"
 
@@ -257,69 +256,22 @@ std::string window_as_lines(const TextScreen& screen) {
 }
 
 // --- Giving the terminal back on every way out ----------------------------------
-// One terminal at a time is taken over. Its settings are kept here as well, so
-// that an exit or a fatal signal can restore them with nothing but
-// async-signal-safe calls.
+// One terminal at a time is taken over. Its settings are kept with the last
+// resorts as well (door/platform/terminal_restore.h), so that an exit or a
+// fatal signal restores them.
 
 namespace {
 
 constexpr char kTakeOver[] = "\033[?1049h\033[?7l";
 constexpr char kGiveBack[] = "\033[0m\033[?25h\033[?7h\033[?1049l";
 
-struct termios armed_settings;
-int armed_input_fd = -1;
-int armed_output_fd = -1;
-volatile sig_atomic_t armed = 0;
-
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
-struct sigaction previous_actions[sizeof kFatalSignals / sizeof kFatalSignals[0]];
-
-void emergency_give_back() {
-    if (armed == 0) return;
-    armed = 0;
-    ssize_t ignored = ::write(armed_output_fd, kGiveBack, sizeof kGiveBack - 1);
-    (void)ignored;
-    tcsetattr(armed_input_fd, TCSANOW, &armed_settings);
-}
-
-void on_fatal_signal(int number, siginfo_t* info, void*) {
-    int saved = errno;
-    emergency_give_back();
-    for (size_t i = 0; i < sizeof kFatalSignals / sizeof kFatalSignals[0]; ++i) {
-        if (kFatalSignals[i] != number) continue;
-        struct sigaction previous = previous_actions[i];
-        if (previous.sa_handler == SIG_IGN) previous.sa_handler = SIG_DFL;
-        sigaction(number, &previous, nullptr);
-    }
-    // A fault comes back by itself when the instruction runs again, now to the
-    // earlier action; a signal that was sent is sent once more.
-    if (info == nullptr || info->si_code <= 0) raise(number);
-    errno = saved;
-}
-
-void at_exit_give_back() {
-    emergency_give_back();
-}
-
-void install_last_resorts() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    std::atexit(at_exit_give_back);
-    struct sigaction action {};
-    action.sa_sigaction = on_fatal_signal;
-    action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    for (size_t i = 0; i < sizeof kFatalSignals / sizeof kFatalSignals[0]; ++i)
-        sigaction(kFatalSignals[i], &action, &previous_actions[i]);
-}
-
 void arm(int input_fd, int output_fd, const struct termios& settings) {
-    armed = 0;
-    armed_settings = settings;
-    armed_input_fd = input_fd;
-    armed_output_fd = output_fd;
-    armed = 1;
+    TerminalToRestore what;
+    what.settings_fd = input_fd;
+    what.settings = settings;
+    what.farewell_fd = output_fd;
+    what.farewell = kGiveBack;
+    arm_restore(RestoreEntry::kSysopTerminal, what);
 }
 
 // No echo, no line editing, no keys that raise signals or stop output: every
@@ -337,7 +289,6 @@ constexpr int kOutputTimeoutMs = 10000;
 bool LinuxTerminal::take_over() {
     if (taken_) return true;
     if (!isatty(input_fd_) || tcgetattr(input_fd_, &saved_settings_) != 0) return false;
-    install_last_resorts();
     struct termios raw = saved_settings_;
     raw_settings(raw);
     arm(input_fd_, output_fd_, saved_settings_);
@@ -352,7 +303,7 @@ bool LinuxTerminal::take_over() {
 void LinuxTerminal::give_back() {
     if (!taken_) return;
     if (!suspended_) {
-        armed = 0;
+        disarm_restore(RestoreEntry::kSysopTerminal);
         send(kGiveBack);
         tcsetattr(input_fd_, TCSANOW, &saved_settings_);
     }
@@ -383,7 +334,7 @@ void LinuxTerminal::beep() {
 
 void LinuxTerminal::suspend() {
     if (!taken_ || suspended_) return;
-    armed = 0;
+    disarm_restore(RestoreEntry::kSysopTerminal);
     // The door's last words ("Type EXIT to return ...") stay above the shell;
     // they are sent before output processing is back, so CR LF goes as it is.
     send(std::string(kGiveBack) + (last_screen_ != nullptr ? window_as_lines(*last_screen_) : ""));
