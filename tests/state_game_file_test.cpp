@@ -109,7 +109,7 @@ TEST_F(GameFile, ALoadThatFailsSaysWhyAndChangesNothing) {
         {"missing", [] {}, GameFileResult::Status::kAbsent,
          "cannot open GAMEDAT.MAP: No such file or directory"},
         {"short", [&] { dir.write(kSave, image.substr(0, 25499)); },
-         GameFileResult::Status::kDamaged, "GAMEDAT.MAP is damaged: it holds 25499 of 25500 bytes"},
+         GameFileResult::Status::kDamaged, "GAMEDAT.MAP is too short: 25499 of 25500 bytes"},
         {"a folder", [] { std::filesystem::create_directory(kSave); },
          GameFileResult::Status::kFailed, "GAMEDAT.MAP is not a regular file"},
     };

@@ -111,7 +111,7 @@ void show_instructions(Session& session) {
                 // page, and at the end of the last page the book is closed.
                 if (more_below(viewer.lines, static_cast<size_t>(viewer.offset))) {
                     viewer.offset += kScreenLines;
-                } else if (file_exists(instruction_page_name(viewer.page + 1))) {
+                } else if (page_exists(viewer.page + 1)) {
                     load_page(viewer, viewer.page + 1);
                 } else {
                     return;

@@ -137,9 +137,9 @@ GameFileResult load_game(GameState& world, const std::string& name) {
             return GameFileResult::failed(error);
     }
     if (bytes.size() < static_cast<size_t>(kGameStateBytes))
-        return {GameFileResult::Status::kDamaged, name + " is damaged: it holds " +
-                                                      std::to_string(bytes.size()) + " of " +
-                                                      std::to_string(kGameStateBytes) + " bytes"};
+        return {GameFileResult::Status::kDamaged,
+                name + " is too short: " + std::to_string(bytes.size()) + " of " +
+                    std::to_string(kGameStateBytes) + " bytes"};
     GameState loaded;
     deserialise_game(bytes, loaded);
     world = loaded;
