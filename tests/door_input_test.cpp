@@ -8,8 +8,11 @@
 #include "door/io/caller_line.h"
 #include "door/io/door_input.h"
 #include "door/io/door_output.h"
+#include "door/io/status_line.h"
+#include "door/io/time_left.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
+#include "door/sysop/sysop_keys.h"
 #include "test_support.h"
 
 namespace {
@@ -20,6 +23,7 @@ class DoorInput : public ::testing::Test {
         fake.install();
         platform.screen.set_window(1, 1, 80, 23);
         session.input.start_seconds = platform.clock->seconds_since_midnight();
+        install_sysop_keys(session);
     }
     void go_remote(int32_t rate) {
         session.call.baud_rate = rate;

@@ -6,10 +6,11 @@
 #include "door/call/program_end.h"
 #include "door/io/call_log.h"
 #include "door/io/caller_line.h"
-#include "door/io/door_input.h"
 #include "door/io/door_output.h"
+#include "door/io/status_line.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
+#include "door/sysop/sysop_keys.h"
 
 namespace {
 
@@ -151,6 +152,7 @@ DoorCommandLine parse_command_line(const std::vector<std::string>& words) {
 
 void door_startup(Session& session, const DoorCommandLine& command_line) {
     CallInfo& call = session.call;
+    install_sysop_keys(session);
     if (!command_line.unknown_options.empty())
         startup_error("\376 ERROR: Unknown option '" + command_line.unknown_options.front() + "'!");
     const ConfigReading config = read_config(call, session.settings, command_line.arguments);

@@ -4,7 +4,6 @@
 
 #include "door/call/call_info.h"
 #include "door/call/drop_file_lookup.h"
-#include "door/call/drop_files.h"
 #include "door/call/program_end.h"
 #include "door/call/text_file.h"
 #include "door/platform/files.h"

@@ -321,13 +321,6 @@ DropFileLine read_drop_file(CallInfo& call, BbsType type) {
     return DropFileLine{};
 }
 
-// Only a name that is not there is missing: a drop file the door may not
-// read is found, and its read gives the cause.
-bool drop_file_exists(const std::string& name) {
-    std::string ignored;
-    return !name.empty() && presence_of(name, Links::kFollow, ignored) != Presence::kAbsent;
-}
-
 void trim_blanks(std::string& text) {
     size_t start = text.find_first_not_of(' ');
     if (start == std::string::npos) {

@@ -4,7 +4,7 @@
 
 #include "door/call/call_info.h"
 #include "door/io/caller_line.h"
-#include "door/io/door_input.h"
+#include "door/io/time_left.h"
 #include "door/platform/files.h"
 #include "door/platform/platform.h"
 #include "door/session.h"

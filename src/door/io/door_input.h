@@ -1,17 +1,11 @@
 #pragma once
 // Keys from the caller and the sysop, the time limit, the inactivity limit and
-// the carrier watch, and the two-row status line at the foot of the local
-// screen (never sent to the caller).
+// the carrier watch. A wait may run the sysop's keys, the hook the start-up
+// puts in the session (door/sysop/sysop_keys.h).
 
 #include <cstdint>
 
-#include "door/io/call_log.h"
-
-struct InputState {
-    int32_t start_seconds = 0;             // seconds since midnight at door start-up
-    int32_t remembered_cursor_shape = -1;  // -1 until first hidden
-    int status_rows_drawn = 0;             // the status line's last layout: 1 or 2 rows
-};
+#include "door/call/program_end.h"
 
 struct Session;
 
@@ -19,18 +13,9 @@ bool door_key_waiting(Session& session);
 // One character. Does not return when the call ends (carrier lost, time over,
 // inactivity, F9): the program ends from inside.
 int door_get_key(Session& session);
-// One key from the local keyboard, or 0 after a sysop function key was carried out.
+// One key from the local keyboard, or 0 after a special key, which goes to the
+// session's sysop keys.
 int read_local_key(Session& session);
-
-int minutes_on(const Session& session);
-int time_left(const Session& session);
-
-// How the status line is drawn: over what its two rows show, or on rows
-// cleared first (at start-up, and when its help is switched on or off).
-enum class StatusLineDraw { kUpdate, kClearFirst };
-void draw_status_line(Session& session, StatusLineDraw how);
-void hide_cursor(Session& session);
-void restore_cursor(Session& session);
 
 // Waits for a key among `allowed` (keys are upper-cased before they are
 // compared; others are read and ignored without echo) and returns it upper-cased.

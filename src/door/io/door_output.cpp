@@ -2,7 +2,7 @@
 
 #include "door/call/call_info.h"
 #include "door/io/caller_line.h"
-#include "door/io/door_input.h"
+#include "door/io/status_line.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
 

@@ -5,14 +5,15 @@
 #include "door/io/caller_line.h"
 #include "door/io/door_input.h"
 #include "door/io/door_output.h"
+#include "door/io/status_line.h"
 #include "door/io/terminal_detection.h"
+#include "door/io/time_left.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
 #include "terminal/cp437.h"
 
 namespace {
 
-constexpr int32_t kSecondsPerDay = 86400;
 // The longest single block while neither side types.
 constexpr int kChatWaitMs = 1000;
 constexpr int kBackspace = 8;
@@ -176,8 +177,7 @@ void line_chat(Session& session, int32_t mark) {
         if ((remote_mode() && !carrier_present(session)) || platform.waiter->stop_requested() != 0)
             end_program(0, line_lost_reason());
         int32_t now = platform.clock->seconds_since_midnight();
-        int32_t elapsed = now - mark + (now < mark ? kSecondsPerDay : 0);
-        if (elapsed > 60) {
+        if (seconds_between(mark, now) > 60) {
             draw_status_line(session, StatusLineDraw::kUpdate);
             mark = now;
         }
