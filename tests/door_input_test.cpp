@@ -132,6 +132,26 @@ TEST_F(DoorInput, CallerBytesAreKeysNeverSysopKeys) {
     EXPECT_EQ(get_key(), 0x43);
 }
 
+// The caller's keys as terminals send them: a cursor key is its keypad
+// digit, Enter in any of its forms is one CR, DEL is Backspace; a lone ESC is
+// the ESC key once the pause after it has passed, in one short wait.
+TEST_F(DoorInput, CallersKeysAsTerminalsSendThem) {
+    go_remote(2400);
+    fake.line.send_now("\x1b[A\x1bOD\x1b[5~x\r\n\n\x7f");
+    std::string keys;
+    for (int i = 0; i < 7; ++i) keys += static_cast<char>(get_key());
+    EXPECT_TRUE(bytes_equal("849x\r\r\b", keys));
+    EXPECT_EQ(fake.clock.now_ms, 0);
+
+    fake.line.send_at(1000, "\x1b");
+    fake.line.send_at(5000, "\x1b[");
+    fake.line.send_at(5100, "B");
+    EXPECT_EQ(get_key(), 27);
+    EXPECT_EQ(fake.clock.now_ms, 1000 + CallerKeyDecoder::kEscapePauseMs);
+    EXPECT_EQ(get_key(), '2');  // a sequence parted by less than the pause
+    EXPECT_EQ(fake.clock.now_ms, 5100);
+}
+
 TEST_F(DoorInput, LocalKeyServedBeforeTheCallersByte) {
     go_remote(2400);
     fake.line.send_now("r");

@@ -17,6 +17,7 @@
 
 #include "door/call/call_info.h"
 #include "terminal/ansi_interpreter.h"
+#include "terminal/caller_keys.h"
 #include "terminal/compact_line.h"
 
 // What the key wait and the status line keep (door/io/door_input.h).
@@ -24,6 +25,11 @@ struct InputState {
     int32_t start_seconds = 0;             // seconds since midnight at door start-up
     int32_t remembered_cursor_shape = -1;  // -1 until first hidden
     int status_rows_drawn = 0;             // the status line's last layout: 1 or 2 rows
+    // The caller's bytes turned into keys: the decoder, the keys not yet
+    // read, and when the last byte came (for the pause after a lone ESC).
+    CallerKeyDecoder caller_decoder;
+    CallerKeys caller_keys;
+    int64_t last_caller_byte_ms = 0;
 };
 
 // The caller's line (door/io/caller_line.h): the receive ring, the carrier,

@@ -6,10 +6,19 @@
 #include <cstdint>
 
 #include "door/call/program_end.h"
+#include "terminal/caller_keys.h"
 
 struct Session;
 
 bool door_key_waiting(Session& session);
+// A key from the caller is waiting (never waits): what the line holds is
+// decoded into keys first.
+bool caller_key_waiting(Session& session);
+// The caller's next key (caller_key_waiting must be true).
+CallerKey read_caller_key(Session& session);
+// Waits until a key may be waiting, a signal came or `timeout_ms` passed:
+// less while a key's sequence from the caller waits for its pause.
+void wait_for_keys(Session& session, int timeout_ms);
 // One character. Does not return when the call ends (carrier lost, time over,
 // inactivity, F9): the program ends from inside.
 int door_get_key(Session& session);

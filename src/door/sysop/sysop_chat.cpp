@@ -142,7 +142,7 @@ void split_chat(Session& session) {
     for (;;) {
         if (local_key_waiting()) {
             if (handle_split_key(session, sysop, current, door_get_key(session))) return;
-        } else if (remote_mode() && serial_data_waiting(session)) {
+        } else if (caller_key_waiting(session)) {
             handle_split_key(session, caller, current, door_get_key(session));
         } else {
             // Neither side types: a caller who hung up or a stop from the BBS
@@ -150,7 +150,7 @@ void split_chat(Session& session) {
             end_call_if_line_lost(session);
             if (keyboard_gone()) return;
             door_flush_output(session);
-            platform.waiter->wait_for_input(kChatWaitMs);
+            wait_for_keys(session, kChatWaitMs);
         }
     }
 }
@@ -189,15 +189,18 @@ void line_chat(Session& session, int32_t mark) {
             if (c == kEsc) break;
             if (c != 0) line_chat_key(session, c);
         }
-        if (remote_mode() && serial_data_waiting(session)) {
+        if (caller_key_waiting(session)) {
             typed = true;
-            door_set_color(session, 11, 0);
-            line_chat_key(session, serial_read_byte(session));
+            CallerKey key = read_caller_key(session);
+            if (!key.cursor_key) {
+                door_set_color(session, 11, 0);
+                line_chat_key(session, key.code);
+            }
         }
         if (!typed) {
             if (keyboard_gone()) break;
             door_flush_output(session);
-            platform.waiter->wait_for_input(kChatWaitMs);
+            wait_for_keys(session, kChatWaitMs);
         }
     }
     session.settings.in_chat = false;
