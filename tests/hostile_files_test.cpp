@@ -118,7 +118,7 @@ struct StartUpCase {
     const char* label;
     const char* name;  // the file, in the game directory
     Stand stand;
-    const char* error;  // what standard error holds, before the file's name
+    const char* error;  // what standard error holds (in UTF-8), before the file's name
 };
 
 class StartUpFile : public HostileFiles, public ::testing::WithParamInterface<StartUpCase> {};
@@ -165,17 +165,17 @@ TEST_P(StartUpFile, EndsWithItsStartUpError) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, StartUpFile,
     ::testing::Values(StartUpCase{"ConfigFifo", "node.cfg", Stand::kFifo,
-                                  "\376 Error in configuration file 'node.cfg'!"},
+                                  "\xE2\x96\xA0 Error in configuration file 'node.cfg'!"},
                       StartUpCase{"ConfigDevZero", "node.cfg", Stand::kDevZero,
-                                  "\376 Error in configuration file 'node.cfg'!"},
+                                  "\xE2\x96\xA0 Error in configuration file 'node.cfg'!"},
                       StartUpCase{"ConfigTooLarge", "door.cfg", Stand::kTooLarge,
-                                  "\376 Error in configuration file 'door.cfg'!"},
+                                  "\xE2\x96\xA0 Error in configuration file 'door.cfg'!"},
                       StartUpCase{"DropFileFifo", "DOOR32.SYS", Stand::kFifo,
-                                  "\376 ERROR reading from file: "},
+                                  "\xE2\x96\xA0 ERROR reading from file: "},
                       StartUpCase{"DropFileDevZero", "DOOR32.SYS", Stand::kDevZero,
-                                  "\376 ERROR reading from file: "},
+                                  "\xE2\x96\xA0 ERROR reading from file: "},
                       StartUpCase{"DropFileTooLarge", "DOOR32.SYS", Stand::kTooLarge,
-                                  "\376 ERROR reading from file: "}),
+                                  "\xE2\x96\xA0 ERROR reading from file: "}),
     label_of<StartUpCase>);
 
 struct GameFileCase {

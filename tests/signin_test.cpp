@@ -92,7 +92,7 @@ TEST(SignIn, JoiningResetsTheSlotsSciences) {
     PlayerSlot& slot = visit.player_slot(10);
     slot.social = slot.military = slot.arcane = slot.arcane_pool = 77;
     EXPECT_EQ(join_game(visit.world, visit.dice), 10);
-    init_player_slot(visit.world, 10, visit.session.call.user_name);
+    init_player_slot(visit.world, 10, visit.session.call.user_name, 3);
     EXPECT_EQ(slot.social, 0);
     EXPECT_EQ(slot.military, 0);
     EXPECT_EQ(slot.arcane, 0);
@@ -283,11 +283,11 @@ TEST(SignIn, TurnsLeftOverAreNotCarriedToTheNextDay) {
     PlayerSlot& slot = settled_player(visit, 5, "SAM", 5);
     slot.turns_left = 2;
     slot.last_played = {2026, 12, 17, 4};
-    EXPECT_TRUE(turn_available(visit.world, 5));
+    EXPECT_TRUE(turn_available(visit.world, 5, 3));
     EXPECT_EQ(slot.turns_left, 3);
     slot.turns_left = 7;  // more than a day's worth, from a save file
     slot.last_played = {2026, 11, 18, 3};
-    EXPECT_TRUE(turn_available(visit.world, 5));
+    EXPECT_TRUE(turn_available(visit.world, 5, 3));
     EXPECT_EQ(slot.turns_left, 3);
 }
 

@@ -119,7 +119,9 @@ DoorCommandLine parse_command_line(const std::vector<std::string>& words) {
     DoorCommandLine parsed;
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
-        if (word.rfind("--", 0) != 0) {
+        if (word == "--help" || word == "-h") {
+            parsed.help = true;
+        } else if (word.rfind("--", 0) != 0) {
             parsed.arguments.push_back(word);
         } else if (word == "--stdio") {
             parsed.stdio = true;
@@ -143,6 +145,16 @@ DoorCommandLine parse_command_line(const std::vector<std::string>& words) {
             parsed.seed = i + 1 < words.size() ? words[++i] : "";
         } else if (word.rfind("--seed=", 0) == 0) {
             parsed.seed = word.substr(7);
+        } else if (word == "--players") {
+            parsed.players = true;
+        } else if (word == "--tsv") {
+            parsed.tsv = true;
+        } else if (word == "--remove-player") {
+            parsed.remove_player = i + 1 < words.size() ? words[++i] : "";
+        } else if (word.rfind("--remove-player=", 0) == 0) {
+            parsed.remove_player = word.substr(16);
+        } else if (word == "--maintain") {
+            parsed.maintain = true;
         } else {
             parsed.unknown_options.push_back(word);
         }

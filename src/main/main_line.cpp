@@ -152,7 +152,8 @@ void show_game_busy(Session& session) {
 void visit_game(Session& session, GameState& world, Dice& dice) {
     CallInfo& call = session.call;
     load_world(world);
-    if (visit_changes_nothing(sign_in_outlook(world, call.user_name))) {
+    if (visit_changes_nothing(
+            sign_in_outlook(world, call.user_name, session.settings.turns_per_day))) {
         // Signing in on this world changes nothing and draws no dice.
         show_sign_in_screen(session, world, sign_in(session, world, dice).screen);
         return;

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int16_t kTurnsPerDay = 3;
 constexpr int kStartTries = 50;
 
 // Today's date as a slot stores it: year, month, day, day of week.
@@ -47,12 +46,13 @@ bool usable_start(const MapCell& cell) {
 
 }  // namespace
 
-SignIn sign_in_outlook(const GameState& world, const std::string& name) {
+SignIn sign_in_outlook(const GameState& world, const std::string& name, int16_t turns_per_day) {
     int16_t player = find_player(world, name);
     if (player == 0) return {0, free_slot(world) != 0, SignInScreen::kGameFull};
     if (!player_alive(world, player)) return {player, false, SignInScreen::kDefeated};
     if (game_won(world, player)) return {player, false, SignInScreen::kWon};
-    if (turn_left_today(world, player)) return {player, true};
+    if (turns_left_today(player_slot(world, player), platform.clock->today(), turns_per_day) > 0)
+        return {player, true};
     return {player, false, SignInScreen::kNoTurnsLeft};
 }
 
@@ -61,30 +61,33 @@ bool visit_changes_nothing(const SignIn& outlook) {
 }
 
 SignIn sign_in(Session& session, GameState& world, Dice& dice) {
-    const std::string& name = session.call.user_name;
+    CallInfo& call = session.call;
+    const std::string& name = call.user_name;
     bool joined = false;
     int16_t player = find_player(world, name);
     if (player == 0) {
         joined = true;
         player = join_game(world, dice);
         if (player == 0) return {0, false, SignInScreen::kGameFull};
-        init_player_slot(world, player, name);
+        init_player_slot(world, player, name, session.settings.turns_per_day);
     }
 
     PlayerSlot& slot = player_slot(world, player);
     // Two callers whose names share the first 20 characters share a realm:
-    // the sysop's log shows when a name was cut to find the slot.
-    if (name.size() > static_cast<size_t>(kPlayerNameWidth))
+    // the sysop's log shows, once a call, when a name was cut to find the slot.
+    if (name.size() > static_cast<size_t>(kPlayerNameWidth) && !call.long_name_noted) {
+        call.long_name_noted = true;
         call_log_note(session, "long name: " + call_log_quoted(name) +
                                    (joined ? " joins as player " : " is player ") +
                                    std::to_string(player) + ", " + call_log_quoted(slot.name) +
                                    " (names are matched on their first 20 characters)");
+    }
     if (!player_alive(world, player)) {
         slot.status = "LOSER";
         return {player, false, SignInScreen::kDefeated};
     }
     if (game_won(world, player)) return {player, false, SignInScreen::kWon};
-    if (turn_available(world, player)) return {player, true};
+    if (turn_available(world, player, session.settings.turns_per_day)) return {player, true};
     return {player, false, SignInScreen::kNoTurnsLeft};
 }
 
@@ -147,7 +150,8 @@ int16_t join_game(GameState& world, Dice& dice) {
     return 0;
 }
 
-void init_player_slot(GameState& world, int16_t slot_number, const std::string& caller_name) {
+void init_player_slot(GameState& world, int16_t slot_number, const std::string& caller_name,
+                      int16_t turns_per_day) {
     PlayerSlot& slot = player_slot(world, slot_number);
     slot.name = slot_name(caller_name);
     slot.social = 0;
@@ -155,7 +159,7 @@ void init_player_slot(GameState& world, int16_t slot_number, const std::string& 
     slot.arcane = 0;
     slot.arcane_pool = 0;
     slot.status = "ACTIVE";
-    slot.turns_left = kTurnsPerDay;
+    slot.turns_left = turns_per_day;
     slot.last_played = today();
 }
 
@@ -182,23 +186,16 @@ bool game_won(const GameState& world, int16_t slot) {
     return someone_lost;
 }
 
-namespace {
-
-// A new day brings three fresh turns; the year is not compared.
-bool new_day(const PlayerSlot& slot) {
-    std::array<uint16_t, 4> now = today();
-    return now[2] != slot.last_played[2] || now[1] != slot.last_played[1];
-}
-
-}  // namespace
-
-bool turn_available(GameState& world, int16_t slot_number) {
+bool turn_available(GameState& world, int16_t slot_number, int16_t turns_per_day) {
     PlayerSlot& slot = player_slot(world, slot_number);
-    if (new_day(slot)) slot.turns_left = kTurnsPerDay;
+    slot.turns_left = turns_left_today(slot, platform.clock->today(), turns_per_day);
     return slot.turns_left > 0;
 }
 
-bool turn_left_today(const GameState& world, int16_t slot_number) {
-    const PlayerSlot& slot = player_slot(world, slot_number);
-    return new_day(slot) || slot.turns_left > 0;
+int16_t turns_left_today(const PlayerSlot& slot, const CalendarDate& today, int16_t turns_per_day) {
+    // A new day brings fresh turns; the year is not compared.
+    if (static_cast<uint16_t>(today.day) != slot.last_played[2] ||
+        static_cast<uint16_t>(today.month) != slot.last_played[1])
+        return turns_per_day;
+    return slot.turns_left;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "door/platform/platform.h"
 #include "rules/turn_view.h"
 #include "state/dice.h"
 #include "state/game_state.h"
@@ -19,10 +20,11 @@ struct SignIn {
     SignInScreen screen = SignInScreen::kGameFull;  // when there is no turn
 };
 
-// What sign-in would decide for the caller `name` on `world`, changing
-// nothing and drawing no dice: a newcomer who finds a free slot is taken to
-// play (the search for a starting square may still find the game full).
-SignIn sign_in_outlook(const GameState& world, const std::string& name);
+// What sign-in would decide for the caller `name` on `world` with the day's
+// `turns_per_day`, changing nothing and drawing no dice: a newcomer who finds
+// a free slot is taken to play (the search for a starting square may still
+// find the game full).
+SignIn sign_in_outlook(const GameState& world, const std::string& name, int16_t turns_per_day);
 // Whether a visit with this outlook leaves the world as it is: a full game, a
 // won game and a day's turns used up change nothing, so such a visit needs
 // neither the game's lock nor a save.
@@ -30,7 +32,7 @@ bool visit_changes_nothing(const SignIn& outlook);
 
 // Signs the caller in on `world`: a newcomer joins (drawing the starting
 // square), a player who holds nothing is marked "LOSER", and a new day
-// brings three fresh turns. Shows nothing.
+// brings the session's TURNS setting of fresh turns. Shows nothing.
 SignIn sign_in(Session& session, GameState& world, Dice& dice);
 // The screen of a sign-in without a turn, then its key.
 void show_sign_in_screen(Session& session, const GameState& world, SignInScreen screen);
@@ -48,11 +50,14 @@ int16_t find_player(const GameState& world, const std::string& name);
 // The highest free slot, given a starting square of free land; 0 when no
 // slot is free or no free land was found.
 int16_t join_game(GameState& world, Dice& dice);
-// A fresh slot for the caller: the name in capitals, cut to 20 characters.
-void init_player_slot(GameState& world, int16_t slot, const std::string& caller_name);
+// A fresh slot for the caller: the name in capitals, cut to 20 characters,
+// and the day's `turns_per_day` turns.
+void init_player_slot(GameState& world, int16_t slot, const std::string& caller_name,
+                      int16_t turns_per_day);
 bool player_alive(const GameState& world, int16_t slot);
 bool game_won(const GameState& world, int16_t slot);
-// Three fresh turns on a new day; true when one is left.
-bool turn_available(GameState& world, int16_t slot);
-// The same question, changing nothing.
-bool turn_left_today(const GameState& world, int16_t slot);
+// Fresh turns on a new day, `turns_per_day` of them; true when one is left.
+bool turn_available(GameState& world, int16_t slot, int16_t turns_per_day);
+// The turns the slot has left on `today`: all of the day's turns when its
+// last turn was on another day (the year is not compared), else what it kept.
+int16_t turns_left_today(const PlayerSlot& slot, const CalendarDate& today, int16_t turns_per_day);

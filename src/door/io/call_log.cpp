@@ -103,7 +103,9 @@ std::string call_log_quoted(const std::string& name) {
 }
 
 std::string call_log_text(const Session& session, const std::string& text) {
-    return "node " + std::to_string(session.call.node_number) + ": " + text;
+    const CallInfo& call = session.call;
+    if (!call.node_config_name.empty()) return call.node_config_name + ": " + text;
+    return "node " + std::to_string(call.node_number) + ": " + text;
 }
 
 void call_log_start(Session& session, bool caller_on_standard_input) {

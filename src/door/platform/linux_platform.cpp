@@ -309,7 +309,10 @@ void uninstall_linux_platform() {
 }
 
 void write_to_standard_error(const std::string& text) {
-    std::string line = (isatty(2) ? cp437_to_utf8(text) : text) + "\n";
+    // In UTF-8, as the call log's lines on the same stream are: the door's
+    // square mark shows as its glyph on a terminal, in a pipe to a pager and
+    // in the BBS's log alike.
+    std::string line = cp437_to_utf8(text) + "\n";
     ssize_t ignored = ::write(2, line.data(), line.size());
     (void)ignored;
 }
