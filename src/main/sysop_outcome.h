@@ -75,7 +75,8 @@ inline Outcome lock_outcome(FileLock::Result result, const std::string& error,
 
 // The game directory (the working directory), for messages.
 std::string game_directory();
-// A name is there, whatever it is (a symbolic link included).
+// A name is there, whatever it is (a symbolic link included); only a name
+// that does not exist is not.
 bool file_is_there(const std::string& path);
 
 // Reads GAMEDAT.MAP of the working directory whole, never through a symbolic

@@ -17,8 +17,9 @@ namespace {
 
 constexpr int kStartTries = 50;
 
-// A date as a slot stores it: year, month, day, day of week.
-std::array<uint16_t, 4> slot_date(const CalendarDate& date) {
+// Today's date as a slot stores it: year, month, day, day of week.
+std::array<uint16_t, 4> today() {
+    CalendarDate date = platform.clock->today();
     return {static_cast<uint16_t>(date.year), static_cast<uint16_t>(date.month),
             static_cast<uint16_t>(date.day), static_cast<uint16_t>(date.day_of_week)};
 }
@@ -30,30 +31,46 @@ std::string slot_name(const std::string& name) {
     return upper_string(name).substr(0, kPlayerNameWidth);
 }
 
+// The highest-numbered free slot, 0 when none.
+int16_t free_slot(const GameState& world) {
+    for (int16_t n = kPlayerSlots; n >= 1; --n) {
+        const PlayerSlot& candidate = player_slot(world, n);
+        if (candidate.name == "none" && candidate.status == "INACTIVE") return n;
+    }
+    return 0;
+}
+
 bool usable_start(const MapCell& cell) {
     return cell.terrain == '.' && cell.population == 0 && cell.unit == '-';
 }
 
 }  // namespace
 
-int16_t enter_game(Session& session, GameState& world, Dice& dice, Clock& clock) {
+SignIn sign_in_outlook(const GameState& world, const std::string& name, int16_t turns_per_day) {
+    int16_t player = find_player(world, name);
+    if (player == 0) return {0, free_slot(world) != 0, SignInScreen::kGameFull};
+    if (!player_alive(world, player)) return {player, false, SignInScreen::kDefeated};
+    if (game_won(world, player)) return {player, false, SignInScreen::kWon};
+    if (turns_left_today(player_slot(world, player), platform.clock->today(), turns_per_day) > 0)
+        return {player, true};
+    return {player, false, SignInScreen::kNoTurnsLeft};
+}
+
+bool visit_changes_nothing(const SignIn& outlook) {
+    return !outlook.turn && outlook.screen != SignInScreen::kDefeated;
+}
+
+SignIn sign_in(Session& session, GameState& world, Dice& dice) {
     CallInfo& call = session.call;
-    const std::unique_ptr<TurnView> view = turn_view_for_caller(session, world);
     const std::string& name = call.user_name;
     bool joined = false;
-    int16_t player = 0;
-    if (player_known(world, name)) {
-        player = find_player(world, name);
-    } else {
+    int16_t player = find_player(world, name);
+    if (player == 0) {
         joined = true;
         player = join_game(world, dice);
-        if (player == 0) {
-            view->show_sign_in(SignInScreen::kGameFull);
-            return 0;
-        }
-        init_player_slot(world, player, name, session.settings.turns_per_day, clock.today());
+        if (player == 0) return {0, false, SignInScreen::kGameFull};
+        init_player_slot(world, player, name, session.settings.turns_per_day);
     }
-    if (player <= 0) return 0;
 
     PlayerSlot& slot = player_slot(world, player);
     // Two callers whose names share the first 20 characters share a realm:
@@ -67,20 +84,36 @@ int16_t enter_game(Session& session, GameState& world, Dice& dice, Clock& clock)
     }
     if (!player_alive(world, player)) {
         slot.status = "LOSER";
-        view->show_sign_in(SignInScreen::kDefeated);
-    } else if (game_won(world, player)) {
-        view->show_sign_in(SignInScreen::kWon);
-    } else if (turn_available(world, player, session.settings.turns_per_day, clock.today())) {
-        call.turn_in_progress = true;  // until the main line has saved it
-        Turn turn{*view, world, dice, player};
-        take_turn(turn);
-        // Counted only now: a turn cut off by a lost carrier never gets here.
-        slot.turns_left = static_cast<int16_t>(slot.turns_left - 1);
-        slot.last_played = slot_date(clock.today());
-    } else {
-        view->show_sign_in(SignInScreen::kNoTurnsLeft);
+        return {player, false, SignInScreen::kDefeated};
     }
-    return player;
+    if (game_won(world, player)) return {player, false, SignInScreen::kWon};
+    if (turn_available(world, player, session.settings.turns_per_day)) return {player, true};
+    return {player, false, SignInScreen::kNoTurnsLeft};
+}
+
+void show_sign_in_screen(Session& session, const GameState& world, SignInScreen screen) {
+    turn_view_for_caller(session, world)->show_sign_in(screen);
+}
+
+void play_turn(Session& session, GameState& world, Dice& dice, NewsLog& news, int16_t player) {
+    const std::unique_ptr<TurnView> view = turn_view_for_caller(session, world);
+    session.call.turn_in_progress = true;  // until the main line has saved it
+    Turn turn{*view, world, dice, news, player};
+    take_turn(turn);
+    // Counted only now: a turn cut off by a lost carrier never gets here.
+    PlayerSlot& slot = player_slot(world, player);
+    slot.turns_left = static_cast<int16_t>(slot.turns_left - 1);
+    slot.last_played = today();
+}
+
+int16_t enter_game(Session& session, GameState& world, Dice& dice, NewsLog& news) {
+    SignIn signed_in = sign_in(session, world, dice);
+    if (signed_in.turn) {
+        play_turn(session, world, dice, news, signed_in.player);
+    } else {
+        show_sign_in_screen(session, world, signed_in.screen);
+    }
+    return signed_in.player;
 }
 
 bool player_known(const GameState& world, const std::string& name) {
@@ -95,11 +128,7 @@ int16_t find_player(const GameState& world, const std::string& name) {
 }
 
 int16_t join_game(GameState& world, Dice& dice) {
-    int16_t slot = 0;
-    for (int16_t n = kPlayerSlots; n >= 1 && slot == 0; --n) {
-        const PlayerSlot& candidate = player_slot(world, n);
-        if (candidate.name == "none" && candidate.status == "INACTIVE") slot = n;
-    }
+    int16_t slot = free_slot(world);
     if (slot == 0) return 0;
 
     for (int tries = 0; tries < kStartTries; ++tries) {
@@ -122,7 +151,7 @@ int16_t join_game(GameState& world, Dice& dice) {
 }
 
 void init_player_slot(GameState& world, int16_t slot_number, const std::string& caller_name,
-                      int16_t turns_per_day, const CalendarDate& today) {
+                      int16_t turns_per_day) {
     PlayerSlot& slot = player_slot(world, slot_number);
     slot.name = slot_name(caller_name);
     slot.social = 0;
@@ -131,7 +160,7 @@ void init_player_slot(GameState& world, int16_t slot_number, const std::string& 
     slot.arcane_pool = 0;
     slot.status = "ACTIVE";
     slot.turns_left = turns_per_day;
-    slot.last_played = slot_date(today);
+    slot.last_played = today();
 }
 
 bool player_alive(const GameState& world, int16_t slot) {
@@ -157,10 +186,9 @@ bool game_won(const GameState& world, int16_t slot) {
     return someone_lost;
 }
 
-bool turn_available(GameState& world, int16_t slot_number, int16_t turns_per_day,
-                    const CalendarDate& today) {
+bool turn_available(GameState& world, int16_t slot_number, int16_t turns_per_day) {
     PlayerSlot& slot = player_slot(world, slot_number);
-    slot.turns_left = turns_left_today(slot, today, turns_per_day);
+    slot.turns_left = turns_left_today(slot, platform.clock->today(), turns_per_day);
     return slot.turns_left > 0;
 }
 
