@@ -43,12 +43,12 @@ void wait_for_any_key(Session& session) {
 void door_flush_output(Session& session) {
     door_send_held_back(session);
     serial_flush(session);
-    if (platform.display != nullptr) platform.display->refresh(platform.screen);
+    if (platform.display != nullptr) platform.display->refresh(session.screen);
 }
 
 void door_delay(Session& session, int milliseconds) {
     door_flush_output(session);
-    if (!remote_mode()) {
+    if (!remote_mode(session)) {
         platform.clock->sleep_ms(milliseconds);
         return;
     }
@@ -64,6 +64,18 @@ void door_delay(Session& session, int milliseconds) {
     }
 }
 
+int64_t CallerLineWaiting::milliseconds() {
+    return platform.clock->milliseconds();
+}
+
+void CallerLineWaiting::pass(int descriptor, int timeout_ms) {
+    door_flush_output(session_);
+    end_call_if_line_lost(session_);
+    platform.waiter->wait_for_input(timeout_ms < kWaitSliceMs ? timeout_ms : kWaitSliceMs,
+                                    InputWaiter::WaitFor::kLineOnly, descriptor);
+    end_call_if_line_lost(session_);
+}
+
 void end_call_with_message(Session& session, const char* message, EndPause pause, CallEnd reason) {
     door_gotoxy(session, 1, 23);
     door_set_color(session, 14, 0);
@@ -74,12 +86,48 @@ void end_call_with_message(Session& session, const char* message, EndPause pause
 }
 
 void end_call_if_line_lost(Session& session) {
-    if (platform.waiter->stop_requested() != 0 || (remote_mode() && !carrier_present(session)))
+    if (platform.waiter->stop_requested() != 0 ||
+        (remote_mode(session) && !carrier_present(session)))
         end_call_with_message(session, kCarrierMessage, EndPause::kNone, line_lost_reason());
 }
 
+bool caller_key_waiting(Session& session) {
+    if (!remote_mode(session)) return false;
+    InputState& input = session.input;
+    int64_t now = platform.clock->milliseconds();
+    // Only as many bytes as make a key leave the ring: a caller who types
+    // faster than the game reads loses keys to the ring, never to memory.
+    while (input.caller_keys.empty() && serial_data_waiting(session)) {
+        input.caller_decoder.take(static_cast<uint8_t>(serial_read_byte(session)),
+                                  input.caller_keys);
+        input.last_caller_byte_ms = now;
+    }
+    if (input.caller_keys.empty() && input.caller_decoder.pending() &&
+        now - input.last_caller_byte_ms >= CallerKeyDecoder::kEscapePauseMs)
+        input.caller_decoder.pause(input.caller_keys);
+    return !input.caller_keys.empty();
+}
+
+CallerKey read_caller_key(Session& session) {
+    CallerKeys& keys = session.input.caller_keys;
+    if (keys.empty()) return CallerKey{};
+    CallerKey key = keys.front();
+    keys.pop_front();
+    return key;
+}
+
+void wait_for_keys(Session& session, int timeout_ms) {
+    const InputState& input = session.input;
+    if (remote_mode(session) && input.caller_decoder.pending()) {
+        int64_t left = input.last_caller_byte_ms + CallerKeyDecoder::kEscapePauseMs -
+                       platform.clock->milliseconds();
+        if (left < timeout_ms) timeout_ms = left < 1 ? 1 : static_cast<int>(left);
+    }
+    platform.waiter->wait_for_input(timeout_ms);
+}
+
 bool door_key_waiting(Session& session) {
-    return local_key_waiting() || (remote_mode() && serial_data_waiting(session));
+    return local_key_waiting() || caller_key_waiting(session);
 }
 
 int door_get_key(Session& session) {
@@ -87,9 +135,9 @@ int door_get_key(Session& session) {
         int32_t mark = now_seconds();
         draw_status_line(session, StatusLineDraw::kUpdate);
         int idle_periods = 0;
-        if (remote_mode() && !carrier_present(session))
+        if (remote_mode(session) && !carrier_present(session))
             end_call_with_message(session, kCarrierMessage, EndPause::kNone, line_lost_reason());
-        while (!local_key_waiting() && !(remote_mode() && serial_data_waiting(session))) {
+        while (!local_key_waiting() && !caller_key_waiting(session)) {
             // A hang-up or a stop signal from the BBS ends the call at once,
             // not only at the next attempt.
             end_call_if_line_lost(session);
@@ -105,14 +153,17 @@ int door_get_key(Session& session) {
                 end_call_with_message(session, "Sorry, your time has expired!",
                                       EndPause::kOneSecond, CallEnd::kTimeExpired);
             door_flush_output(session);
-            platform.waiter->wait_for_input(kWaitSliceMs);
+            wait_for_keys(session, kWaitSliceMs);
         }
         if (local_key_waiting()) {
             int c = read_local_key(session);
             if (c != 0) return c;
             continue;
         }
-        return serial_read_byte(session);
+        CallerKey key = read_caller_key(session);
+        // The chat writes what is typed: a cursor key there moves nothing.
+        if (key.cursor_key && session.settings.in_chat) continue;
+        return key.code;
     }
 }
 

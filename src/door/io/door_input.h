@@ -6,10 +6,20 @@
 #include <cstdint>
 
 #include "door/call/program_end.h"
+#include "door/platform/file_lock.h"
+#include "terminal/caller_keys.h"
 
 struct Session;
 
 bool door_key_waiting(Session& session);
+// A key from the caller is waiting (never waits): what the line holds is
+// decoded into keys first.
+bool caller_key_waiting(Session& session);
+// The caller's next key (caller_key_waiting must be true).
+CallerKey read_caller_key(Session& session);
+// Waits until a key may be waiting, a signal came or `timeout_ms` passed:
+// less while a key's sequence from the caller waits for its pause.
+void wait_for_keys(Session& session, int timeout_ms);
 // One character. Does not return when the call ends (carrier lost, time over,
 // inactivity, F9): the program ends from inside.
 int door_get_key(Session& session);
@@ -29,6 +39,19 @@ void wait_for_any_key(Session& session);
 void door_delay(Session& session, int milliseconds);
 // Sends what is gathered for the caller and brings the local terminal up to date.
 void door_flush_output(Session& session);
+// A node's wait for a lock (the game's, held by another node), by the door's
+// clock. What is gathered for the caller is sent first, and the caller's line
+// is watched meanwhile: a caller who hangs up, or a stop from the BBS, ends
+// the call at once. Keys that arrive go to the receive ring.
+class CallerLineWaiting : public FileLock::Waiting {
+  public:
+    explicit CallerLineWaiting(Session& session) : session_(session) {}
+    int64_t milliseconds() override;
+    void pass(int descriptor, int timeout_ms) override;
+
+  private:
+    Session& session_;
+};
 
 // Whether the message at the end of a call stays a second on the caller's
 // screen (time over, inactivity) or the call ends at once (carrier lost).
