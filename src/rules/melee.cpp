@@ -37,8 +37,7 @@ void clear_fallen_unit(MapCell& cell) {
     cell.unit = kNoUnit;
     cell.moves = 0;
     cell.cargo = kNoUnit;
-    if (cell.population == 0 && (cell.terrain == kTerrainWater || cell.terrain == kTerrainLand))
-        cell.owner = 0;
+    release_open_ground(cell);
 }
 
 }  // namespace

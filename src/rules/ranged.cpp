@@ -40,9 +40,7 @@ void fire_at(Turn& turn, char unit, int cx, int cy) {
     // whose defender falls stays its owner's.
     target.unit = kNoUnit;
     target.cargo = kNoUnit;
-    if (target.population == 0 &&
-        (target.terrain == kTerrainWater || target.terrain == kTerrainLand))
-        target.owner = 0;
+    release_open_ground(target);
 }
 
 }  // namespace

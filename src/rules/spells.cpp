@@ -68,12 +68,6 @@ bool is_arkyn_unit(char unit) {
     return kind != nullptr && kind->build.group == BuildGroup::kArkyn;
 }
 
-// A unit struck down by a spell leaves open land and water to nobody.
-void release_if_open(MapCell& cell) {
-    if (cell.population == 0 && (cell.terrain == kTerrainWater || cell.terrain == kTerrainLand))
-        cell.owner = 0;
-}
-
 const char* placate_roll(int16_t social) {
     if (social >= 0 && social <= 19) return "1d6";
     if (social >= 20 && social <= 49) return "2d6";
@@ -120,7 +114,7 @@ int disrupt(GameState& world, Dice& dice, int16_t caster) {
         if (!silent_battle(dice, kSpellStrike, cell.unit)) return;
         cell.unit = kNoUnit;
         ++disrupted;
-        release_if_open(cell);
+        release_open_ground(cell);
     });
     return disrupted;
 }
@@ -157,7 +151,7 @@ void holocaust(GameState& world, Dice& dice, int16_t caster) {
         if (!silent_battle(dice, kSpellStrike, cell.unit)) return;
         cell.unit = kNoUnit;
         cell.cargo = kNoUnit;
-        release_if_open(cell);
+        release_open_ground(cell);
     });
 }
 

@@ -83,6 +83,11 @@ inline bool on_map(int x, int y) {
 MapCell& cell_at(GameState& world, int x, int y);
 const MapCell& cell_at(const GameState& world, int x, int y);
 
+// A square whose unit has fallen or was driven off: open land or water
+// without a settlement falls to nobody; a settlement, a Keep, a Mill and any
+// other ground keep their owner.
+void release_open_ground(MapCell& cell);
+
 // Slot n, 1..10, of the world; the caller makes sure n is a slot number.
 PlayerSlot& player_slot(GameState& world, int n);
 const PlayerSlot& player_slot(const GameState& world, int n);

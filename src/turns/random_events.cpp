@@ -13,8 +13,7 @@ namespace {
 void remove_unit(MapCell& cell) {
     cell.unit = kNoUnit;
     cell.moves = 0;
-    if (cell.population == 0 && (cell.terrain == kTerrainWater || cell.terrain == kTerrainLand))
-        cell.owner = 0;
+    release_open_ground(cell);
 }
 
 enum class Effect { kConvert, kFrighten };
