@@ -39,10 +39,6 @@ bool loses_owner_on_leaving(const MapCell& cell) {
                                     cell.terrain == kTerrainX);
 }
 
-void take_one_move(MapCell& cell) {
-    if (cell.moves > 0) --cell.moves;
-}
-
 // Cancel and the directions of the squares a ship may load from or unload onto.
 std::string transfer_keys(const GameState& world, Transfer way, int x, int y, int16_t player) {
     std::string allowed = "C";
@@ -58,6 +54,10 @@ void show_transfer_prompt(Turn& turn, int x, int y) {
 }
 
 }  // namespace
+
+void take_one_move(MapCell& cell) {
+    if (cell.moves > 0) --cell.moves;
+}
 
 const Direction* direction_for_key(char key) {
     for (const Direction& d : kDirections)

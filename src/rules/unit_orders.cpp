@@ -20,10 +20,6 @@ bool is_ship(char unit) {
     return kind != nullptr && kind->move.travel == Travel::kShip;
 }
 
-void take_one_move(MapCell& cell) {
-    if (cell.moves > 0) --cell.moves;
-}
-
 void redraw_after_action(Turn& turn, int x, int y) {
     turn.view.show_window(x, y);
     turn.view.show_rank(turn.player);
