@@ -66,9 +66,9 @@ TEST(SplitChat, BothSidesTypeAndTheGameScreenComesBack) {
     // The local screen is the game's again, cursor and colour included.
     EXPECT_EQ(call.row(1), "Welcome");
     EXPECT_EQ(call.row(3), "");
-    EXPECT_EQ(platform.screen.cursor_column(), 5);
-    EXPECT_EQ(platform.screen.cursor_row(), 3);
-    EXPECT_EQ(platform.screen.cell(1, 1).attribute, 0x1E);
+    EXPECT_EQ(call.session.screen.cursor_column(), 5);
+    EXPECT_EQ(call.session.screen.cursor_row(), 3);
+    EXPECT_EQ(call.session.screen.cell(1, 1).attribute, 0x1E);
     EXPECT_EQ(call.row(24).substr(0, 12), " Test Caller");
 }
 
@@ -151,6 +151,21 @@ TEST(SplitChat, TheCallersHalfScrolls) {
     const char* rows[] = {"g", "h", "i", "j", "k", "", "", "", "", ""};
     for (int row = 12; row <= 21; ++row) EXPECT_EQ(call.display.row(row), rows[row - 12]) << row;
     for (int row = 1; row <= 10; ++row) EXPECT_EQ(call.display.row(row), "") << row;
+}
+
+// The caller's DEL is a backspace, a cursor key moves nothing, and Enter as
+// CR LF is one new line.
+TEST(SplitChat, TheCallersDelErasesAndCursorKeysAreIgnored) {
+    RemoteCall call(true);
+    call.fake.keyboard.type(kF10);
+    call.fake.line.send_at(1000, "ab\x7f\x1b[Ac\r\nd");
+    call.fake.keyboard.type_at(10000, "\x1b");
+    call.fake.keyboard.type_at(11000, "Z");
+    EXPECT_EQ(key_after_chat(call), 'Z');
+    std::string expected = kDivider + kCallerSide + "\x1b[12;1Hab\b \bc\x1b[13;1Hd" + kSysopSide +
+                           "\x1b[1;1H" + kBackToTheGame;
+    EXPECT_TRUE(bytes_equal(expected, call.sent()));
+    EXPECT_EQ(call.display.row(12), "ac");
 }
 
 TEST(SplitChat, F10InsideAChatDoesNothing) {
@@ -238,6 +253,18 @@ TEST(LineChat, APlainTextCallerGetsTheLineChat) {
                            "\r\nChat mode ended..........\r\n" + kPlainBackToTheGame;
     EXPECT_TRUE(bytes_equal(expected, call.sent()));
     EXPECT_EQ(call.row(1), "Welcome");
+}
+
+TEST(LineChat, TheCallersDelIsABackspaceAndCursorKeysAreIgnored) {
+    RemoteCall call(false);
+    call.fake.keyboard.type(kF10);
+    call.fake.line.send_at(10000, "ab\x7f\x1b[Dc\r\n");
+    call.fake.keyboard.type_at(20000, "\x1b");
+    call.fake.keyboard.type_at(30000, "Z");
+    EXPECT_EQ(key_after_chat(call), 'Z');
+    std::string expected = kQuery + "\r\nChat mode entered..........\r\n\r\nab\bc\r\n\r\n" +
+                           "\r\nChat mode ended..........\r\n" + kPlainBackToTheGame;
+    EXPECT_TRUE(bytes_equal(expected, call.sent()));
 }
 
 TEST(LineChat, TheWordUnderWayMovesToANewLine) {

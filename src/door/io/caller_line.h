@@ -6,38 +6,24 @@
 // pipe, in 1 KiB pieces on a serial device. A byte the line will not take
 // within about 119 seconds is given up.
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
-
-#include "terminal/compact_line.h"
 
 class CallerLine;
 
-constexpr int kReceiveRingSize = 1024;
 constexpr uint8_t kXon = 0x11;
 constexpr uint8_t kXoff = 0x13;
 // How long output may wait for the line to take a byte: 2,160 timer ticks.
 constexpr int kSendGiveUpMs = 118681;
 
-struct SerialState {
-    std::array<uint8_t, kReceiveRingSize> receive_ring{};
-    uint16_t head = 0;  // next byte to take; changed only by the reader
-    uint16_t tail = 0;  // next place to store; changed only by serial_receive_bytes
-    bool xoff_received = false;
-    bool hung_up = false;
-    std::string output;  // gathered bytes not yet handed to the line
-    // The compact line, while the sysop has chosen it and ANSI is on.
-    std::unique_ptr<CompactLine> compact;
-    bool ripscrip_terminal = false;      // the caller's terminal takes RIPscrip
-    std::vector<RipIconSize> rip_icons;  // the icons it holds, for the compact line
-};
-
 struct Session;
 
-// Takes the line (which becomes platform.line); the ring starts empty.
+// A remote caller is on line: output also goes to the line, its bytes are keys,
+// and its carrier is watched. True while the session has a caller's line.
+bool remote_mode(const Session& session);
+
+// Takes the line for the session; the ring starts empty.
 void serial_attach(Session& session, CallerLine* line);
 // Sends what is gathered and lets the line go, leaving the connection up.
 void serial_close(Session& session);

@@ -1,5 +1,7 @@
 #include "door/platform/fake_platform.h"
 
+#include <poll.h>
+
 #include <algorithm>
 
 namespace {
@@ -152,8 +154,12 @@ std::string FakeShell::environment(const std::string& name) {
     return found == variables.end() ? std::string() : found->second;
 }
 
-void FakeWaiter::wait_for_input(int timeout_ms, WaitFor what) {
+void FakeWaiter::wait_for_input(int timeout_ms, WaitFor what, int also) {
     ++waits;
+    if (also >= 0) {
+        struct pollfd p = {also, POLLIN, 0};
+        if (poll(&p, 1, 0) > 0) return;
+    }
     FakeKeyboard* keyboard = what == WaitFor::kKeysAndLine ? keyboard_ : nullptr;
     if (keyboard != nullptr && keyboard->key_waiting()) return;
     if (line_ != nullptr) {
@@ -180,7 +186,6 @@ FakePlatform::~FakePlatform() {
         platform.display = nullptr;
         platform.keyboard = nullptr;
         platform.clock = nullptr;
-        platform.line = nullptr;
         platform.shell = nullptr;
         platform.waiter = nullptr;
         platform.local_transcript = nullptr;
@@ -190,11 +195,9 @@ FakePlatform::~FakePlatform() {
 }
 
 void FakePlatform::install() {
-    platform.screen.reset();
     platform.display = options.display ? &display : nullptr;
     platform.keyboard = options.keyboard ? &keyboard : nullptr;
     platform.clock = &clock;
-    platform.line = nullptr;  // the door opens it at start-up
     platform.shell = &shell;
     platform.waiter = &waiter;
     waiter.connect(options.keyboard ? &keyboard : nullptr, options.line ? &line : nullptr);
