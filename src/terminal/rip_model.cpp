@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -134,7 +136,27 @@ struct Item {
     int solid_colour = -1;    // a bar in a solid fill: its colour
     bool field = false;       // a button that answers the mouse
     Rect face;                // a button's face: where the mouse finds it
-    int step = -1;            // the held step that drew it (-1: drawn before them)
+    size_t key_hash = 0, shape_hash = 0;
+};
+
+bool same_key(const Item& a, const Item& b) {
+    return a.key_hash == b.key_hash && a.key == b.key;
+}
+bool same_shape(const Item& a, const Item& b) {
+    return a.shape_hash == b.shape_hash && a.shape == b.shape;
+}
+
+// Drawings are shared between the pictures and the held steps: a picture is
+// copied whole at every wait.
+using Drawn = std::shared_ptr<const Item>;
+
+// A drawing where a picture holds it, and the held step that drew it (-1:
+// drawn before them).
+struct Placed {
+    Drawn drawn;
+    int step = -1;
+    const Item& operator*() const { return *drawn; }
+    const Item* operator->() const { return drawn.get(); }
 };
 
 bool overlap(const Item& a, const Item& b) {
@@ -161,22 +183,22 @@ size_t line_bytes(const Item& item) {
 struct Fields {
     bool known = false;
     int epoch = 0;
-    std::vector<Item> buttons;
+    std::vector<Drawn> buttons;
 };
 
 bool same_fields(const Fields& a, const Fields& b) {
     if (a.known != b.known || (!a.known && a.epoch != b.epoch)) return false;
     if (a.buttons.size() != b.buttons.size()) return false;
     std::vector<std::string> ka, kb;
-    for (const Item& i : a.buttons) ka.push_back(i.key);
-    for (const Item& i : b.buttons) kb.push_back(i.key);
+    for (const Drawn& i : a.buttons) ka.push_back(i->key);
+    for (const Drawn& i : b.buttons) kb.push_back(i->key);
     std::sort(ka.begin(), ka.end());
     std::sort(kb.begin(), kb.end());
     return ka == kb;
 }
 
 struct Picture {
-    std::vector<Item> items;  // bottom to top
+    std::vector<Placed> items;  // bottom to top
     Fields fields;
     DrawState state;
 };
@@ -273,6 +295,8 @@ class Reader {
         }
         item.key = item.command + item.key;
         item.shape = item.command + item.shape;
+        item.key_hash = std::hash<std::string>()(item.key);
+        item.shape_hash = std::hash<std::string>()(item.shape);
         return item;
     }
 
@@ -432,22 +456,19 @@ class Reader {
 };
 
 // Adds a drawing on top: what it covers whole, or paints again the same, goes.
-void add(Picture& picture, Item item, std::vector<bool>* alive) {
-    if (item.paint.empty() || item.paint[0].empty()) {
-        if (item.field) picture.fields.buttons.push_back(item);
-        return;
-    }
-    std::erase_if(picture.items, [&](const Item& old) {
-        bool gone = old.shape == item.shape;
-        if (!gone && !item.opaque.empty()) {
+void add(Picture& picture, const Drawn& item, int step, std::vector<bool>* alive) {
+    if (item->field) picture.fields.buttons.push_back(item);
+    if (item->paint.empty() || item->paint[0].empty()) return;
+    std::erase_if(picture.items, [&](const Placed& old) {
+        bool gone = same_shape(*old, *item);
+        if (!gone && !item->opaque.empty()) {
             gone = true;
-            for (const Rect& p : old.paint) gone = gone && inside(p, item.opaque);
+            for (const Rect& p : old->paint) gone = gone && inside(p, item->opaque);
         }
         if (gone && alive != nullptr && old.step >= 0) (*alive)[old.step] = false;
         return gone;
     });
-    if (item.field) picture.fields.buttons.push_back(item);
-    picture.items.push_back(std::move(item));
+    picture.items.push_back({item, step});
 }
 
 // Sends drawings to the caller, each with the parts of the drawing state it
@@ -493,7 +514,7 @@ struct RipModel::State {
     // whether each drawing still stands in the target.
     struct Step {
         Command kind;
-        Item item;
+        Drawn item;
     };
     std::vector<Step> held;
     std::vector<bool> alive;
@@ -554,7 +575,7 @@ bool RipModel::State::follow(const std::vector<std::string>& commands, bool hold
             case Command::kKillFields:
                 target.fields = Fields{true, 0, {}};
                 if (hold) {
-                    held.push_back({Command::kKillFields, {}});
+                    held.push_back({Command::kKillFields, nullptr});
                     alive.push_back(true);
                 }
                 break;
@@ -563,13 +584,14 @@ bool RipModel::State::follow(const std::vector<std::string>& commands, bool hold
                 reset(target);
                 break;
             case Command::kDrawing: {
-                Item item = *read.drawing(command, target.state);
+                Drawn item = std::make_shared<const Item>(*read.drawing(command, target.state));
+                int step = -1;
                 if (hold) {
-                    item.step = static_cast<int>(held.size());
+                    step = static_cast<int>(held.size());
                     held.push_back({Command::kDrawing, item});
                     alive.push_back(true);
                 }
-                add(target, std::move(item), hold ? &alive : nullptr);
+                add(target, item, step, hold ? &alive : nullptr);
                 break;
             }
             default:
@@ -650,10 +672,10 @@ void RipModel::take_line(const std::string& line, std::string& out) {
 
 void RipModel::State::catch_up(std::string& out) {
     if (!following || held.empty()) return;
-    std::unordered_set<std::string> shown;
-    for (const Item& item : caller.items) shown.insert(item.key);
-    for (const Item& item : target.items)
-        if (shown.count(item.key) == 0) changing += line_bytes(item);
+    std::unordered_set<std::string_view> shown;
+    for (const Placed& item : caller.items) shown.insert(item->key);
+    for (const Placed& item : target.items)
+        if (shown.count(item->key) == 0) changing += line_bytes(*item);
     DrawState replay_state, repair_state;
     std::string replay = replayed(replay_state);
     std::string repair;
@@ -664,11 +686,10 @@ void RipModel::State::catch_up(std::string& out) {
         out += replay;
         caller.state = replay_state;
     }
+    for (Placed& item : target.items) item.step = -1;
     DrawState state = caller.state;
     caller = target;
     caller.state = state;
-    for (Item& item : caller.items) item.step = -1;
-    for (Item& item : target.items) item.step = -1;
     held.clear();
     alive.clear();
 }
@@ -685,18 +706,18 @@ std::string RipModel::State::replayed(DrawState& state) const {
             now.fields = Fields{true, 0, {}};
             continue;
         }
-        const Item& item = step.item;
+        const Item& item = *step.item;
         if (!item.field) {
             if (!alive[i]) continue;
             auto same = std::find_if(now.items.begin(), now.items.end(),
-                                     [&](const Item& shown) { return shown.key == item.key; });
+                                     [&](const Placed& shown) { return same_key(*shown, item); });
             bool on_top = same != now.items.end() &&
                           std::none_of(same + 1, now.items.end(),
-                                       [&](const Item& above) { return overlap(above, item); });
+                                       [&](const Placed& above) { return overlap(*above, item); });
             if (on_top) continue;
         }
         sender.draw(item);
-        add(now, item, nullptr);
+        add(now, step.item, -1, nullptr);
     }
     state = sender.state;
     return sender.out;
@@ -706,11 +727,11 @@ std::string RipModel::State::replayed(DrawState& state) const {
 // target's drawings that touch it or lie over those; false when the target's
 // mouse fields cannot be made again.
 bool RipModel::State::repaired(std::string& out, DrawState& state) const {
-    const std::vector<Item>& items = target.items;
+    const std::vector<Placed>& items = target.items;
     const size_t n = items.size();
-    std::unordered_map<std::string, size_t> in_caller;
-    for (size_t k = 0; k < caller.items.size(); ++k) in_caller[caller.items[k].key] = k;
-    std::unordered_set<std::string> in_target;
+    std::unordered_map<std::string_view, size_t> in_caller;
+    for (size_t k = 0; k < caller.items.size(); ++k) in_caller[caller.items[k]->key] = k;
+    std::unordered_set<std::string_view> in_target;
     std::vector<long> caller_at(n, -1);
     // Where the caller's picture shows what the target's does not: it is
     // barred, and drawn again. A drawing only the target has is simply drawn.
@@ -720,22 +741,22 @@ bool RipModel::State::repaired(std::string& out, DrawState& state) const {
         damage.insert(damage.end(), item.paint.begin(), item.paint.end());
     };
     for (size_t k = 0; k < n; ++k) {
-        in_target.insert(items[k].key);
-        auto found = in_caller.find(items[k].key);
+        in_target.insert(items[k]->key);
+        auto found = in_caller.find(items[k]->key);
         if (found == in_caller.end()) {
             fresh[k] = true;
         } else {
             caller_at[k] = static_cast<long>(found->second);
         }
     }
-    for (const Item& item : caller.items)
-        if (in_target.count(item.key) == 0) damaged(item);
+    for (const Placed& item : caller.items)
+        if (in_target.count(item->key) == 0) damaged(*item);
     for (size_t i = 0; i < n; ++i)
         for (size_t j = i + 1; j < n; ++j)
             if (caller_at[i] >= 0 && caller_at[j] >= 0 && caller_at[i] > caller_at[j] &&
-                overlap(items[i], items[j])) {
-                damaged(items[i]);
-                damaged(items[j]);
+                overlap(*items[i], *items[j])) {
+                damaged(*items[i]);
+                damaged(*items[j]);
             }
 
     bool new_fields = !same_fields(target.fields, caller.fields);
@@ -772,48 +793,49 @@ bool RipModel::State::repaired(std::string& out, DrawState& state) const {
             // The topmost drawing that covers the area whole is its ground.
             long ground = -1;
             for (long k = static_cast<long>(n) - 1; k >= 0; --k)
-                if (!items[k].opaque.empty() && inside(area, items[k].opaque)) {
+                if (!items[k]->opaque.empty() && inside(area, items[k]->opaque)) {
                     ground = k;
                     break;
                 }
             if (ground < 0) {
                 bars.push_back({area, kBlackFill});
-            } else if (items[ground].solid_colour >= 0) {
-                bars.push_back({area, items[ground].state[kFill]});
+            } else if (items[ground]->solid_colour >= 0) {
+                bars.push_back({area, items[ground]->state[kFill]});
             } else {
                 redraw[ground] = true;
             }
             for (size_t k = static_cast<size_t>(ground + 1); k < n; ++k)
-                if (paints_into(items[k], area)) redraw[k] = true;
+                if (paints_into(*items[k], area)) redraw[k] = true;
         }
         if (fields_planned) {
-            for (const Item& button : target.fields.buttons)
+            for (const Drawn& button : target.fields.buttons)
                 for (size_t k = 0; k < n; ++k)
-                    if (items[k].key == button.key) redraw[k] = true;
+                    if (same_key(*items[k], *button)) redraw[k] = true;
         }
         // What lies over a drawing that is drawn again is drawn again too.
         for (size_t k = 0; k < n; ++k)
             if (redraw[k])
                 for (size_t m = k + 1; m < n; ++m)
-                    if (!redraw[m] && overlap(items[k], items[m])) redraw[m] = true;
+                    if (!redraw[m] && overlap(*items[k], *items[m])) redraw[m] = true;
         bool button_again = false;
-        for (size_t k = 0; k < n; ++k) button_again = button_again || (redraw[k] && items[k].field);
+        for (size_t k = 0; k < n; ++k)
+            button_again = button_again || (redraw[k] && items[k]->field);
         if (!(new_fields || button_again) || fields_planned) break;
         // A button drawn again makes its field again: every field is made anew.
         // Fields that overlap may answer in the order they were made: the
         // held lines say that best.
         if (!target.fields.known) return false;
-        const std::vector<Item>& buttons = target.fields.buttons;
+        const std::vector<Drawn>& buttons = target.fields.buttons;
         for (size_t a = 0; a < buttons.size(); ++a)
             for (size_t b = a + 1; b < buttons.size(); ++b)
-                if (buttons[a].key == buttons[b].key || meet(buttons[a].face, buttons[b].face))
+                if (same_key(*buttons[a], *buttons[b]) || meet(buttons[a]->face, buttons[b]->face))
                     return false;
-        for (const Item& button : buttons) {
+        for (const Drawn& button : buttons) {
             bool shown = std::any_of(items.begin(), items.end(),
-                                     [&](const Item& item) { return item.key == button.key; });
+                                     [&](const Placed& item) { return same_key(*item, *button); });
             if (!shown) {
-                unseen_buttons.push_back(&button);
-                damaged(button);
+                unseen_buttons.push_back(button.get());
+                damaged(*button);
             }
         }
         fields_planned = true;
@@ -826,7 +848,7 @@ bool RipModel::State::repaired(std::string& out, DrawState& state) const {
     }
     for (const auto& [area, fill] : bars) sender.bar(area, fill);
     for (size_t k = 0; k < n; ++k)
-        if (redraw[k]) sender.draw(items[k]);
+        if (redraw[k]) sender.draw(*items[k]);
     out = sender.out;
     state = sender.state;
     return true;
