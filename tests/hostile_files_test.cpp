@@ -84,11 +84,18 @@ class HostileFiles : public ::testing::Test {
         to_door.write_fd = -1;
     }
 
-    ::testing::AssertionResult reach_menu() {
+    // Answers the ANSI query and the UTF-8 test, as a code page 437 terminal.
+    ::testing::AssertionResult answer_queries() {
         ::testing::AssertionResult asked = caller->expect(kAnsiQuery);
         if (!asked) return asked;
         caller->send(kAnsiAnswer);
-        return caller->expect(kMenu);
+        asked = caller->expect(kUtf8Test);
+        if (asked) caller->send(kCp437TestAnswer);
+        return asked;
+    }
+    ::testing::AssertionResult reach_menu() {
+        ::testing::AssertionResult asked = answer_queries();
+        return asked ? caller->expect(kMenu) : asked;
     }
 
     // One turn in which the player only ends the unit cycle and the turn; the
@@ -200,8 +207,7 @@ TEST_P(GameDirectoryFile, EndsWithItsRunTimeReport) {
     if (c.stand == Stand::kTooLarge) dir.write(c.name, "");
     stand_in(path(c.name), c.stand, c.limit);
     start();
-    ASSERT_TRUE(caller->expect(kAnsiQuery));
-    caller->send(kAnsiAnswer);
+    ASSERT_TRUE(answer_queries());
     if (*c.keys != '\0') {
         ASSERT_TRUE(caller->expect(kMenu));
         caller->send(c.keys);
@@ -256,8 +262,7 @@ TEST_P(GameFileLink, IsRefused) {
         ASSERT_TRUE(reach_menu());
         caller->send("G");  // the visit takes the lock, and its turn begins with a news line
     } else {
-        ASSERT_TRUE(caller->expect(kAnsiQuery));
-        caller->send(kAnsiAnswer);
+        ASSERT_TRUE(answer_queries());
     }
     EXPECT_EQ(door.wait_for_exit(), static_cast<int>(c.report));
     EXPECT_NE(door.standard_error().find(std::string(c.name) + " is a symbolic link"),

@@ -116,11 +116,17 @@ class RemoteProgram : public ::testing::TestWithParam<LineKind> {
                    : "";
     }
 
-    // The terminal answers the ANSI query and the main menu comes up.
+    // The terminal answers the ANSI query and the UTF-8 test (as a code page
+    // 437 terminal), and the main menu comes up.
     void answer_ansi_and_reach_the_menu() {
         ASSERT_TRUE(caller->expect(kAnsiQuery));
         caller->send(kAnsiAnswer);
+        answer_the_utf8_test();
         ASSERT_TRUE(caller->expect(on_the_wire(door_line(kAnsiMenu))));
+    }
+    void answer_the_utf8_test() {
+        ASSERT_TRUE(caller->expect(on_the_wire(kUtf8Test)));
+        caller->send(kCp437TestAnswer);
     }
 
     void expect_exit_code_zero() {
@@ -143,6 +149,7 @@ TEST_P(RemoteProgram, AnAnsiTerminalGetsExactlyTheGamesBytes) {
     ASSERT_TRUE(caller->expect("\x1b[0;37;40m"));  // the door's last colour reset
     expect_exit_code_zero();
     EXPECT_TRUE(bytes_equal(line_opening() + on_the_wire(kBanner) + kRipQuery + kAnsiQuery +
+                                on_the_wire(kUtf8Test + kUtf8TestRubOut) +
                                 on_the_wire(door_line(kAnsiMenu)) + "\x1b[0;37;40m",
                             caller->received));
     EXPECT_EQ(dir.read("GAMEDAT.MAP"), kSaveFile);
@@ -190,13 +197,15 @@ TEST_P(RemoteProgram, XoffHoldsTheOutputAndNeitherIsAKey) {
     start_call();
     ASSERT_TRUE(caller->expect(kRipQuery + kAnsiQuery));
     // An XOFF inside the answer is released by the answer's next byte; the one
-    // right after the answer holds the main menu until XON.
+    // right after the answer holds the UTF-8 test, sent at the end of the
+    // terminal test's three seconds, until XON.
     caller->send(
         "\x1b[\x13"
         "12;1R\x13");
-    EXPECT_TRUE(caller->nothing_arrives_within(1500))
+    EXPECT_TRUE(caller->nothing_arrives_within(3500))
         << "sent while held: \"" << visible(caller->unmatched()) << "\"";
     caller->send("\x11");  // XON
+    answer_the_utf8_test();
     ASSERT_TRUE(caller->expect(on_the_wire(door_line(kAnsiMenu))));
     caller->send("\x13\x11L");
     expect_exit_code_zero();
@@ -265,11 +274,15 @@ TEST_P(RemoteTelnetProgram, NegotiationInTheRipAnswerIsAnsweredAndNotAKey) {
     EXPECT_EQ(caller->received.find("\xff\xfb\x01", caller->mark), std::string::npos);
 }
 
-TEST_P(RemoteTelnetProgram, IacIacIsAnFFKeyBeforeTheRipAnswer) {
+// IAC IAC is a 0xFF of the caller's, which answers nothing: the RIPscrip
+// answer after it still counts.
+TEST_P(RemoteTelnetProgram, IacIacBeforeTheRipAnswerIsAKeyThatAnswersNothing) {
     start_call();
     ASSERT_TRUE(caller->expect(kRipQuery));
-    caller->send("\xff\xff" + kRipAnswer);  // the first key is 0xFF, not "R"
-    answer_ansi_and_reach_the_menu();
+    caller->send("\xff\xff" + kRipAnswer);
+    ASSERT_TRUE(caller->expect(kAnsiQuery));
+    caller->send(kAnsiAnswer);
+    ASSERT_TRUE(caller->expect(rip_screen_line(kRipMenu)));
     caller->send("L");
     expect_exit_code_zero();
 }

@@ -39,6 +39,9 @@ TEST(Startup, ErrorsAreReportedWithTwoBellsAndExitZero) {
         {{"door.cfg"},
          "GAP\n/tmp\n\n\n0\nLOG   \n",
          "\376 Error in configuration file 'door.cfg'!"},
+        {{"door.cfg"},
+         "GAP\n/tmp\n\n\n0\nCHARSET latin1\n",
+         "\376 Error in configuration file 'door.cfg'!"},
     };
     for (const Case& c : cases) {
         DoorSession session;
@@ -95,6 +98,28 @@ TEST(Startup, SettingLinesFollowTheFiveLines) {
         EXPECT_TRUE(session.door.error_reports.empty()) << c.config;
         EXPECT_EQ(session.door.settings.call_log_path, c.log);
         EXPECT_EQ(session.door.settings.compact_output, c.compact);
+    }
+}
+
+TEST(Startup, TheCharsetSettingTakesCp437Utf8OrAuto) {
+    struct Case {
+        const char* line;
+        CallerCharset charset;
+    } cases[] = {
+        {"", CallerCharset::kAuto},
+        {"CHARSET CP437\n", CallerCharset::kCp437},
+        {"charset utf-8\n", CallerCharset::kUtf8},
+        {"Charset UTF8\n", CallerCharset::kUtf8},
+        {"CHARSET  auto \n", CallerCharset::kAuto},
+    };
+    for (const Case& c : cases) {
+        DoorSession session;
+        session.dir.write("door.cfg", std::string("gap\n\n\n\n0\n") + c.line);
+        session.fake.keyboard.type_after("name: ", "Bob\r");
+        session.fake.keyboard.type_at(20000, "L");
+        EXPECT_EQ(session.run({"door.cfg", "/L"}), 0);
+        EXPECT_TRUE(session.door.error_reports.empty()) << c.line;
+        EXPECT_EQ(session.door.settings.charset, c.charset) << c.line;
     }
 }
 

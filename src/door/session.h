@@ -46,6 +46,9 @@ struct SerialState {
     // The compact line, while the sysop has chosen it and ANSI is on.
     std::unique_ptr<CompactLine> compact;
     bool ripscrip_terminal = false;  // the caller's terminal takes RIPscrip
+    // The caller's terminal shows UTF-8: what the door sends in code page 437
+    // leaves in UTF-8, after the compact line.
+    bool utf8_terminal = false;
 };
 
 struct Session {

@@ -216,6 +216,7 @@ void tharnwold_main_line(Session& session, GameState& world, Dice& dice) {
     call.rip_mode = modes.rip;
     call.ansi_mode = modes.ansi;
     if (!call.rip_mode && !call.ansi_mode) offer_forced_modes(session);
+    choose_character_set(session, modes);
     // The ANSI query leaves the line without a line end, and a RIPscrip
     // terminal takes "!|" as a command only at the start of a line: a carriage
     // return puts the first screen there without moving the text cursor down.

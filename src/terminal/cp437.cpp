@@ -331,6 +331,20 @@ std::string cp437_to_utf8(const std::string& text) {
     return out;
 }
 
+void append_cp437_for_utf8_terminal(std::string& out, const std::string& bytes) {
+    for (char c : bytes) {
+        uint8_t byte = static_cast<uint8_t>(c);
+        bool obeyed = byte == 0 || byte == 7 || byte == 8 || byte == 9 || byte == 10 ||
+                      byte == 12 || byte == 13 || byte == kEsc;
+        bool glyph = byte >= 0x7F || (byte < 0x20 && !obeyed);
+        if (glyph) {
+            out += cp437_glyph(byte);
+        } else {
+            out += c;
+        }
+    }
+}
+
 uint8_t cp437_from_code_point(char32_t code_point) {
     if (code_point < 0x80) return 0;
     for (int byte = 128; byte < 256; ++byte)

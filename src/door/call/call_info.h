@@ -32,6 +32,11 @@ struct CallInfo {
     int16_t turns_played = 0;
 };
 
+// The character set the caller's terminal shows: code page 437, as the
+// game's screens are drawn, or UTF-8, into which the door turns them; AUTO
+// tests an ANSI terminal for UTF-8 at the start of the call.
+enum class CallerCharset { kCp437, kUtf8, kAuto };
+
 // Settings of the door kept beside the record.
 struct DoorSettings {
     bool status_line_enabled = true;
@@ -42,6 +47,7 @@ struct DoorSettings {
     // Setting lines of the configuration file, after its five lines.
     std::string call_log_path;    // LOG: one line per call is appended here; empty for none
     bool compact_output = false;  // COMPACT YES: the compact line mode of the door's output
+    CallerCharset charset = CallerCharset::kAuto;  // CHARSET
 };
 
 // A remote caller is on line: output also goes to the line, its bytes are keys,

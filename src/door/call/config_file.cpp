@@ -39,6 +39,19 @@ bool apply_setting_line(DoorSettings& settings, const std::string& line) {
         settings.compact_output = answer == "YES";
         return true;
     }
+    if (setting == "CHARSET") {
+        std::string answer = upper_string(value);
+        if (answer == "CP437") {
+            settings.charset = CallerCharset::kCp437;
+        } else if (answer == "UTF-8" || answer == "UTF8") {
+            settings.charset = CallerCharset::kUtf8;
+        } else if (answer == "AUTO") {
+            settings.charset = CallerCharset::kAuto;
+        } else {
+            return false;
+        }
+        return true;
+    }
     return false;
 }
 

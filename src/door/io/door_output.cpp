@@ -5,6 +5,7 @@
 #include "door/io/status_line.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
+#include "terminal/cp437.h"
 
 void local_put_char(Session& session, uint8_t c) {
     if (platform.local_transcript != nullptr)
@@ -18,8 +19,20 @@ void local_write(Session& session, const std::string& text) {
 
 namespace {
 
+// Bytes for the caller's line, in the character set of the caller's terminal.
+void to_line(Session& session, const std::string& bytes) {
+    if (!session.line.utf8_terminal) {
+        serial_send_string(session, bytes);
+        return;
+    }
+    std::string utf8;
+    append_cp437_for_utf8_terminal(utf8, bytes);
+    serial_send_string(session, utf8);
+}
+
 // Bytes for the caller: through the compact line when the sysop has chosen it
-// and ANSI is on, else as they are.
+// and ANSI is on, else as they are. The compact line compares the cells of
+// code page 437; the character set is the line's business, after it.
 void send_to_caller(Session& session, const std::string& bytes) {
     if (!remote_mode()) return;
     SerialState& line = session.line;
@@ -30,7 +43,7 @@ void send_to_caller(Session& session, const std::string& bytes) {
             line.compact->set_rip_terminal(line.ripscrip_terminal);
         }
         line.compact->take(bytes, out);
-        serial_send_string(session, out);
+        to_line(session, out);
         return;
     }
     if (line.compact) {
@@ -39,7 +52,7 @@ void send_to_caller(Session& session, const std::string& bytes) {
         line.compact->finish(out);
         line.compact.reset();
     }
-    serial_send_string(session, out + bytes);
+    to_line(session, out + bytes);
 }
 
 }  // namespace
@@ -49,7 +62,7 @@ void door_send_held_back(Session& session) {
     if (!line.compact) return;
     std::string out;
     line.compact->bring_up_to_date(out);
-    serial_send_string(session, out);
+    to_line(session, out);
 }
 
 void door_finish_caller_screen(Session& session) {
@@ -57,7 +70,12 @@ void door_finish_caller_screen(Session& session) {
     if (!line.compact) return;
     std::string out;
     line.compact->finish(out);
-    serial_send_string(session, out);
+    to_line(session, out);
+}
+
+void door_set_utf8_terminal(Session& session, bool shows_utf8) {
+    session.line.utf8_terminal = shows_utf8;
+    session.input.caller_decoder.set_charset(shows_utf8 ? KeyCharset::kUtf8 : KeyCharset::kCp437);
 }
 
 void door_set_ripscrip_terminal(Session& session, bool takes_ripscrip) {

@@ -29,6 +29,10 @@ void door_send_held_back(Session& session);
 void door_finish_caller_screen(Session& session);
 // The caller's terminal takes RIPscrip: lines beginning "!|" are commands.
 void door_set_ripscrip_terminal(Session& session, bool takes_ripscrip);
+// The caller's terminal shows UTF-8: from now on every glyph the door sends
+// leaves as its UTF-8 form, and a key typed in UTF-8 comes in as its code
+// page 437 byte. The local screen stays code page 437.
+void door_set_utf8_terminal(Session& session, bool shows_utf8);
 
 // To the local console only.
 void local_write(Session& session, const std::string& text);
