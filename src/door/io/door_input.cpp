@@ -80,7 +80,7 @@ void CallerLineWaiting::pass(int descriptor, int timeout_ms) {
 }
 
 void end_call_with_message(Session& session, const char* message, EndPause pause, CallEnd reason) {
-    door_gotoxy(session, 1, 23);
+    door_gotoxy(session, 1, kDoorWindowRows);
     door_set_color(session, 14, 0);
     door_writeln(session, "");
     door_writeln(session, message);
