@@ -14,6 +14,10 @@
 namespace {
 
 constexpr const char* kCarrierMessage = "Loss of Carrier Detected!  Returning to BBS!";
+// On the notice line once two of the three idle minutes have passed; it goes
+// with the next key.
+constexpr const char* kIdleWarning =
+    "Still there? Press a key within a minute, or you return to the BBS.";
 constexpr int32_t kSecondsPerDay = 86400;
 // The longest single block in a wait: the one-second clock checks keep their meaning.
 constexpr int kWaitSliceMs = 1000;
@@ -121,10 +125,7 @@ void door_delay(Session& session, int milliseconds) {
 }
 
 void end_call_with_message(Session& session, const char* message, EndPause pause, CallEnd reason) {
-    door_gotoxy(session, 1, 23);
-    door_set_color(session, 14, 0);
-    door_writeln(session, "");
-    door_writeln(session, message);
+    show_notice(session, message);
     if (pause == EndPause::kOneSecond) door_delay(session, 1000);
     end_program(0, reason);
 }
@@ -157,6 +158,8 @@ int door_get_key(Session& session) {
                 if (++idle_periods >= 3)
                     end_call_with_message(session, "Keyboard input time has expired!",
                                           EndPause::kOneSecond, CallEnd::kIdle);
+                if (idle_periods == 2)
+                    show_passing_notice(session, session.input.idle_warning, kIdleWarning);
             }
             if (time_left(session) < 1)
                 end_call_with_message(session, "Sorry, your time has expired!",
@@ -164,6 +167,9 @@ int door_get_key(Session& session) {
             door_flush_output(session);
             platform.waiter->wait_for_input(kWaitSliceMs);
         }
+        // A key from either side, the sysop's function keys too: the caller
+        // is back, and the warning goes before anything else is drawn.
+        take_back_notice(session, session.input.idle_warning);
         if (local_key_waiting()) {
             int c = read_local_key(session);
             if (c != 0) return c;

@@ -6,11 +6,13 @@
 #include <cstdint>
 
 #include "door/io/call_log.h"
+#include "door/io/notice_line.h"
 
 struct InputState {
     int32_t start_seconds = 0;             // seconds since midnight at door start-up
     int32_t remembered_cursor_shape = -1;  // -1 until first hidden
     int status_rows_drawn = 0;             // the status line's last layout: 1 or 2 rows
+    PassingNotice idle_warning;            // on the notice line while the caller idles
 };
 
 struct Session;
