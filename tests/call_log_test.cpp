@@ -74,7 +74,8 @@ TEST(CallLog, EveryEndSaysWhyAndHowLong) {
              c.session.fake.line.answer_after("MENU", "V");
              c.exit_code = 11;
          },
-         "run-time error 11, 0 minutes, no turn played"},
+         "run-time error 11 (GAMEDAT.MAP is too short: 5 of 25500 bytes), 0 minutes, no turn "
+         "played"},
     };
     for (const Case& c : cases) {
         LoggedCall call("Wynn Ashford", c.minutes);
@@ -135,6 +136,30 @@ TEST(CallLog, TheLogFileGetsTheSameLinesAndNamesAreData) {
     EXPECT_EQ(call.session.dir.read("calls.log"), log + second);
 }
 
+// A name cannot close its quotes and spoof the fields of its own line: a quote
+// and a backslash in it are escaped.
+TEST(CallLog, QuotesAndBackslashesInANameAreEscaped) {
+    LoggedCall call("x\", line TELNET at 38400, ANSI, 60 minutes \\");
+    call.config("LOG calls.log\n");
+    call.session.fake.line.answer_after("MENU", "L");
+    std::string log = call.run();
+    EXPECT_NE(log.find("start: \"x\\\", line TELNET at 38400, ANSI, 60 minutes \\\\\", line REMOTE "
+                       "at 38400, ANSI, 60 minutes\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(call.session.dir.read("calls.log"), log);
+}
+
+// An allowance beyond the 32,767 minutes the door keeps is held there: the
+// call goes on (it once wrapped to -31072 minutes and ended at once).
+TEST(CallLog, AnAllowanceBeyondTheLargestIsHeldThere) {
+    LoggedCall call("Wynn Ashford", 100000);
+    call.session.fake.line.answer_after("MENU", "L");
+    std::string log = call.run();
+    EXPECT_EQ(log.substr(0, start_line(32767).size()), start_line(32767));
+    EXPECT_NE(log.find("node 3: end: the caller left, 0 minutes"), std::string::npos) << log;
+}
+
 TEST(CallLog, ALogThatIsASymbolicLinkIsNotWritten) {
     LoggedCall call;
     call.config("LOG calls.log\n");
@@ -150,14 +175,15 @@ TEST(CallLog, ALogThatIsASymbolicLinkIsNotWritten) {
 
 TEST(CallLog, StartUpErrorsAndAnEmptyStandardInput) {
     // A drop file that is not there: only the log file hears of it (standard
-    // error has the message itself).
+    // error has the message itself). The node is named by its configuration
+    // file, since only the drop file knows the node's number.
     LoggedCall missing;
     missing.config("LOG calls.log\n");
     std::remove((missing.session.dir.path() + "/DOOR.SYS").c_str());
     missing.run();
     EXPECT_EQ(missing.session.fake.standard_error, "");
     std::string file = missing.session.dir.read("calls.log");
-    EXPECT_EQ(file.rfind("2026-12-18 10:00:00 tharnwold node 1: end: start-up error: ", 0), 0u)
+    EXPECT_EQ(file.rfind("2026-12-18 10:00:00 tharnwold door.cfg: end: start-up error: ", 0), 0u)
         << file;
 
     // Standard input already at its end when the door starts.
@@ -170,7 +196,8 @@ TEST(CallLog, StartUpErrorsAndAnEmptyStandardInput) {
     EXPECT_NE(log.find("end: carrier lost"), std::string::npos) << log;
 }
 
-// Names are matched on their first 20 characters; the log shows a cut one.
+// Names are matched on their first 20 characters; the log shows a cut one,
+// once a call however often the caller plays.
 TEST(CallLog, ALongNameMatchedByItsFirstTwentyCharactersIsNoted) {
     std::string world;
     std::string notes[2];
@@ -178,14 +205,18 @@ TEST(CallLog, ALongNameMatchedByItsFirstTwentyCharactersIsNoted) {
     for (int i = 0; i < 2; ++i) {
         LoggedCall call(names[i]);
         if (!world.empty()) call.session.dir.write("GAMEDAT.MAP", world);
-        call.session.fake.line.answer_after("MENU", "G");
-        call.session.fake.line.answer_after("Move Units", "S");
-        call.session.fake.line.answer_after("End Turn", " ");
+        for (int turn = 0; turn <= i; ++turn) {
+            call.session.fake.line.answer_after("MENU", "G");
+            call.session.fake.line.answer_after("Move Units", "S");
+            call.session.fake.line.answer_after("End Turn", " ");
+        }
         call.session.fake.line.answer_after("MENU", "L");
         std::string log = call.run();
         world = call.session.dir.read("GAMEDAT.MAP");
         size_t note = log.find("node 3: long name: ");
         ASSERT_NE(note, std::string::npos) << log;
+        EXPECT_EQ(log.find("node 3: long name: ", note + 1), std::string::npos) << log;
+        EXPECT_NE(log.find(i == 0 ? "1 turn played" : "2 turns played"), std::string::npos) << log;
         notes[i] = log.substr(note + 8, log.find('\n', note) - note - 8);
     }
     EXPECT_EQ(notes[0],

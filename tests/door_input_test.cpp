@@ -8,8 +8,11 @@
 #include "door/io/caller_line.h"
 #include "door/io/door_input.h"
 #include "door/io/door_output.h"
+#include "door/io/status_line.h"
+#include "door/io/time_left.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
+#include "door/sysop/sysop_keys.h"
 #include "test_support.h"
 
 namespace {
@@ -20,6 +23,7 @@ class DoorInput : public ::testing::Test {
         fake.install();
         platform.screen.set_window(1, 1, 80, 23);
         session.input.start_seconds = platform.clock->seconds_since_midnight();
+        install_sysop_keys(session);
     }
     void go_remote(int32_t rate) {
         session.call.baud_rate = rate;
@@ -109,6 +113,20 @@ TEST_F(DoorInput, F7GivesFiveMinutes) {
     EXPECT_NE(status_row(2).find("Time Left : 65"), std::string::npos);
 }
 
+// At the largest allowance the call record keeps, F7 gives nothing more and
+// the caller keeps his time (it once wrapped to a negative time and ended
+// the call at once); F6 at the smallest takes nothing.
+TEST_F(DoorInput, F6AndF7StayWithinTheLargestAllowance) {
+    session.call.time_limit = 32765;
+    fake.keyboard.type(std::string("\0\x41", 2) + "k");
+    EXPECT_EQ(get_key(), 'k');
+    EXPECT_EQ(session.call.time_limit, 32767);
+    session.call.time_limit = -32766;
+    fake.keyboard.type(std::string("\0\x40", 2));
+    EXPECT_EQ(get_key(), -1);
+    EXPECT_EQ(session.call.time_limit, -32768);
+}
+
 TEST_F(DoorInput, F9EndsTheDoorWithoutAMessage) {
     go_remote(2400);
     fake.keyboard.type(std::string("\0\x43", 2));
@@ -122,6 +140,26 @@ TEST_F(DoorInput, CallerBytesAreKeysNeverSysopKeys) {
     fake.line.send_now(std::string("\0\x43", 2));
     EXPECT_EQ(get_key(), 0);
     EXPECT_EQ(get_key(), 0x43);
+}
+
+// The caller's keys as terminals send them: a cursor key is its keypad
+// digit, Enter in any of its forms is one CR, DEL is Backspace; a lone ESC is
+// the ESC key once the pause after it has passed, in one short wait.
+TEST_F(DoorInput, CallersKeysAsTerminalsSendThem) {
+    go_remote(2400);
+    fake.line.send_now("\x1b[A\x1bOD\x1b[5~x\r\n\n\x7f");
+    std::string keys;
+    for (int i = 0; i < 7; ++i) keys += static_cast<char>(get_key());
+    EXPECT_TRUE(bytes_equal("849x\r\r\b", keys));
+    EXPECT_EQ(fake.clock.now_ms, 0);
+
+    fake.line.send_at(1000, "\x1b");
+    fake.line.send_at(5000, "\x1b[");
+    fake.line.send_at(5100, "B");
+    EXPECT_EQ(get_key(), 27);
+    EXPECT_EQ(fake.clock.now_ms, 1000 + CallerKeyDecoder::kEscapePauseMs);
+    EXPECT_EQ(get_key(), '2');  // a sequence parted by less than the pause
+    EXPECT_EQ(fake.clock.now_ms, 5100);
 }
 
 TEST_F(DoorInput, LocalKeyServedBeforeTheCallersByte) {

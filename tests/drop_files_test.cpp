@@ -396,6 +396,42 @@ TEST_F(DropFileTest, Door32TimeAndEmulation) {
     }
 }
 
+// A sysop's allowance larger than the 32,767 minutes the door keeps is held
+// at the largest in every format, never wrapped (100000 once gave -31072
+// minutes and ended the call at once); a very negative one is held at the
+// smallest, which still ends the call.
+TEST_F(DropFileTest, MinutesLeftAreHeldToWhatTheDoorKeeps) {
+    struct Format {
+        BbsType type;
+        const char* file;
+        Lines lines;
+        size_t line;  // the minutes' line
+    };
+    const Format formats[] = {
+        {BbsType::kGap, "DOOR.SYS", kDoorSys, 19},
+        {BbsType::kRbbs, "DORINFO1.DEF", kDorinfo, 12},
+        {BbsType::kWc, "CALLINFO.BBS", callinfo_lines(), 5},
+        {BbsType::kSf, "SFDOORS.DAT", sfdoors_lines(), 7},
+        {BbsType::kTribbs, "TRIBBS.SYS", tribbs_lines(), 7},
+        {BbsType::kDoor32, "DOOR32.SYS", kDoor32, 9},
+    };
+    const std::pair<std::string, int16_t> minutes[] = {
+        {"100000", 32767},   {"32767", 32767},   {"32768", 32767},   {"4294967341", 32767},
+        {"-100000", -32768}, {"-32768", -32768}, {"-65491", -32768}, {"45", 45},
+    };
+    for (const Format& format : formats) {
+        for (const auto& [text, time_limit] : minutes) {
+            SCOPED_TRACE(std::string(format.file) + " \"" + text + "\"");
+            call = CallInfo{};
+            call.drop_file_path = dir.path() + "/";
+            dir.write(format.file, file_of(with_line(format.lines, format.line, text)));
+            ASSERT_EQ(read(format.type), "");
+            EXPECT_EQ(call.time_limit, time_limit);
+        }
+        std::filesystem::remove(std::filesystem::path(dir.path()) / format.file);
+    }
+}
+
 TEST_F(DropFileTest, Door32WithoutAHandleNamesNoLine) {
     dir.write("door32.sys", "0\n");
     ASSERT_EQ(read(BbsType::kDoor32), "");

@@ -10,6 +10,7 @@
 #include "door/call/program_end.h"
 #include "door/io/door_input.h"
 #include "door/io/door_output.h"
+#include "door/sysop/sysop_keys.h"
 #include "present_fixture.h"
 #include "rules_fixture.h"
 #include "xterm_model.h"
@@ -81,6 +82,7 @@ TEST(NoticeLine, TheIdleWarningGoesWithTheNextKeyInRip) {
 TEST(NoticeLine, TheSysopsKeyTakesTheWarningAwayAndPlainCallsGetNone) {
     {
         CallerOnLine caller(CallerOnLine::Form::kAnsi);
+        install_sysop_keys(caller.session);
         caller.fake.keyboard.type_at(kLateKeyMs, "\0\x41"s);  // F7
         caller.fake.line.send_at(kLateKeyMs + 1000, "x");
         EXPECT_EQ(door_get_key(caller.session), 'x');

@@ -4,7 +4,9 @@
 #include "door/io/caller_line.h"
 #include "door/io/door_input.h"
 #include "door/io/door_output.h"
+#include "door/io/status_line.h"
 #include "door/platform/platform.h"
+#include "door/sysop/sysop_keys.h"
 #include "test_support.h"
 
 namespace {
@@ -39,6 +41,7 @@ RemoteCall::RemoteCall(bool ansi) {
     serial_attach(session, platform.open_line(choice, error));
     session.call.user_name = "Test Caller";
     session.call.ansi_mode = ansi;
+    install_sysop_keys(session);
     session.input.start_seconds = platform.clock->seconds_since_midnight();
     platform.screen.set_window(1, 1, 80, 25);
     platform.screen.clear_window(7);

@@ -95,21 +95,25 @@ class RemoteProgram : public ::testing::TestWithParam<LineKind> {
         }
     }
 
-    // A 0xFF of the game's as it travels on this line.
+    // The game's bytes as they travel on this line: on telnet (where this
+    // caller never agrees to BINARY) a 0xFF doubled and a lone CR as CR NUL.
     std::string on_the_wire(const std::string& bytes) const {
         if (GetParam() != LineKind::kTelnet) return bytes;
         std::string wire;
-        for (char c : bytes) {
-            wire += c;
-            if (c == '\xff') wire += c;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            wire += bytes[i];
+            if (bytes[i] == '\xff') wire += bytes[i];
+            if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) wire += '\0';
         }
         return wire;
     }
 
-    // What the door sends on opening the line: on telnet, its offers of ECHO
-    // and SUPPRESS-GO-AHEAD.
+    // What the door sends on opening the line: on telnet, its offers of ECHO,
+    // SUPPRESS-GO-AHEAD and BINARY, and its request for the client's BINARY.
     std::string line_opening() const {
-        return GetParam() == LineKind::kTelnet ? "\xff\xfb\x01\xff\xfb\x03" : "";
+        return GetParam() == LineKind::kTelnet
+                   ? std::string("\xff\xfb\x01\xff\xfb\x03\xff\xfb\0\xff\xfd\0", 12)
+                   : "";
     }
 
     // The terminal answers the ANSI query and the main menu comes up.
@@ -133,12 +137,12 @@ class RemoteProgram : public ::testing::TestWithParam<LineKind> {
 
 TEST_P(RemoteProgram, AnAnsiTerminalGetsExactlyTheGamesBytes) {
     start_call();
-    ASSERT_TRUE(caller->expect(kBanner + kRipQuery));
+    ASSERT_TRUE(caller->expect(on_the_wire(kBanner) + kRipQuery));
     answer_ansi_and_reach_the_menu();
     caller->send("L");
     ASSERT_TRUE(caller->expect("\x1b[0;37;40m"));  // the door's last colour reset
     expect_exit_code_zero();
-    EXPECT_TRUE(bytes_equal(line_opening() + kBanner + kRipQuery + kAnsiQuery +
+    EXPECT_TRUE(bytes_equal(line_opening() + on_the_wire(kBanner) + kRipQuery + kAnsiQuery +
                                 on_the_wire(door_line(kAnsiMenu)) + "\x1b[0;37;40m",
                             caller->received));
     EXPECT_EQ(dir.read("GAMEDAT.MAP"), kSaveFile);

@@ -52,6 +52,8 @@ const std::vector<FilterCase> kFilterCases = {
     {"DO ECHO is agreed", {"\xff\xfd\x01"}, "", "\xff\xfb\x01"},
     {"DO SUPPRESS-GO-AHEAD is agreed", {"\xff\xfd\x03"}, "", "\xff\xfb\x03"},
     {"WILL SUPPRESS-GO-AHEAD is agreed", {"\xff\xfb\x03"}, "", "\xff\xfd\x03"},
+    {"DO BINARY is agreed", {bytes("\xff\xfd\0", 3)}, "", bytes("\xff\xfb\0", 3)},
+    {"WILL BINARY is agreed", {bytes("\xff\xfb\0", 3)}, "", bytes("\xff\xfd\0", 3)},
     {"DO TERMINAL-TYPE is refused", {"\xff\xfd\x18"}, "", "\xff\xfc\x18"},
     {"WILL NAWS is refused", {"\xff\xfb\x1f"}, "", "\xff\xfe\x1f"},
     {"WILL ECHO from the client is refused", {"\xff\xfb\x01"}, "", "\xff\xfe\x01"},
@@ -126,12 +128,23 @@ TEST(RemoteTelnetFilter, SplitsTheCallersBytesFromTheProtocol) {
     }
 }
 
-// The door offers ECHO and SUPPRESS-GO-AHEAD at the start; the client's DO
-// or DONT is the answer to that and is not answered again.
+// The door offers ECHO, SUPPRESS-GO-AHEAD and BINARY at the start and asks
+// for the client's BINARY; the client's DO or DONT, WILL or WONT, is the
+// answer to that and is not answered again.
 TEST(RemoteTelnetFilter, TheDoorsOffersAndTheirAnswers) {
-    const std::string kOffers = "\xff\xfb\x01\xff\xfb\x03";
+    const std::string kOffers = bytes("\xff\xfb\x01\xff\xfb\x03\xff\xfb\0\xff\xfd\0", 12);
     const FilterCase cases[] = {
         {"both offers agreed", {"\xff\xfd\x01\xff\xfd\x03"}, "", ""},
+        {"BINARY agreed both ways", {bytes("\xff\xfd\0\xff\xfb\0", 6)}, "", ""},
+        {"BINARY refused both ways", {bytes("\xff\xfe\0\xff\xfc\0", 6)}, "", ""},
+        {"BINARY refused, then offered by the client",
+         {bytes("\xff\xfc\0\xff\xfb\0", 6)},
+         "",
+         bytes("\xff\xfd\0", 3)},
+        {"BINARY agreed, then stopped",
+         {bytes("\xff\xfd\0\xff\xfb\0\xff\xfe\0\xff\xfc\0", 12)},
+         "",
+         bytes("\xff\xfc\0\xff\xfe\0", 6)},
         {"an agreed offer asked for again", {"\xff\xfd\x01\xff\xfd\x01"}, "", ""},
         {"a refused offer, then asked for", {"\xff\xfe\x01", "\xff\xfd\x01"}, "", "\xff\xfb\x01"},
         {"an agreed offer, then stopped", {"\xff\xfd\x03\xff\xfe\x03"}, "", "\xff\xfc\x03"},
@@ -157,25 +170,61 @@ TEST(RemoteTelnetFilter, TheDoorsOffersAndTheirAnswers) {
     }
 }
 
-TEST(RemoteTelnetFilter, DoublesTheGamesFFBytes) {
+// A client that negotiates as the door does (and so lets nobody echo for it)
+// takes up the offers of SUPPRESS-GO-AHEAD and BINARY and the request for its
+// own BINARY in one exchange, and both sides fall silent.
+TEST(RemoteTelnetFilter, AClientAgreesToBinaryBothWaysInOneExchange) {
+    TelnetFilter door, client;
+    std::string to_client, to_door, keys;
+    telnet_offer(door, to_client);
+    telnet_receive(client, reinterpret_cast<const uint8_t*>(to_client.data()), to_client.size(),
+                   keys, to_door);
+    EXPECT_TRUE(bytes_equal(bytes("\xff\xfe\x01\xff\xfd\x03\xff\xfd\0\xff\xfb\0", 12), to_door));
+    to_client.clear();
+    telnet_receive(door, reinterpret_cast<const uint8_t*>(to_door.data()), to_door.size(), keys,
+                   to_client);
+    EXPECT_EQ(to_client, "");
+    EXPECT_EQ(keys, "");
+    EXPECT_TRUE(door.door_performs[kTelnetOptionBinary]);
+    EXPECT_TRUE(door.client_performs[kTelnetOptionBinary]);
+    EXPECT_TRUE(door.door_performs[kTelnetOptionSuppressGoAhead]);
+}
+
+// The game's bytes on the wire: each 0xFF doubled; until the client agrees to
+// the door's BINARY, a CR that no LF follows goes as CR NUL.
+TEST(RemoteTelnetFilter, DoublesTheGamesFFBytesAndEndsALoneCrWithNul) {
     struct EscapeCase {
         std::string game;
-        std::string wire;
+        std::string text;    // before BINARY is agreed
+        std::string binary;  // after
     };
     const EscapeCase cases[] = {
-        {"", ""},
-        {"plain \x1b[0;37;40m", "plain \x1b[0;37;40m"},
+        {"", "", ""},
+        {"plain \x1b[0;37;40m", "plain \x1b[0;37;40m", "plain \x1b[0;37;40m"},
         {"a\xff"
          "b",
          "a\xff\xff"
+         "b",
+         "a\xff\xff"
          "b"},
-        {"\xff\xff", "\xff\xff\xff\xff"},
-        {bytes("\0\r\n\xfe", 4), bytes("\0\r\n\xfe", 4)},
+        {"\xff\xff", "\xff\xff\xff\xff", "\xff\xff\xff\xff"},
+        {bytes("\0\r\n\xfe", 4), bytes("\0\r\n\xfe", 4), bytes("\0\r\n\xfe", 4)},
+        {"menu\r", bytes("menu\r\0", 6), "menu\r"},
+        {"\r\r\n\x1b[12;1H", bytes("\r\0\r\n\x1b[12;1H", 11), "\r\r\n\x1b[12;1H"},
     };
+    TelnetFilter text;
+    TelnetFilter binary;
+    std::string wire, replies;
+    telnet_offer(binary, wire);
+    telnet_receive(binary, reinterpret_cast<const uint8_t*>("\xff\xfd\0"), 3, wire, replies);
+    ASSERT_TRUE(binary.door_performs[kTelnetOptionBinary]);
     for (const EscapeCase& c : cases) {
-        std::string wire = "~";
-        telnet_escape(reinterpret_cast<const uint8_t*>(c.game.data()), c.game.size(), wire);
-        EXPECT_TRUE(bytes_equal("~" + c.wire, wire));
+        for (const auto& [filter, expected] : {std::pair{&text, c.text}, {&binary, c.binary}}) {
+            wire = "~";
+            telnet_escape(*filter, reinterpret_cast<const uint8_t*>(c.game.data()), c.game.size(),
+                          wire);
+            EXPECT_TRUE(bytes_equal("~" + expected, wire)) << visible(c.game);
+        }
     }
 }
 

@@ -94,20 +94,21 @@ TEST(Instructions, RipWithoutBackgroundScreenStillSendsTheText) {
         << visible(sent);
 }
 
-TEST(Instructions, SpacesWalkDownAThirtyLinePageAndStopAtTheLastOffset) {
+// Space (or ".") walks down a page while it has text below, and never shows
+// an empty screen: at the end of a page it turns to the next one, and at the
+// end of the last page it closes the book, as that page says (it once showed
+// empty screens for every further space).
+TEST(Instructions, SpaceAtTheEndOfAPageTurnsToTheNextAndAtTheLastClosesTheBook) {
     TempDir dir;
-    dir.write("ARKL.TXT", page("Line", 30));
+    dir.write("ARKL.TXT", page("Intro", 30));
+    dir.write("ARK1.TXT", page("Moves", 20) + "\r\n\r\n");  // blank lines end it
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
-    caller.keys(" ");
-    caller.keys(".");
-    caller.keys("  ");
-    caller.keys(" ");
-    caller.keys("q");
+    caller.keys(" . ");
     show_instructions(caller.session);
-    std::string expected = "\x1b[2J\x1b[H" + ansi_legend() + ansi_show(numbered("Line", 1, 20)) +
-                           ansi_show(numbered("Line", 21, 30));
-    for (int i = 0; i < 4; ++i) expected += ansi_show({});  // offsets 40, 60, 80 and 80 again
-    EXPECT_TRUE(bytes_equal(expected, caller.take_sent()));
+    EXPECT_TRUE(bytes_equal("\x1b[2J\x1b[H" + ansi_legend() + ansi_show(numbered("Intro", 1, 20)) +
+                                ansi_show(numbered("Intro", 21, 30)) +
+                                ansi_show(numbered("Moves", 1, 20)),
+                            caller.take_sent()));
 }
 
 TEST(Instructions, OnlyTheFirstHundredLinesOfEightyCharacters) {
@@ -116,15 +117,15 @@ TEST(Instructions, OnlyTheFirstHundredLinesOfEightyCharacters) {
     long_line.replace(79, 2, "ZY");
     dir.write("ARKL.TXT", long_line + "\r\n" + page("Line", 120).substr(page("Line", 1).size()));
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
-    caller.keys("     q");
+    caller.keys("     ");
     show_instructions(caller.session);
     std::string expected = "\x1b[2J\x1b[H" + ansi_legend();
     std::vector<std::string> first = numbered("Line", 1, 20);
     first[0] = long_line.substr(0, 80);
     expected += ansi_show(first);
+    // Line 101 on is never shown: the fifth space closes the book.
     for (int from = 21; from <= 81; from += 20)
         expected += ansi_show(numbered("Line", from, from + 19));
-    expected += ansi_show(numbered("Line", 81, 100));  // line 101 on is never shown
     EXPECT_TRUE(bytes_equal(expected, caller.take_sent()));
     EXPECT_EQ(first[0].back(), 'Z');
 }

@@ -153,6 +153,21 @@ TEST(SplitChat, TheCallersHalfScrolls) {
     for (int row = 1; row <= 10; ++row) EXPECT_EQ(call.display.row(row), "") << row;
 }
 
+// The caller's DEL is a backspace, a cursor key moves nothing, and Enter as
+// CR LF is one new line.
+TEST(SplitChat, TheCallersDelErasesAndCursorKeysAreIgnored) {
+    RemoteCall call(true);
+    call.fake.keyboard.type(kF10);
+    call.fake.line.send_at(1000, "ab\x7f\x1b[Ac\r\nd");
+    call.fake.keyboard.type_at(10000, "\x1b");
+    call.fake.keyboard.type_at(11000, "Z");
+    EXPECT_EQ(key_after_chat(call), 'Z');
+    std::string expected = kDivider + kCallerSide + "\x1b[12;1Hab\b \bc\x1b[13;1Hd" + kSysopSide +
+                           "\x1b[1;1H" + kBackToTheGame;
+    EXPECT_TRUE(bytes_equal(expected, call.sent()));
+    EXPECT_EQ(call.display.row(12), "ac");
+}
+
 TEST(SplitChat, F10InsideAChatDoesNothing) {
     RemoteCall call(true);
     call.fake.keyboard.type(kF10 + "a" + kF10 + "b");
@@ -237,6 +252,18 @@ TEST(LineChat, APlainTextCallerGetsTheLineChat) {
                            "\r\nChat mode ended..........\r\n" + kPlainBackToTheGame;
     EXPECT_TRUE(bytes_equal(expected, call.sent()));
     EXPECT_EQ(call.row(1), "Welcome");
+}
+
+TEST(LineChat, TheCallersDelIsABackspaceAndCursorKeysAreIgnored) {
+    RemoteCall call(false);
+    call.fake.keyboard.type(kF10);
+    call.fake.line.send_at(10000, "ab\x7f\x1b[Dc\r\n");
+    call.fake.keyboard.type_at(20000, "\x1b");
+    call.fake.keyboard.type_at(30000, "Z");
+    EXPECT_EQ(key_after_chat(call), 'Z');
+    std::string expected = kQuery + "\r\nChat mode entered..........\r\n\r\nab\bc\r\n\r\n" +
+                           "\r\nChat mode ended..........\r\n" + kPlainBackToTheGame;
+    EXPECT_TRUE(bytes_equal(expected, call.sent()));
 }
 
 TEST(LineChat, TheWordUnderWayMovesToANewLine) {

@@ -250,3 +250,59 @@ TEST(ProgramInATerminal, TheStatusLineFitsTheTerminalsRows) {
         }
     }
 }
+
+// A door started from a shell gives the shell its terminal back however it
+// ends: a local game and a --stdio door, each after a run-time error (whose
+// cause the LOG file gets as standard error does) and killed by the signals
+// that skip the door's own end.
+TEST(ProgramInATerminal, EveryEndGivesTheTerminalBack) {
+    struct Mode {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string asked;  // what the door sends before the first key
+        std::string answer;
+    } modes[] = {
+        {"local", {"tharnwold.cfg", "/L"}, "Please enter your name: ", "Sysop Sam\r"},
+        {"stdio", {"tharnwold.cfg", "--stdio"}, "\x1b[6n", "\x1b[1;1R"},
+    };
+    const int ends[] = {0, SIGABRT, SIGSEGV, SIGQUIT};  // 0: a run-time error
+    struct rlimit no_core = {0, 0};                     // the killed doors leave no core files
+    setrlimit(RLIMIT_CORE, &no_core);
+    for (const Mode& mode : modes) {
+        for (int end : ends) {
+            SCOPED_TRACE(std::string(mode.what) + " end " + std::to_string(end));
+            PseudoTerminal pty;
+            TempDir dir;
+            dir.write("tharnwold.cfg", "GAP\n" + dir.path() + "\nA test\n\n0\nLOG calls.log\n");
+            dir.write("DOOR.SYS", door_sys_file("Wynn Ashford"));
+            dir.write("TW01.ANS", "MENU\r\n");  // and no instruction pages
+            struct termios before = settings_of(pty.slave);
+            std::vector<std::string> argv = {THARNWOLD_PROGRAM};
+            argv.insert(argv.end(), mode.arguments.begin(), mode.arguments.end());
+            pid_t pid = spawn_on_terminal(pty, argv, dir.path());
+            ASSERT_TRUE(pty.read_until(mode.asked)) << visible(pty.seen);
+            pty.type(mode.answer);
+            ASSERT_TRUE(pty.read_until("MENU")) << visible(pty.seen);
+            EXPECT_TRUE(raw(settings_of(pty.slave)));
+            if (end == 0) {
+                pty.type("I");
+            } else {
+                kill(pid, end);
+            }
+            int status = wait_reading(pty, pid);
+            if (end == 0) {
+                ASSERT_TRUE(WIFEXITED(status));
+                EXPECT_EQ(WEXITSTATUS(status), 13);
+                std::string log = dir.read("calls.log");
+                EXPECT_NE(log.find(": end: run-time error 13 (cannot open ARKL.TXT: No such file "
+                                   "or directory), 0 minutes, no turn played\n"),
+                          std::string::npos)
+                    << log;
+            } else {
+                // The sanitizers' own handler may end a fault with an exit code.
+                EXPECT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) != 0) << status;
+            }
+            EXPECT_TRUE(same_settings(before, settings_of(pty.slave)));
+        }
+    }
+}

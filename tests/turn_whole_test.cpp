@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "whole_visit.h"
 
@@ -258,5 +259,88 @@ TEST(WholeTurn, EachKindOfOrder) {
         GameState state = visit.saved();
         EXPECT_EQ(state.players[0].turns_left, 2);
         turn.check(state, sent, visit.news());
+    }
+}
+
+// The cursor keys move units and the aiming cursor as the keypad does, in the
+// forms ANSI terminals, VT100s in application mode, VT220s and SyncTERM send
+// them: a turn played with them sends the caller the same bytes and saves
+// the same world as the turn played with the digits.
+TEST(WholeTurn, CursorKeysPlayLikeTheKeypad) {
+    struct Form {
+        const char* name;
+        std::map<char, std::string> keys;  // by the keypad digit
+    };
+    const Form forms[] = {
+        {"the digits", {}},
+        {"ANSI",
+         {{'8', "\x1b[A"},
+          {'2', "\x1b[B"},
+          {'6', "\x1b[C"},
+          {'4', "\x1b[D"},
+          {'7', "\x1b[H"},
+          {'1', "\x1b[F"},
+          {'9', "\x1b[5~"},
+          {'3', "\x1b[6~"}}},
+        {"VT100",
+         {{'8', "\x1bOA"},
+          {'2', "\x1bOB"},
+          {'6', "\x1bOC"},
+          {'4', "\x1bOD"},
+          {'7', "\x1bOH"},
+          {'1', "\x1bOF"},
+          {'9', "\x1b[5~"},
+          {'3', "\x1b[6~"}}},
+        {"VT220",
+         {{'8', "\x1b[A"},
+          {'2', "\x1b[B"},
+          {'6', "\x1b[C"},
+          {'4', "\x1b[D"},
+          {'7', "\x1b[1~"},
+          {'1', "\x1b[4~"},
+          {'9', "\x1b[5~"},
+          {'3', "\x1b[6~"}}},
+        {"SyncTERM",
+         {{'8', "\x1b[A"},
+          {'2', "\x1b[B"},
+          {'6', "\x1b[C"},
+          {'4', "\x1b[D"},
+          {'7', "\x1b[H"},
+          {'1', "\x1b[K"},
+          {'9', "\x1b[V"},
+          {'3', "\x1b[U"}}},
+    };
+    // The Knights step right and down; the Archers aim up, down, and round
+    // the other diagonals back to themselves, and cancel.
+    std::vector<std::pair<std::string, std::string>> script = {
+        {"kip Unit", "6"}, {"kip Unit", "2"}, {"kip Unit", "F"}};
+    for (const char* step : {"8", "2", "9", "1", "7", "3", "4", "6"})
+        script.push_back({"Aim Where?", step});
+    script.insert(script.end(), {{"Aim Where?", "C"}, {"Press a key", " "}, {"End Turn", " "}});
+
+    std::string sent_with_digits;
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        WholeVisit visit;
+        wynn(visit);
+        visit.put(10, 10, '.', 'k', 1);
+        visit.put(20, 20, '.', 'a', 1);
+        visit.save_world();
+        visit.then("MENU", "G");
+        for (const auto& [shown, key] : script) {
+            auto found = form.keys.find(key[0]);
+            visit.then(shown, found == form.keys.end() ? key : found->second);
+        }
+        visit.then("MENU", "L");
+        std::string sent = visit.play();
+        GameState state = visit.saved();
+        EXPECT_EQ(state.map[10][10].unit, 'k');
+        EXPECT_EQ(state.players[0].turns_left, 2);
+        if (form.keys.empty()) {
+            sent_with_digits = sent;
+            EXPECT_EQ(occurrences(sent, "Aim Where?"), 9);
+        } else {
+            EXPECT_TRUE(bytes_equal(sent_with_digits, sent));
+        }
     }
 }

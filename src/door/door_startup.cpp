@@ -6,10 +6,11 @@
 #include "door/call/program_end.h"
 #include "door/io/call_log.h"
 #include "door/io/caller_line.h"
-#include "door/io/door_input.h"
 #include "door/io/door_output.h"
+#include "door/io/status_line.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
+#include "door/sysop/sysop_keys.h"
 
 namespace {
 
@@ -118,7 +119,9 @@ DoorCommandLine parse_command_line(const std::vector<std::string>& words) {
     DoorCommandLine parsed;
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
-        if (word.rfind("--", 0) != 0) {
+        if (word == "--help" || word == "-h") {
+            parsed.help = true;
+        } else if (word.rfind("--", 0) != 0) {
             parsed.arguments.push_back(word);
         } else if (word == "--stdio") {
             parsed.stdio = true;
@@ -142,6 +145,16 @@ DoorCommandLine parse_command_line(const std::vector<std::string>& words) {
             parsed.seed = i + 1 < words.size() ? words[++i] : "";
         } else if (word.rfind("--seed=", 0) == 0) {
             parsed.seed = word.substr(7);
+        } else if (word == "--players") {
+            parsed.players = true;
+        } else if (word == "--tsv") {
+            parsed.tsv = true;
+        } else if (word == "--remove-player") {
+            parsed.remove_player = i + 1 < words.size() ? words[++i] : "";
+        } else if (word.rfind("--remove-player=", 0) == 0) {
+            parsed.remove_player = word.substr(16);
+        } else if (word == "--maintain") {
+            parsed.maintain = true;
         } else {
             parsed.unknown_options.push_back(word);
         }
@@ -151,6 +164,7 @@ DoorCommandLine parse_command_line(const std::vector<std::string>& words) {
 
 void door_startup(Session& session, const DoorCommandLine& command_line) {
     CallInfo& call = session.call;
+    install_sysop_keys(session);
     if (!command_line.unknown_options.empty())
         startup_error("\376 ERROR: Unknown option '" + command_line.unknown_options.front() + "'!");
     const ConfigReading config = read_config(call, session.settings, command_line.arguments);

@@ -20,4 +20,5 @@ void Session::reset() {
     local_console.reset();
     error_reports.clear();
     repaint_rip_screen = nullptr;
+    sysop_keys = nullptr;
 }

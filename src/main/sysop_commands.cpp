@@ -5,77 +5,34 @@
 #include <optional>
 #include <vector>
 
+#include "door/call/call_info.h"
 #include "door/call/config_file.h"
 #include "door/platform/file_lock.h"
 #include "door/platform/files.h"
+#include "main/seat_commands.h"
+#include "main/sysop_outcome.h"
+#include "main/usage.h"
 #include "screens/bulletins.h"
 #include "screens/scoreboard.h"
 #include "screens/web_pages.h"
-#include "state/event_log.h"
 #include "state/game_lock.h"
 #include "state/game_state.h"
+#include "state/news_log.h"
 #include "state/world_gen.h"
+#include "terminal/cp437.h"
 
 namespace {
 
-// A command that could not do its work: the exit code and the message.
-struct Failure {
-    SysopExit code;
-    std::string message;
-};
-
-using Outcome = std::optional<Failure>;
-
-Outcome fail(SysopExit code, const std::string& message) {
-    return Failure{code, "\376 ERROR: " + message};
-}
-
-std::string game_directory() {
-    std::error_code ignored;
-    std::string path = std::filesystem::current_path(ignored).string();
-    return path.empty() ? "." : path;
-}
-
-bool file_is_there(const std::string& path) {
-    std::error_code ignored;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
-}
-
-// Nothing when the game's lock is held; else why it is not: `busy` says
-// what a player in the game kept from happening.
-Outcome lock_outcome(FileLock::Result result, const std::string& error, const std::string& busy) {
-    switch (result) {
-        case FileLock::Result::kLocked:
-            break;
-        case FileLock::Result::kBusy:
-            return fail(SysopExit::kGameInUse, busy);
-        case FileLock::Result::kFailed:
-            return fail(SysopExit::kLockFailed, "The game cannot be locked: " + error + "!");
-    }
-    return std::nullopt;
-}
-
-// The configuration file must be there and readable, as for the door; its
-// settings are the door's, and the commands need none of them.
-Outcome check_config(const DoorCommandLine& command_line) {
-    if (!command_line.unknown_options.empty())
-        return fail(SysopExit::kCommandLine,
-                    "Unknown option '" + command_line.unknown_options.front() + "'!");
+// The configuration file must be there and read as the door reads it: its
+// setting lines are the season's (--maintain, --players) as well as the door's.
+Outcome read_settings(const DoorCommandLine& command_line, DoorSettings& settings) {
     if (command_line.arguments.empty())
         return fail(SysopExit::kCommandLine, "Config file name not specified on command line!");
-    const std::string& name = command_line.arguments[0];
-    std::string bytes, error;
-    switch (read_regular_file(name, kConfigFileLimit, Links::kFollow, bytes, error)) {
-        case ReadResult::kRead:
-            return std::nullopt;
-        case ReadResult::kCannotOpen:
-            return fail(SysopExit::kCommandLine, "Unable to open file '" + name + "'!");
-        case ReadResult::kNotRegular:
-        case ReadResult::kTooLarge:
-        case ReadResult::kFailed:
-            break;
-    }
-    return Failure{SysopExit::kCommandLine, "\376 Error in configuration file '" + name + "'!"};
+    ConfigLines lines;
+    std::string error;
+    if (!load_config_file(command_line.arguments[0], lines, settings, error))
+        return Failure{SysopExit::kCommandLine, error};
+    return std::nullopt;
 }
 
 // A seed is a decimal number from 0 to 4294967295.
@@ -98,22 +55,10 @@ struct GameOnDisk {
 };
 
 Outcome read_game(GameOnDisk& game_on_disk) {
-    // The game's own files are never read through a symbolic link.
-    std::string bytes, error;
-    if (!file_is_there(kSaveFileName))
-        return fail(SysopExit::kGameUnreadable, std::string(kSaveFileName) + " not found in " +
-                                                    game_directory() +
-                                                    ": run this in the game directory!");
-    if (read_file_part(kSaveFileName, 0, kGameStateBytes, Links::kRefuse, bytes, error) !=
-        ReadResult::kRead)
-        return fail(SysopExit::kGameUnreadable, "Unable to read the game: " + error + "!");
-    if (!deserialise_game(bytes, game_on_disk.state))
-        return fail(SysopExit::kGameUnreadable, std::string(kSaveFileName) +
-                                                    " is damaged: it holds " +
-                                                    std::to_string(bytes.size()) + " of " +
-                                                    std::to_string(kGameStateBytes) + " bytes!");
-
-    if (!file_is_there(kEventLogName)) {
+    if (Outcome failure = read_world(game_on_disk.state)) return failure;
+    GameFileResult news =
+        read_latest_news(kNewsTailBytes, game_on_disk.news, game_on_disk.whole_news);
+    if (news.status == GameFileResult::Status::kAbsent) {
         // A new world has no news until its first turn; a world with
         // players has lost its news log.
         for (const PlayerSlot& slot : game_on_disk.state.players)
@@ -123,16 +68,8 @@ Outcome read_game(GameOnDisk& game_on_disk) {
                                                         ", although the game has players!");
         return std::nullopt;
     }
-    // Only the end of the log is read: it is never trimmed and may be large.
-    std::error_code ignored;
-    uintmax_t size = std::filesystem::file_size(kEventLogName, ignored);
-    uint64_t from = size == static_cast<uintmax_t>(-1) || size <= kNewsTailBytes
-                        ? 0
-                        : static_cast<uint64_t>(size - kNewsTailBytes);
-    if (read_file_part(kEventLogName, from, kNewsTailBytes, Links::kRefuse, game_on_disk.news,
-                       error) != ReadResult::kRead)
-        return fail(SysopExit::kNewsFailed, "Unable to read the news: " + error + "!");
-    game_on_disk.whole_news = from == 0;
+    if (!news.done())
+        return fail(SysopExit::kNewsFailed, "Unable to read the news: " + news.cause + "!");
     return std::nullopt;
 }
 
@@ -250,10 +187,11 @@ Outcome start_new_game(const std::optional<std::string>& seed_text, const Calend
 
     GameState world;
     generate_world_from_seed(world, seed);
-    if (!replace_file_whole(kSaveFileName, serialise_game(world), error)) {
+    GameFileResult saved = save_game(world, kSaveFileName);
+    if (!saved.done()) {
         remove_files(kept);
         return fail(SysopExit::kSaveFailed,
-                    "Unable to write the new world: " + error + "; the old game goes on!");
+                    "Unable to write the new world: " + saved.cause + "; the old game goes on!");
     }
     report = "\376 A new game has begun, on the world of seed " + std::to_string(seed) + ".";
     if (!kept.empty()) {
@@ -272,22 +210,43 @@ Outcome start_new_game(const std::optional<std::string>& seed_text, const Calend
 
 bool is_sysop_command(const DoorCommandLine& command_line) {
     return command_line.bulletins.has_value() || command_line.new_game ||
-           command_line.seed.has_value();
+           command_line.seed.has_value() || command_line.players || command_line.tsv ||
+           command_line.remove_player.has_value() || command_line.maintain;
 }
 
-int run_sysop_command(const DoorCommandLine& command_line, const CalendarDate& today,
-                      SysopMessages& messages) {
-    Outcome failure = check_config(command_line);
+int run_sysop_command(const DoorCommandLine& command_line, Clock& clock, SysopMessages& messages) {
+    const CalendarDate today = clock.today();
+    Outcome failure;
+    if (!command_line.unknown_options.empty()) {
+        failure = fail(SysopExit::kCommandLine,
+                       "Unknown option '" + command_line.unknown_options.front() + "'!");
+        // The sysop gets the whole list of what the program takes.
+        failure->message += "\n" + usage_text();
+        if (failure->message.back() == '\n') failure->message.pop_back();
+    }
+    DoorSettings settings;
+    if (!failure) failure = read_settings(command_line, settings);
     if (!failure && command_line.seed && !command_line.new_game)
         failure = fail(SysopExit::kCommandLine, "--seed goes with --new-game!");
     if (!failure && command_line.new_game) {
         std::string report;
         failure = start_new_game(command_line.seed, today, report);
-        if (!failure) messages.out += report + "\n";
+        if (!failure) messages.say(report);
     }
+    if (!failure && command_line.tsv && !command_line.players)
+        failure = fail(SysopExit::kCommandLine, "--tsv goes with --players!");
+    if (!failure && command_line.remove_player)
+        failure = remove_player(*command_line.remove_player, messages);
     if (!failure && command_line.bulletins)
         failure = write_bulletins(*command_line.bulletins, today);
+    if (!failure && command_line.players)
+        failure = list_players(settings, today, command_line.tsv, messages);
     if (!failure) return static_cast<int>(SysopExit::kDone);
-    messages.err += failure->message + "\n";
+    // A message of several lines goes out line by line.
+    size_t from = 0;
+    const std::string& message = failure->message;
+    for (size_t end; (end = message.find('\n', from)) != std::string::npos; from = end + 1)
+        messages.complain(message.substr(from, end - from));
+    messages.complain(message.substr(from));
     return static_cast<int>(failure->code);
 }

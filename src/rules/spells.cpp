@@ -4,8 +4,8 @@
 
 #include "rules/melee.h"
 #include "state/dice.h"
-#include "state/event_log.h"
 #include "state/game_state.h"
+#include "state/news_log.h"
 #include "state/unit_kinds.h"
 
 namespace {
@@ -215,6 +215,6 @@ void cast_spell(Turn& turn) {
     view.refresh_rank(turn.player, shown);
     view.refresh_window();
     view.show_spell({spell->title, count, spell->count_text != nullptr ? spell->count_text : ""});
-    event_log(spell->news);
+    event_log(turn.news, spell->news);
     view.acknowledge_spell();
 }

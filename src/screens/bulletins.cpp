@@ -74,7 +74,7 @@ std::string scores_in_text(const std::array<ScoreLine, kPlayerSlots>& lines,
     BulletinLine headings(colour);
     headings.color(6, 0);
     headings.at(3, "Army");
-    headings.at(10, "Player");
+    headings.at(kScoreNameColumn, "Player");
     headings.at(30, "Cities");
     headings.at(37, "Armies");
     headings.at(44, "Social");
@@ -89,14 +89,14 @@ std::string scores_in_text(const std::array<ScoreLine, kPlayerSlots>& lines,
         line.color(6, 0);
         switch (score.kind) {
             case ScoreLine::Kind::kNotActive:
-                line.at(10, "NOT ACTIVE");
+                line.at(kScoreNameColumn, "NOT ACTIVE");
                 break;
             case ScoreLine::Kind::kDefeated:
-                line.at(10, name_text(score.name));
+                line.at(kScoreNameColumn, name_text(score.name));
                 line.at(30, "DEFEATED!");
                 break;
             case ScoreLine::Kind::kFull:
-                line.at(10, name_text(score.name));
+                line.at(kScoreNameColumn, name_text(score.name));
                 line.at(30, int_to_string(score.cities));
                 line.at(37, int_to_string(score.armies));
                 line.at(44, score.social_title);

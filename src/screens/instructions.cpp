@@ -1,6 +1,6 @@
 #include "screens/instructions.h"
 
-#include <array>
+#include <vector>
 
 #include "door/call/call_info.h"
 #include "door/call/program_end.h"
@@ -11,22 +11,23 @@
 #include "door/platform/files.h"
 #include "door/session.h"
 #include "present/rip.h"
+#include "screens/text_pager.h"
 #include "state/game_state.h"
 
 namespace {
 
-constexpr int kPageLines = 100;   // only the first 100 lines of a page are used
-constexpr int kLineWidth = 80;    // and of each line its first 80 characters
-constexpr int kScreenLines = 20;  // lines shown at a time
-constexpr int kLastOffset = 80;   // the offset of the last twenty lines
+constexpr int kPageLines = 100;                  // only the first 100 lines of a page are used
+constexpr int kLineWidth = 80;                   // and of each line its first 80 characters
+constexpr int kScreenLines = kPagerScreenLines;  // lines shown at a time
 constexpr const char* kKeys = " .QNP";
 // A page shows 100 lines of 80 characters: 64 KiB holds that many times over.
 constexpr size_t kPageFileLimit = 65536;
 
 struct Viewer {
     int page = 0;
-    std::array<std::string, kPageLines> lines;  // missing lines are empty
-    int offset = 0;                             // 0, 20, 40, 60 or 80
+    // The page's first 100 lines; missing lines are empty.
+    std::vector<std::string> lines = std::vector<std::string>(kPageLines);
+    int offset = 0;  // 0, 20, 40, 60 or 80
 };
 
 // Reads the page into the store and starts it at its top. The page was
@@ -43,6 +44,21 @@ void load_page(Viewer& viewer, int page) {
     viewer.offset = 0;
 }
 
+// Whether the page is there to turn to. Only a page that does not exist is
+// missing: one the system cannot tell about stops the program with the cause.
+bool page_exists(int page) {
+    std::string error;
+    switch (presence_of(instruction_page_name(page), Links::kFollow, error)) {
+        case Presence::kThere:
+            return true;
+        case Presence::kAbsent:
+            return false;
+        case Presence::kUnknown:
+            break;
+    }
+    runtime_error_report(RuntimeError::kInstructionsMissing, error);
+}
+
 void draw_key_legend(Session& session) {
     ansi_hotkey_label(session, 1, 21, "SPC", " Cont");
     ansi_hotkey_label(session, 20, 21, "Q", "uit");
@@ -51,21 +67,8 @@ void draw_key_legend(Session& session) {
 }
 
 void show_lines(Session& session, const Viewer& viewer) {
-    door_set_color(session, 7, 0);
-    if (session.call.rip_mode) rip_erase_window(session);
-    door_set_color(session, 15, 0);
-    for (int i = 1; i <= kScreenLines; ++i) {
-        const std::string& line = viewer.lines[viewer.offset + i - 1];
-        if (session.call.rip_mode) {
-            rip_text_window_gotoxy(session, 1, i);
-            door_writeln(session, line);
-        } else if (session.call.ansi_mode) {
-            door_gotoxy(session, 1, i);
-            door_writeln(session, "\033[K");
-            door_gotoxy(session, 1, i);
-            door_writeln(session, line);
-        }
-    }
+    show_pager_lines(session, viewer.lines, static_cast<size_t>(viewer.offset),
+                     "[SPC] Cont  [Q]uit  [P]revious Page  [N]ext Page");
 }
 
 void show_rip_background(Session& session) {
@@ -104,17 +107,23 @@ void show_instructions(Session& session) {
         switch (wait_for_key_in(session, kKeys)) {
             case ' ':
             case '.':
-                if (viewer.offset < kLastOffset) viewer.offset += kScreenLines;
+                // Down the page while it has text below; at its end the next
+                // page, and at the end of the last page the book is closed.
+                if (more_below(viewer.lines, static_cast<size_t>(viewer.offset))) {
+                    viewer.offset += kScreenLines;
+                } else if (page_exists(viewer.page + 1)) {
+                    load_page(viewer, viewer.page + 1);
+                } else {
+                    return;
+                }
                 break;
             case 'N':
-                if (file_exists(instruction_page_name(viewer.page + 1)))
-                    load_page(viewer, viewer.page + 1);
+                if (page_exists(viewer.page + 1)) load_page(viewer, viewer.page + 1);
                 break;
             case 'P':
                 // From page 0 or 1 the first page is loaded again (back to its top).
                 if (viewer.page > 1) {
-                    if (file_exists(instruction_page_name(viewer.page - 1)))
-                        load_page(viewer, viewer.page - 1);
+                    if (page_exists(viewer.page - 1)) load_page(viewer, viewer.page - 1);
                 } else {
                     load_page(viewer, 0);
                 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "state/file_result.h"
+
 constexpr int kMapSize = 50;
 constexpr int kPlayerSlots = 10;
 constexpr int kMapCellBytes = 10;
@@ -71,11 +73,12 @@ const MapCell& cell_at(const GameState& world, int x, int y);
 PlayerSlot& player_slot(GameState& world, int n);
 const PlayerSlot& player_slot(const GameState& world, int n);
 
-// Save file operations. Any input or output failure stops the program with a
-// run-time error report; file_exists never fails.
-bool file_exists(const std::string& name);
-void save_game(const GameState& world, const std::string& name);
-void load_game(GameState& world, const std::string& name);
+// The save file. save_game replaces the file whole (a failure leaves the old
+// one as it was); load_game answers kAbsent only when there is no file of
+// that name, and leaves `world` as it was on any failure. The cause names the
+// file and the reason.
+GameFileResult save_game(const GameState& world, const std::string& name);
+GameFileResult load_game(GameState& world, const std::string& name);
 
 // The 25,500-byte image of a state and back; bytes beyond 25,500 are ignored,
 // fewer than 25,500 give false.

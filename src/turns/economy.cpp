@@ -195,10 +195,10 @@ void settlement_unrest(GameState& world, Dice& dice, int x, int y) {
     cell.population = wrap16(static_cast<int>(std::trunc(kept)));
 }
 
-void turn_start_economy(GameState& world, Dice& dice, int16_t player) {
+void turn_start_economy(GameState& world, Dice& dice, int16_t player, NewsLog& news) {
     PopulationGrid new_population;  // the new population of every square
     unrest_pass(world, dice, player, new_population);
     growth_pass(world, player, new_population);
     income_pass(world, player, new_population);
-    random_events(world, dice, player);
+    random_events(world, dice, player, news);
 }

@@ -1,8 +1,8 @@
 #include "turns/random_events.h"
 
 #include "state/dice.h"
-#include "state/event_log.h"
 #include "state/game_state.h"
+#include "state/news_log.h"
 #include "state/unit_kinds.h"
 
 namespace {
@@ -20,8 +20,8 @@ enum class Effect { kConvert, kFrighten };
 
 // Each enemy unit around (x, y), the source's own square included, gets one
 // roll of 1d6; at or below `chance` it is converted or frightened away.
-void act_on_neighbours(GameState& world, Dice& dice, int16_t player, int x, int y, int chance,
-                       Effect effect, const char* news) {
+void act_on_neighbours(GameState& world, Dice& dice, NewsLog& news, int16_t player, int x, int y,
+                       int chance, Effect effect, const char* line) {
     for (int nx = x - 1; nx <= x + 1; ++nx)
         for (int ny = y - 1; ny <= y + 1; ++ny) {
             MapCell& near = cell_at(world, nx, ny);
@@ -32,7 +32,7 @@ void act_on_neighbours(GameState& world, Dice& dice, int16_t player, int x, int 
             } else {
                 remove_unit(near);
             }
-            event_log(news);
+            event_log(news, line);
         }
 }
 
@@ -41,7 +41,7 @@ void act_on_neighbours(GameState& world, Dice& dice, int16_t player, int x, int 
 // The squares are visited column by column on the live map, so a unit won
 // over early in the pass acts for its new owner when its square comes up.
 // The outer ring is never a source, so every neighbour is on the map.
-void random_events(GameState& world, Dice& dice, int16_t player) {
+void random_events(GameState& world, Dice& dice, int16_t player, NewsLog& news) {
     for (int x = 2; x <= kMapSize - 1; ++x)
         for (int y = 2; y <= kMapSize - 1; ++y) {
             MapCell& cell = cell_at(world, x, y);
@@ -53,16 +53,16 @@ void random_events(GameState& world, Dice& dice, int16_t player) {
                 case TurnStartAbility::kRebels:
                     if (roll_dice(dice, "1d6") <= ability.chance) {
                         remove_unit(cell);
-                        event_log(ability.news);
+                        event_log(news, ability.news);
                     }
                     break;
                 case TurnStartAbility::kConverts:
-                    act_on_neighbours(world, dice, player, x, y, ability.chance, Effect::kConvert,
-                                      ability.news);
+                    act_on_neighbours(world, dice, news, player, x, y, ability.chance,
+                                      Effect::kConvert, ability.news);
                     break;
                 case TurnStartAbility::kFrightens:
-                    act_on_neighbours(world, dice, player, x, y, ability.chance, Effect::kFrighten,
-                                      ability.news);
+                    act_on_neighbours(world, dice, news, player, x, y, ability.chance,
+                                      Effect::kFrighten, ability.news);
                     break;
                 case TurnStartAbility::kNone:
                     break;

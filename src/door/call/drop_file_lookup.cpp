@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "door/platform/files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -85,4 +87,11 @@ std::vector<std::string> drop_files_named_like(const std::string& directory,
         if (is_regular_file(entry)) names.push_back(name);
     }
     return names;
+}
+
+// Only a name that is not there is missing: a drop file the door may not
+// read is found, and its read gives the cause.
+bool drop_file_exists(const std::string& name) {
+    std::string ignored;
+    return !name.empty() && presence_of(name, Links::kFollow, ignored) != Presence::kAbsent;
 }

@@ -18,6 +18,12 @@ constexpr size_t kTextLimit = 255;
 // a BBS writes comes near 64 KiB.
 constexpr size_t kDropFileLimit = 65536;
 
+int16_t clamp_to_int16(int64_t value) {
+    if (value > INT16_MAX) return INT16_MAX;
+    if (value < INT16_MIN) return INT16_MIN;
+    return static_cast<int16_t>(value);
+}
+
 // The fields of a line-oriented drop file, taken in one pass from the top.
 // Each field names its line; the lines before it are skipped whole. A number
 // skips blanks and line ends before it, so a blank line where a number belongs
@@ -56,6 +62,15 @@ class DropFileLines {
         return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(value)));
     }
 
+    // Minutes left: a sysop's allowance may be larger than the door keeps
+    // (32,767 minutes), and is held at the largest rather than wrapped into a
+    // negative time that would end the call at once.
+    int16_t minutes(int line) {
+        int64_t value = 0;
+        number(line, value);
+        return clamp_to_int16(value);
+    }
+
     // The connect rate takes the low 32 bits.
     int32_t number32(int line) {
         int64_t value = 0;
@@ -85,12 +100,6 @@ class DropFileLines {
     bool failed_ = false;
 };
 
-int16_t clamp_to_int16(int64_t value) {
-    if (value > INT16_MAX) return INT16_MAX;
-    if (value < INT16_MIN) return INT16_MIN;
-    return static_cast<int16_t>(value);
-}
-
 int clamp_to_int(int64_t value) {
     if (value > INT_MAX) return INT_MAX;
     if (value < INT_MIN) return INT_MIN;
@@ -116,7 +125,7 @@ void read_door_sys(DropFileLines& in, CallInfo& call, DropFileLine&) {
     call.user_location = in.text(11);
     call.user_phone = in.text(12);
     call.security_level = in.number16(15);
-    call.time_limit = in.number16(19);
+    call.time_limit = in.minutes(19);
     call.ansi_mode = in.flag(20, "GR");
     call.alias_name = in.text(36);
     if (in.flag(38, "Y")) call.error_correcting = true;
@@ -132,7 +141,7 @@ void read_dorinfo(DropFileLines& in, CallInfo& call, DropFileLine&) {
     call.user_location = in.text(9);
     call.ansi_mode = in.flag(10, "1");
     call.security_level = in.number16(11);
-    call.time_limit = in.number16(12);
+    call.time_limit = in.minutes(12);
 }
 
 // Wildcat's connect-rate codes, by code from 0; code 5 is a local call.
@@ -150,7 +159,7 @@ void read_callinfo(DropFileLines& in, CallInfo& call, DropFileLine&) {
         call.baud_rate = kCallinfoRates[code];
     call.user_location = in.text(3);
     call.security_level = in.number16(4);
-    call.time_limit = in.number16(5);
+    call.time_limit = in.minutes(5);
     call.ansi_mode = in.flag(6, "COLOR");
     call.user_phone = in.text(17);
     call.com_port = in.port(29);
@@ -163,7 +172,7 @@ void read_sfdoors(DropFileLines& in, CallInfo& call, DropFileLine&) {
     call.alias_name = call.user_name;
     call.baud_rate = in.number32(5);
     call.com_port = in.number16(6);
-    call.time_limit = in.number16(7);
+    call.time_limit = in.minutes(7);
     call.ansi_mode = in.flag(10, "TRUE");
     call.security_level = in.number16(11);
     if (in.flag(21, "TRUE")) call.error_correcting = true;
@@ -188,7 +197,7 @@ void read_tribbs(DropFileLines& in, CallInfo& call, DropFileLine&) {
     call.user_name = in.text(2);
     call.security_level = in.number16(4);
     call.ansi_mode = in.flag(6, "Y");
-    call.time_limit = in.number16(7);
+    call.time_limit = in.minutes(7);
     call.node_number = in.number16(11);
     call.com_port = in.number16(12);
     call.baud_rate = in.number32(13);
@@ -207,8 +216,7 @@ void read_door32(DropFileLines& in, CallInfo& call, DropFileLine& line) {
     call.user_name = in.text(6);
     call.alias_name = in.text(7);
     call.security_level = in.number16(8);
-    in.number(9, value);
-    call.time_limit = clamp_to_int16(value);
+    call.time_limit = in.minutes(9);
     in.number(10, value);  // 0 ASCII, 1 ANSI, 2 AVATAR, 3 RIP
     call.ansi_mode = value >= 1 && value <= 3;
     call.node_number = in.number16(11);
@@ -233,6 +241,7 @@ DropFileLine read_text_drop_file(CallInfo& call, const TextDropFile& format,
     switch (read_regular_file(found, kDropFileLimit, Links::kFollow, bytes, error)) {
         case ReadResult::kRead:
             break;
+        case ReadResult::kAbsent:
         case ReadResult::kCannotOpen:
             startup_error("\376 ERROR opening file:  " + found + "!");
         case ReadResult::kNotRegular:
@@ -310,10 +319,6 @@ DropFileLine read_drop_file(CallInfo& call, BbsType type) {
             break;
     }
     return DropFileLine{};
-}
-
-bool drop_file_exists(const std::string& name) {
-    return !name.empty() && can_open_for_reading(name);
 }
 
 void trim_blanks(std::string& text) {

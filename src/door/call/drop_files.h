@@ -20,5 +20,4 @@ struct DropFileLine {
 // Fills the call record from the drop file of the BBS type; returns the line
 // it names (only DOOR32.SYS names one).
 DropFileLine read_drop_file(CallInfo& call, BbsType type);
-bool drop_file_exists(const std::string& name);
 void trim_blanks(std::string& text);

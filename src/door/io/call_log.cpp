@@ -4,7 +4,7 @@
 
 #include "door/call/call_info.h"
 #include "door/io/caller_line.h"
-#include "door/io/door_input.h"
+#include "door/io/time_left.h"
 #include "door/platform/files.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
@@ -50,6 +50,14 @@ std::string line_text(const CallInfo& call) {
     return label;
 }
 
+// The cause of a run-time error report "\376 RUN-TIME ERROR <code>: <cause>",
+// in brackets after a blank; "" for a report without one.
+std::string cause_text(const std::string& report) {
+    size_t colon = report.find(": ");
+    if (colon == std::string::npos || colon + 2 >= report.size()) return "";
+    return " (" + report.substr(colon + 2) + ")";
+}
+
 std::string end_text(CallEnd reason, int exit_code, const std::string& detail) {
     switch (reason) {
         case CallEnd::kCallerLeft:
@@ -69,7 +77,10 @@ std::string end_text(CallEnd reason, int exit_code, const std::string& detail) {
         case CallEnd::kKeyboardGone:
             return "the local keyboard closed";
         case CallEnd::kRuntimeError:
-            return "run-time error " + std::to_string(exit_code);
+            // The report's cause, as standard error has it: "RUN-TIME ERROR 10:
+            // the game could not be saved: ..." gives "run-time error 10 (the
+            // game could not be saved: ...)".
+            return "run-time error " + std::to_string(exit_code) + cause_text(detail);
         case CallEnd::kStartupError:
             break;
     }
@@ -81,11 +92,20 @@ std::string end_text(CallEnd reason, int exit_code, const std::string& detail) {
 }  // namespace
 
 std::string call_log_quoted(const std::string& name) {
-    return "\"" + name + "\"";
+    // A quote or backslash in a name is escaped, so a name cannot close its
+    // quotes and write fields of its own into the line.
+    std::string quoted = "\"";
+    for (char c : name) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
 }
 
 std::string call_log_text(const Session& session, const std::string& text) {
-    return "node " + std::to_string(session.call.node_number) + ": " + text;
+    const CallInfo& call = session.call;
+    if (!call.node_config_name.empty()) return call.node_config_name + ": " + text;
+    return "node " + std::to_string(call.node_number) + ": " + text;
 }
 
 void call_log_start(Session& session, bool caller_on_standard_input) {

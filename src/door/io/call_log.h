@@ -20,12 +20,14 @@ void call_log_start(Session& session, bool caller_on_standard_input);
 // A note about the call in progress, in code page 437 like every text of the
 // door (names from drop files included: the log makes them harmless).
 void call_log_note(const Session& session, const std::string& text);
-// A name as the log shows it, in double quotes.
+// A name as the log shows it, in double quotes, with `"` and `\` in it
+// escaped by a backslash.
 std::string call_log_quoted(const std::string& name);
 // The end line. `exit_code` names a run-time error; `detail` is the start-up
-// error's message.
+// error's message or the run-time error's report, whose cause the line gives.
 void call_log_end(const Session& session, CallEnd reason, int exit_code, const std::string& detail);
 
 // The text of a log line without its time stamp (for the tests and the
-// end line): "node N: " and `text`.
+// end line): "node N: " and `text`; "door.cfg: " and `text`, naming the node
+// by its configuration file, when the drop file could not be read.
 std::string call_log_text(const Session& session, const std::string& text);

@@ -6,32 +6,16 @@
 // pipe, in 1 KiB pieces on a serial device. A byte the line will not take
 // within about 119 seconds is given up.
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
-
-#include "terminal/compact_line.h"
 
 class CallerLine;
 
-constexpr int kReceiveRingSize = 1024;
 constexpr uint8_t kXon = 0x11;
 constexpr uint8_t kXoff = 0x13;
 // How long output may wait for the line to take a byte: 2,160 timer ticks.
 constexpr int kSendGiveUpMs = 118681;
-
-struct SerialState {
-    std::array<uint8_t, kReceiveRingSize> receive_ring{};
-    uint16_t head = 0;  // next byte to take; changed only by the reader
-    uint16_t tail = 0;  // next place to store; changed only by serial_receive_bytes
-    bool xoff_received = false;
-    bool hung_up = false;
-    std::string output;  // gathered bytes not yet handed to the line
-    // The compact line, while the sysop has chosen it and ANSI is on.
-    std::unique_ptr<CompactLine> compact;
-    bool ripscrip_terminal = false;  // the caller's terminal takes RIPscrip
-};
 
 struct Session;
 

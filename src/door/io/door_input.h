@@ -1,38 +1,34 @@
 #pragma once
 // Keys from the caller and the sysop, the time limit, the inactivity limit and
-// the carrier watch, and the two-row status line at the foot of the local
-// screen (never sent to the caller).
+// the carrier watch. A wait may run the sysop's keys, the hook the start-up
+// puts in the session (door/sysop/sysop_keys.h).
 
 #include <cstdint>
 
-#include "door/io/call_log.h"
-#include "door/io/notice_line.h"
-
-struct InputState {
-    int32_t start_seconds = 0;             // seconds since midnight at door start-up
-    int32_t remembered_cursor_shape = -1;  // -1 until first hidden
-    int status_rows_drawn = 0;             // the status line's last layout: 1 or 2 rows
-    PassingNotice idle_warning;            // on the notice line while the caller idles
-};
+#include "door/call/program_end.h"
+#include "door/platform/file_lock.h"
+#include "terminal/caller_keys.h"
 
 struct Session;
 
 bool door_key_waiting(Session& session);
+// A key from the caller is waiting (never waits): what the line holds is
+// decoded into keys first.
+bool caller_key_waiting(Session& session);
+// The caller's next key (caller_key_waiting must be true).
+CallerKey read_caller_key(Session& session);
+// Drops every key the caller has typed that the game has not read: in the
+// receive ring, on the line, decoded or half-way through a sequence.
+void drop_caller_keys(Session& session);
+// Waits until a key may be waiting, a signal came or `timeout_ms` passed:
+// less while a key's sequence from the caller waits for its pause.
+void wait_for_keys(Session& session, int timeout_ms);
 // One character. Does not return when the call ends (carrier lost, time over,
 // inactivity, F9): the program ends from inside.
 int door_get_key(Session& session);
-// One key from the local keyboard, or 0 after a sysop function key was carried out.
+// One key from the local keyboard, or 0 after a special key, which goes to the
+// session's sysop keys.
 int read_local_key(Session& session);
-
-int minutes_on(const Session& session);
-int time_left(const Session& session);
-
-// How the status line is drawn: over what its two rows show, or on rows
-// cleared first (at start-up, and when its help is switched on or off).
-enum class StatusLineDraw { kUpdate, kClearFirst };
-void draw_status_line(Session& session, StatusLineDraw how);
-void hide_cursor(Session& session);
-void restore_cursor(Session& session);
 
 // Waits for a key among `allowed` (keys are upper-cased before they are
 // compared; others are read and ignored without echo) and returns it upper-cased.
@@ -46,6 +42,19 @@ void wait_for_any_key(Session& session);
 void door_delay(Session& session, int milliseconds);
 // Sends what is gathered for the caller and brings the local terminal up to date.
 void door_flush_output(Session& session);
+// A node's wait for a lock (the game's, held by another node), by the door's
+// clock. What is gathered for the caller is sent first, and the caller's line
+// is watched meanwhile: a caller who hangs up, or a stop from the BBS, ends
+// the call at once. Keys that arrive go to the receive ring.
+class CallerLineWaiting : public FileLock::Waiting {
+  public:
+    explicit CallerLineWaiting(Session& session) : session_(session) {}
+    int64_t milliseconds() override;
+    void pass(int descriptor, int timeout_ms) override;
+
+  private:
+    Session& session_;
+};
 
 // Whether the message at the end of a call stays a second on the caller's
 // screen (time over, inactivity) or the call ends at once (carrier lost).

@@ -2,7 +2,7 @@
 
 #include "door/call/call_info.h"
 #include "door/io/caller_line.h"
-#include "door/io/door_input.h"
+#include "door/io/status_line.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
 
@@ -125,4 +125,21 @@ void screen_restore(int x1, int y1, int x2, int y2, const std::vector<uint8_t>& 
             platform.screen.set_cell(column, row, ScreenCell{buffer[at], buffer[at + 1]});
             at += 2;
         }
+}
+
+char repaint_character(uint8_t c) {
+    switch (c) {
+        case 0:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 12:
+        case 13:
+        case 27:
+        case 127:
+            return ' ';
+        default:
+            return static_cast<char>(c);
+    }
 }

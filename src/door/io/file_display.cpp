@@ -25,6 +25,7 @@ void door_show_file(Session& session, const std::string& name, FilePaging paging
     switch (read_regular_file(name, kScreenFileLimit, Links::kFollow, bytes, error)) {
         case ReadResult::kRead:
             break;
+        case ReadResult::kAbsent:
         case ReadResult::kCannotOpen:
             return;  // a missing screen shows nothing
         case ReadResult::kNotRegular:

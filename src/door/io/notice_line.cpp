@@ -4,7 +4,6 @@
 #include "door/io/door_output.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
-#include "door/sysop/sysop_chat.h"
 #include "terminal/ansi_sequences.h"
 
 namespace {

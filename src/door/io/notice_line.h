@@ -11,20 +11,9 @@
 // - A call with neither: the message on a line of its own.
 // A RIP caller in the sysop's chat has a text screen: the ANSI form.
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-struct Session;
-
-// A message that goes again, and what it covered.
-struct PassingNotice {
-    bool shown = false;
-    std::vector<uint8_t> row;        // ANSI: the 80 cells of row 23 it was written over
-    int column = 1, row_number = 1;  // the cursor before it, in the door window
-    int foreground = 7, background = 0;
-    size_t length = 0;
-};
+#include "door/session.h"  // PassingNotice
 
 // The message on the notice line, in yellow, over what stood there (the
 // cursor stays after it).

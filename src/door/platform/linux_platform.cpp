@@ -19,6 +19,7 @@
 #include "door/platform/linux_socket_line.h"
 #include "door/platform/linux_terminal.h"
 #include "door/platform/platform.h"
+#include "door/platform/terminal_restore.h"
 #include "terminal/cp437.h"
 
 namespace {
@@ -65,18 +66,18 @@ std::unique_ptr<LinuxShell> shell;
 
 class LinuxWaiter : public InputWaiter {
   public:
-    void wait_for_input(int timeout_ms, WaitFor what) override {
+    void wait_for_input(int timeout_ms, WaitFor what, int also) override {
         // A lone ESC from the terminal is decided after a short pause, not at
         // the end of the whole wait.
         int pause = terminal ? terminal->pause_left_ms() : -1;
         if (pause >= 0 && pause < timeout_ms) timeout_ms = pause;
-        struct pollfd fds[3];
+        struct pollfd fds[4];
         nfds_t count = 0;
         int keyboard_fd = platform.keyboard != nullptr && what == WaitFor::kKeysAndLine
                               ? platform.keyboard->wait_descriptor()
                               : -1;
         int line_fd = platform.line != nullptr ? platform.line->wait_descriptor() : -1;
-        for (int fd : {keyboard_fd, line_fd, signal_pipe[0]})
+        for (int fd : {keyboard_fd, line_fd, signal_pipe[0], also})
             if (fd >= 0) fds[count++] = pollfd{fd, POLLIN, 0};
         if (stop_signal != 0) return;
         io_poll(fds, count, timeout_ms);
@@ -119,9 +120,22 @@ long receive_from(int fd, uint8_t* buffer, size_t capacity) {
 
 class StdioLine : public CallerLine {
   public:
+    // The terminal's settings and the output's flags are kept with the last
+    // resorts too: a door started from a shell gives the shell its terminal
+    // back however it ends.
     StdioLine() {
         make_raw(0, saved_input_);
         output_flags_ = fcntl(1, F_GETFL);
+        TerminalToRestore what;
+        if (saved_input_.saved) {
+            what.settings_fd = 0;
+            what.settings = saved_input_.settings;
+        }
+        if (output_flags_ >= 0) {
+            what.flags_fd = 1;
+            what.flags = output_flags_;
+        }
+        arm_restore(RestoreEntry::kStdioLine, what);
         if (output_flags_ >= 0) fcntl(1, F_SETFL, output_flags_ | O_NONBLOCK);
     }
     ~StdioLine() override { close(); }
@@ -140,6 +154,7 @@ class StdioLine : public CallerLine {
     }
     bool carrier() override { return !hung_up_; }
     void close() override {
+        disarm_restore(RestoreEntry::kStdioLine);
         restore_terminal(0, saved_input_);
         if (output_flags_ >= 0) fcntl(1, F_SETFL, output_flags_);
         output_flags_ = -1;
@@ -294,7 +309,10 @@ void uninstall_linux_platform() {
 }
 
 void write_to_standard_error(const std::string& text) {
-    std::string line = (isatty(2) ? cp437_to_utf8(text) : text) + "\n";
+    // In UTF-8, as the call log's lines on the same stream are: the door's
+    // square mark shows as its glyph on a terminal, in a pipe to a pager and
+    // in the BBS's log alike.
+    std::string line = cp437_to_utf8(text) + "\n";
     ssize_t ignored = ::write(2, line.data(), line.size());
     (void)ignored;
 }

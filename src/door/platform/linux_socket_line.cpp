@@ -67,7 +67,7 @@ class SocketLine : public CallerLine {
         // their order and a doubled 0xFF is never split.
         if (!drain(deadline)) return hung_up_ ? -1 : 0;
         if (telnet_) {
-            telnet_escape(bytes, count, outgoing_);
+            telnet_escape(filter_, bytes, count, outgoing_);
         } else {
             outgoing_.append(reinterpret_cast<const char*>(bytes), count);
         }

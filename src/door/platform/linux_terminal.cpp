@@ -1,24 +1,19 @@
 #include "door/platform/linux_terminal.h"
 
 #include <errno.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "door/platform/linux_io.h"
+#include "door/platform/terminal_restore.h"
 #include "terminal/ansi_sequences.h"
 #include "terminal/cp437.h"
 
 // --- Keys ----------------------------------------------------------------------
 
 namespace {
-
-// No key's sequence has more parameter bytes than this; longer ones are read
-// to their end and dropped.
-constexpr size_t kParameterLimit = 16;
 
 void special_key(std::string& keys, uint8_t scan_code) {
     keys.push_back('\0');
@@ -27,44 +22,27 @@ void special_key(std::string& keys, uint8_t scan_code) {
 
 }  // namespace
 
-void KeyDecoder::start_sequence(State state) {
-    state_ = state;
-    parameters_.clear();
-    intermediate_ = false;
-    overflow_ = false;
-}
-
 void KeyDecoder::feed(uint8_t byte, std::string& keys) {
     switch (state_) {
         case State::kGround:
             if (byte == kEsc) {
-                start_sequence(State::kEscape);
+                state_ = State::kEscape;
             } else if (byte == 0) {
                 // A NUL would read as the start of a special key: dropped.
             } else if (byte == 127) {
                 keys.push_back(8);  // Backspace
             } else if (byte < 0x80) {
                 keys.push_back(static_cast<char>(byte));
-            } else if (byte >= 0xC2 && byte <= 0xDF) {
+            } else {
                 state_ = State::kUtf8;
-                code_point_ = byte & 0x1F;
-                continuation_left_ = 1;
-            } else if (byte >= 0xE0 && byte <= 0xEF) {
-                state_ = State::kUtf8;
-                code_point_ = byte & 0x0F;
-                continuation_left_ = 2;
-            } else if (byte >= 0xF0 && byte <= 0xF4) {
-                state_ = State::kUtf8;
-                code_point_ = byte & 0x07;
-                continuation_left_ = 3;
+                feed(byte, keys);
             }
-            // Any other byte of 128 or more cannot start a character: dropped.
             break;
         case State::kEscape:
-            if (byte == '[') {
-                start_sequence(State::kControlSequence);
-            } else if (byte == 'O') {
-                start_sequence(State::kSingleShift);
+            if (byte == '[' || byte == 'O') {
+                sequence_.start(byte == '[' ? KeySequence::Kind::kControl
+                                            : KeySequence::Kind::kSingleShift);
+                state_ = State::kSequence;
             } else if (byte == 'd' || byte == 'D') {
                 // ESC d: Alt+D, as terminals send Alt with a key.
                 special_key(keys, kScanAltD);
@@ -82,94 +60,77 @@ void KeyDecoder::feed(uint8_t byte, std::string& keys) {
                 feed(byte, keys);
             }
             break;
-        case State::kControlSequence:
-            if (byte == '[' && parameters_.empty() && !intermediate_) {
-                state_ = State::kLinuxFunctionKey;
-            } else if (byte >= 0x30 && byte <= 0x3F) {
-                if (parameters_.size() < kParameterLimit) {
-                    parameters_.push_back(static_cast<char>(byte));
-                } else {
-                    overflow_ = true;
-                }
-            } else if (byte >= 0x20 && byte <= 0x2F) {
-                intermediate_ = true;
-            } else if (byte >= 0x40 && byte <= 0x7E) {
-                finish_control_sequence(byte, keys);
-                state_ = State::kGround;
-            } else {
-                // A control byte breaks the sequence off and counts on its own.
-                state_ = State::kGround;
-                feed(byte, keys);
+        case State::kSequence:
+            switch (sequence_.take(byte)) {
+                case KeySequenceReader::Step::kMore:
+                    break;
+                case KeySequenceReader::Step::kComplete:
+                    state_ = State::kGround;
+                    finish_sequence(sequence_.sequence(), keys);
+                    break;
+                case KeySequenceReader::Step::kBrokenOff:
+                    // A control byte breaks the sequence off and counts on its own.
+                    state_ = State::kGround;
+                    feed(byte, keys);
+                    break;
             }
             break;
-        case State::kLinuxFunctionKey:
-            // ESC [ [ A .. E are F1-F5: none of the sysop's keys.
-            state_ = State::kGround;
-            if (byte < 0x20 || byte >= 0x7F) feed(byte, keys);
-            break;
-        case State::kSingleShift:
-            if (byte >= 0x30 && byte <= 0x3F) {
-                if (parameters_.size() < kParameterLimit) {
-                    parameters_.push_back(static_cast<char>(byte));
-                } else {
-                    overflow_ = true;
-                }
-            } else if (byte >= 0x40 && byte <= 0x7E) {
-                finish_single_shift(byte, keys);
-                state_ = State::kGround;
-            } else {
-                state_ = State::kGround;
-                feed(byte, keys);
+        case State::kUtf8: {
+            // A character cut short or malformed is dropped, and the byte that
+            // cut it starts afresh.
+            char32_t code_point = 0;
+            bool complete = utf8_.take(byte, code_point);
+            if (!utf8_.pending()) state_ = State::kGround;
+            if (!complete) break;
+            if (code_point < 0x80) {
+                feed(static_cast<uint8_t>(code_point), keys);
+            } else if (uint8_t mapped = cp437_from_code_point(code_point); mapped != 0) {
+                keys.push_back(static_cast<char>(mapped));
             }
             break;
-        case State::kUtf8:
-            if ((byte & 0xC0) != 0x80) {
-                // The character was cut short: dropped, and this byte starts afresh.
-                state_ = State::kGround;
-                feed(byte, keys);
-                break;
-            }
-            code_point_ = (code_point_ << 6) | (byte & 0x3F);
-            if (--continuation_left_ == 0) {
-                state_ = State::kGround;
-                uint8_t mapped = cp437_from_code_point(code_point_);
-                if (mapped != 0) keys.push_back(static_cast<char>(mapped));
-            }
-            break;
+        }
     }
 }
 
-void KeyDecoder::finish_control_sequence(uint8_t final, std::string& keys) {
-    if (intermediate_ || overflow_) return;
-    if (final == 'H') {
+void KeyDecoder::finish_sequence(const KeySequence& sequence, std::string& keys) {
+    if (!sequence.plain()) return;
+    const std::string& parameters = sequence.parameters;
+    switch (sequence.kind) {
+        case KeySequence::Kind::kLinuxConsole:
+            // ESC [ [ A .. E are F1-F5: none of the sysop's keys.
+            return;
+        case KeySequence::Kind::kSingleShift:
+            // ESC O H: Home in application cursor mode; ESC O P..S (F1-F4)
+            // and the keypad give nothing.
+            if (sequence.final == 'H' && parameters.empty()) special_key(keys, kScanHome);
+            return;
+        case KeySequence::Kind::kControl:
+            break;
+    }
+    if (sequence.final == 'H') {
         // CUP form of Home (xterm); with parameters it carries modifiers.
-        if (parameters_.empty()) special_key(keys, kScanHome);
+        if (parameters.empty()) special_key(keys, kScanHome);
         return;
     }
-    if (final != '~') return;  // arrows, End, and the rest: nothing
+    if (sequence.final != '~') return;  // arrows, End, and the rest: nothing
     // VT220 editing and function keys; a ";" parameter is a modifier.
-    if (parameters_ == "1" || parameters_ == "7") {
+    if (parameters == "1" || parameters == "7") {
         special_key(keys, kScanHome);
-    } else if (parameters_ == "17") {
+    } else if (parameters == "17") {
         special_key(keys, kScanF6);
-    } else if (parameters_ == "18") {
+    } else if (parameters == "18") {
         special_key(keys, kScanF7);
-    } else if (parameters_ == "20") {
+    } else if (parameters == "20") {
         special_key(keys, kScanF9);
-    } else if (parameters_ == "21") {
+    } else if (parameters == "21") {
         special_key(keys, kScanF10);
     }
-}
-
-void KeyDecoder::finish_single_shift(uint8_t final, std::string& keys) {
-    // ESC O H: Home in application cursor mode; ESC O P..S (F1-F4) and the
-    // keypad give nothing.
-    if (final == 'H' && parameters_.empty() && !overflow_) special_key(keys, kScanHome);
 }
 
 void KeyDecoder::timeout(std::string& keys) {
     if (state_ == State::kEscape) keys.push_back(static_cast<char>(kEsc));
     state_ = State::kGround;
+    utf8_.reset();
 }
 
 // --- Screen --------------------------------------------------------------------
@@ -257,69 +218,22 @@ std::string window_as_lines(const TextScreen& screen) {
 }
 
 // --- Giving the terminal back on every way out ----------------------------------
-// One terminal at a time is taken over. Its settings are kept here as well, so
-// that an exit or a fatal signal can restore them with nothing but
-// async-signal-safe calls.
+// One terminal at a time is taken over. Its settings are kept with the last
+// resorts as well (door/platform/terminal_restore.h), so that an exit or a
+// fatal signal restores them.
 
 namespace {
 
 constexpr char kTakeOver[] = "\033[?1049h\033[?7l";
 constexpr char kGiveBack[] = "\033[0m\033[?25h\033[?7h\033[?1049l";
 
-struct termios armed_settings;
-int armed_input_fd = -1;
-int armed_output_fd = -1;
-volatile sig_atomic_t armed = 0;
-
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
-struct sigaction previous_actions[sizeof kFatalSignals / sizeof kFatalSignals[0]];
-
-void emergency_give_back() {
-    if (armed == 0) return;
-    armed = 0;
-    ssize_t ignored = ::write(armed_output_fd, kGiveBack, sizeof kGiveBack - 1);
-    (void)ignored;
-    tcsetattr(armed_input_fd, TCSANOW, &armed_settings);
-}
-
-void on_fatal_signal(int number, siginfo_t* info, void*) {
-    int saved = errno;
-    emergency_give_back();
-    for (size_t i = 0; i < sizeof kFatalSignals / sizeof kFatalSignals[0]; ++i) {
-        if (kFatalSignals[i] != number) continue;
-        struct sigaction previous = previous_actions[i];
-        if (previous.sa_handler == SIG_IGN) previous.sa_handler = SIG_DFL;
-        sigaction(number, &previous, nullptr);
-    }
-    // A fault comes back by itself when the instruction runs again, now to the
-    // earlier action; a signal that was sent is sent once more.
-    if (info == nullptr || info->si_code <= 0) raise(number);
-    errno = saved;
-}
-
-void at_exit_give_back() {
-    emergency_give_back();
-}
-
-void install_last_resorts() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    std::atexit(at_exit_give_back);
-    struct sigaction action {};
-    action.sa_sigaction = on_fatal_signal;
-    action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    for (size_t i = 0; i < sizeof kFatalSignals / sizeof kFatalSignals[0]; ++i)
-        sigaction(kFatalSignals[i], &action, &previous_actions[i]);
-}
-
 void arm(int input_fd, int output_fd, const struct termios& settings) {
-    armed = 0;
-    armed_settings = settings;
-    armed_input_fd = input_fd;
-    armed_output_fd = output_fd;
-    armed = 1;
+    TerminalToRestore what;
+    what.settings_fd = input_fd;
+    what.settings = settings;
+    what.farewell_fd = output_fd;
+    what.farewell = kGiveBack;
+    arm_restore(RestoreEntry::kSysopTerminal, what);
 }
 
 // No echo, no line editing, no keys that raise signals or stop output: every
@@ -337,7 +251,6 @@ constexpr int kOutputTimeoutMs = 10000;
 bool LinuxTerminal::take_over() {
     if (taken_) return true;
     if (!isatty(input_fd_) || tcgetattr(input_fd_, &saved_settings_) != 0) return false;
-    install_last_resorts();
     struct termios raw = saved_settings_;
     raw_settings(raw);
     arm(input_fd_, output_fd_, saved_settings_);
@@ -352,7 +265,7 @@ bool LinuxTerminal::take_over() {
 void LinuxTerminal::give_back() {
     if (!taken_) return;
     if (!suspended_) {
-        armed = 0;
+        disarm_restore(RestoreEntry::kSysopTerminal);
         send(kGiveBack);
         tcsetattr(input_fd_, TCSANOW, &saved_settings_);
     }
@@ -383,7 +296,7 @@ void LinuxTerminal::beep() {
 
 void LinuxTerminal::suspend() {
     if (!taken_ || suspended_) return;
-    armed = 0;
+    disarm_restore(RestoreEntry::kSysopTerminal);
     // The door's last words ("Type EXIT to return ...") stay above the shell;
     // they are sent before output processing is back, so CR LF goes as it is.
     send(std::string(kGiveBack) + (last_screen_ != nullptr ? window_as_lines(*last_screen_) : ""));

@@ -17,6 +17,8 @@
 #include <string>
 
 #include "door/platform/platform.h"
+#include "terminal/key_sequences.h"
+#include "terminal/utf8_decoder.h"
 
 // How long a lone ESC waits for the rest of a sequence before it counts as
 // the ESC key itself.
@@ -42,22 +44,15 @@ class KeyDecoder {
   private:
     enum class State {
         kGround,
-        kEscape,            // after ESC
-        kControlSequence,   // after ESC [
-        kLinuxFunctionKey,  // after ESC [ [ (the Linux console's F1-F5)
-        kSingleShift,       // after ESC O
-        kUtf8,              // inside a multi-byte character
+        kEscape,    // after ESC
+        kSequence,  // after ESC [ or ESC O
+        kUtf8,      // inside a multi-byte character
     };
-    void finish_control_sequence(uint8_t final, std::string& keys);
-    void finish_single_shift(uint8_t final, std::string& keys);
-    void start_sequence(State state);
+    void finish_sequence(const KeySequence& sequence, std::string& keys);
 
     State state_ = State::kGround;
-    std::string parameters_;  // at most kParameterLimit bytes are kept
-    bool intermediate_ = false;
-    bool overflow_ = false;
-    char32_t code_point_ = 0;
-    int continuation_left_ = 0;
+    KeySequenceReader sequence_;
+    Utf8Decoder utf8_;
 };
 
 struct TerminalSize {

@@ -4,11 +4,12 @@ namespace {
 
 // What the door agrees to perform, and what it lets the client perform.
 bool door_may_perform(uint8_t option) {
-    return option == kTelnetOptionEcho || option == kTelnetOptionSuppressGoAhead;
+    return option == kTelnetOptionEcho || option == kTelnetOptionSuppressGoAhead ||
+           option == kTelnetOptionBinary;
 }
 
 bool client_may_perform(uint8_t option) {
-    return option == kTelnetOptionSuppressGoAhead;
+    return option == kTelnetOptionSuppressGoAhead || option == kTelnetOptionBinary;
 }
 
 void reply(std::string& replies, uint8_t verb, uint8_t option) {
@@ -45,14 +46,21 @@ void negotiate(TelnetFilter& filter, uint8_t verb, uint8_t option, std::string& 
             break;
         case kTelnetWill:  // the client offers to perform the option
             if (filter.client_performs[option]) break;
-            if (client_may_perform(option)) {
+            if (filter.client_asked[option]) {  // the answer to the door's request
+                filter.client_asked[option] = false;
+                filter.client_performs[option] = true;
+            } else if (client_may_perform(option)) {
                 filter.client_performs[option] = true;
                 reply(replies, kTelnetDo, option);
             } else {
                 reply(replies, kTelnetDont, option);
             }
             break;
-        case kTelnetWont:  // the client stops performing it
+        case kTelnetWont:                       // the client stops performing it
+            if (filter.client_asked[option]) {  // the request refused
+                filter.client_asked[option] = false;
+                break;
+            }
             if (!filter.client_performs[option]) break;
             filter.client_performs[option] = false;
             reply(replies, kTelnetDont, option);
@@ -89,10 +97,14 @@ void command(TelnetFilter& filter, uint8_t c, std::string& data) {
 }  // namespace
 
 void telnet_offer(TelnetFilter& filter, std::string& wire) {
-    for (uint8_t option : {kTelnetOptionEcho, kTelnetOptionSuppressGoAhead}) {
+    for (uint8_t option : {kTelnetOptionEcho, kTelnetOptionSuppressGoAhead, kTelnetOptionBinary}) {
         if (filter.door_performs[option] || filter.door_offered[option]) continue;
         filter.door_offered[option] = true;
         reply(wire, kTelnetWill, option);
+    }
+    if (!filter.client_performs[kTelnetOptionBinary] && !filter.client_asked[kTelnetOptionBinary]) {
+        filter.client_asked[kTelnetOptionBinary] = true;
+        reply(wire, kTelnetDo, kTelnetOptionBinary);
     }
 }
 
@@ -135,9 +147,12 @@ void telnet_receive(TelnetFilter& filter, const uint8_t* bytes, size_t count, st
     }
 }
 
-void telnet_escape(const uint8_t* bytes, size_t count, std::string& wire) {
+void telnet_escape(const TelnetFilter& filter, const uint8_t* bytes, size_t count,
+                   std::string& wire) {
+    bool text_mode = !filter.door_performs[kTelnetOptionBinary];
     for (size_t i = 0; i < count; ++i) {
         wire += static_cast<char>(bytes[i]);
         if (bytes[i] == kTelnetIac) wire += static_cast<char>(kTelnetIac);
+        if (text_mode && bytes[i] == '\r' && (i + 1 == count || bytes[i + 1] != '\n')) wire += '\0';
     }
 }

@@ -5,7 +5,6 @@
 
 #include "door/call/program_end.h"
 #include "door/io/call_log.h"
-#include "door/io/caller_line.h"
 #include "door/io/door_input.h"
 #include "door/io/door_output.h"
 #include "door/io/notice_line.h"
@@ -52,7 +51,7 @@ void dos_shell(Session& session) {
     if (platform.display != nullptr) platform.display->resume();
     // Keys the caller typed while the sysop was away are not the caller's
     // answers to the screen that comes back.
-    serial_drop_received(session);
+    drop_caller_keys(session);
     // A shell that cannot be started is no error of the call: the sysop reads
     // why, the call log keeps it, and the door goes back to the game.
     if (!ran) {

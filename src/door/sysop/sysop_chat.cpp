@@ -5,14 +5,15 @@
 #include "door/io/caller_line.h"
 #include "door/io/door_input.h"
 #include "door/io/door_output.h"
+#include "door/io/status_line.h"
 #include "door/io/terminal_detection.h"
+#include "door/io/time_left.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
 #include "terminal/cp437.h"
 
 namespace {
 
-constexpr int32_t kSecondsPerDay = 86400;
 // The longest single block while neither side types.
 constexpr int kChatWaitMs = 1000;
 constexpr int kBackspace = 8;
@@ -121,7 +122,7 @@ void split_chat(Session& session) {
     for (;;) {
         if (local_key_waiting()) {
             if (handle_split_key(session, sysop, current, door_get_key(session))) return;
-        } else if (remote_mode() && serial_data_waiting(session)) {
+        } else if (caller_key_waiting(session)) {
             handle_split_key(session, caller, current, door_get_key(session));
         } else {
             // Neither side types: a caller who hung up or a stop from the BBS
@@ -129,7 +130,7 @@ void split_chat(Session& session) {
             end_call_if_line_lost(session);
             if (keyboard_gone()) return;
             door_flush_output(session);
-            platform.waiter->wait_for_input(kChatWaitMs);
+            wait_for_keys(session, kChatWaitMs);
         }
     }
 }
@@ -156,8 +157,7 @@ void line_chat(Session& session, int32_t mark) {
         if ((remote_mode() && !carrier_present(session)) || platform.waiter->stop_requested() != 0)
             end_program(0, line_lost_reason());
         int32_t now = platform.clock->seconds_since_midnight();
-        int32_t elapsed = now - mark + (now < mark ? kSecondsPerDay : 0);
-        if (elapsed > 60) {
+        if (seconds_between(mark, now) > 60) {
             draw_status_line(session, StatusLineDraw::kUpdate);
             mark = now;
         }
@@ -169,15 +169,18 @@ void line_chat(Session& session, int32_t mark) {
             if (c == kEsc) break;
             if (c != 0) line_chat_key(session, c);
         }
-        if (remote_mode() && serial_data_waiting(session)) {
+        if (caller_key_waiting(session)) {
             typed = true;
-            door_set_color(session, 11, 0);
-            line_chat_key(session, serial_read_byte(session));
+            CallerKey key = read_caller_key(session);
+            if (!key.cursor_key) {
+                door_set_color(session, 11, 0);
+                line_chat_key(session, key.code);
+            }
         }
         if (!typed) {
             if (keyboard_gone()) break;
             door_flush_output(session);
-            platform.waiter->wait_for_input(kChatWaitMs);
+            wait_for_keys(session, kChatWaitMs);
         }
     }
     session.settings.in_chat = false;
@@ -188,23 +191,6 @@ void line_chat(Session& session, int32_t mark) {
 }
 
 }  // namespace
-
-char repaint_character(uint8_t c) {
-    switch (c) {
-        case 0:
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 12:
-        case 13:
-        case 27:
-        case 127:
-            return ' ';
-        default:
-            return static_cast<char>(c);
-    }
-}
 
 SavedView save_view(const Session& session) {
     SavedView view;

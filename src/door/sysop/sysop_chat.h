@@ -35,11 +35,6 @@ void sysop_chat(Session& session);
 // so that neither screen scrolls. Both sides must have just been cleared.
 void repaint_from_buffer(Session& session, const std::vector<uint8_t>& buffer);
 
-// A saved cell that would act on a screen rather than show (a control the
-// local console or the caller's terminal obeys) is sent again as a blank, so
-// that the rows keep their places on both sides.
-char repaint_character(uint8_t c);
-
 // Keeps the last 4 lines of a half at its top and clears the rest.
 void chat_scroll_half(Session& session, ChatSide side);
 
