@@ -64,8 +64,8 @@ void show_passing_notice(Session& session, PassingNotice& notice, const std::str
     if (form == Form::kPlain || notice.shown) return;
     notice.shown = true;
     notice.length = text.size();
-    notice.column = platform.screen.cursor_column();
-    notice.row_number = platform.screen.cursor_row();
+    notice.column = session.screen.cursor_column();
+    notice.row_number = session.screen.cursor_row();
     notice.foreground = current_foreground(session);
     notice.background = current_background(session);
     if (form == Form::kRip) {
@@ -74,7 +74,7 @@ void show_passing_notice(Session& session, PassingNotice& notice, const std::str
         rip_strip_message(session, text);
         return;
     }
-    screen_save(1, kNoticeRow, kScreenColumns, kNoticeRow, notice.row);
+    screen_save(session, 1, kNoticeRow, kScreenColumns, kNoticeRow, notice.row);
     door_gotoxy(session, 1, kNoticeRow);
     door_set_color(session, 14, 0);
     door_write(session, text);
