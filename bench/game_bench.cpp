@@ -76,7 +76,7 @@ static void map_window_redraw(benchmark::State& state, bool rip) {
     Session session;
     fake.install();
     platform.local_transcript = nullptr;
-    platform.screen.set_window(1, 1, 80, 23);
+    session.screen.set_window(1, 1, 80, 23);
     serial_attach(session, &fake.line);
     GameState game;
     realm_of_one_player(game);

@@ -103,8 +103,9 @@ TEST(Robustness, RandomWorldsSurviveSignIn) {
         call.dice.seed = seed;
         call.keys(random_keys(junk, 200));
         int16_t player = 0;
-        call.ends_call(
-            [&] { player = enter_game(call.session, call.world, call.dice, call.news); });
+        call.ends_call([&] {
+            player = enter_game(call.session, call.world, call.dice, call.news, *platform.clock);
+        });
         EXPECT_GE(player, 0);
         EXPECT_LE(player, kPlayerSlots);
     }

@@ -6,6 +6,7 @@
 #include "door/io/door_output.h"
 #include "door/io/file_display.h"
 #include "door/io/terminal_detection.h"
+#include "door/platform/platform.h"
 #include "door/session.h"
 #include "present/rip.h"
 #include "screens/instructions.h"
@@ -136,10 +137,11 @@ void show_game_busy(Session& session) {
 void visit_game(Session& session, GameState& world, Dice& dice) {
     CallInfo& call = session.call;
     load_world(world);
-    if (visit_changes_nothing(
-            sign_in_outlook(world, call.user_name, session.settings.turns_per_day))) {
+    if (visit_changes_nothing(sign_in_outlook(world, call.user_name, session.settings.turns_per_day,
+                                              platform.clock->today()))) {
         // Signing in on this world changes nothing and draws no dice.
-        show_sign_in_screen(session, world, sign_in(session, world, dice).screen);
+        show_sign_in_screen(session, world,
+                            sign_in(session, world, dice, platform.clock->today()).screen);
         return;
     }
 
@@ -156,7 +158,7 @@ void visit_game(Session& session, GameState& world, Dice& dice) {
             break;
     }
     load_world(world);
-    SignIn signed_in = sign_in(session, world, dice);
+    SignIn signed_in = sign_in(session, world, dice, platform.clock->today());
     if (!signed_in.turn) {
         if (signed_in.screen == SignInScreen::kDefeated) save_world(world);
         lock.unlock();
@@ -164,7 +166,7 @@ void visit_game(Session& session, GameState& world, Dice& dice) {
         return;
     }
     NewsLog news;
-    play_turn(session, world, dice, news, signed_in.player);
+    play_turn(session, world, dice, news, signed_in.player, *platform.clock);
     save_turn(world, news);
     call.turn_in_progress = false;
     ++call.turns_played;

@@ -17,9 +17,8 @@ namespace {
 
 constexpr int kStartTries = 50;
 
-// Today's date as a slot stores it: year, month, day, day of week.
-std::array<uint16_t, 4> today() {
-    CalendarDate date = platform.clock->today();
+// A date as a slot stores it: year, month, day, day of week.
+std::array<uint16_t, 4> slot_date(const CalendarDate& date) {
     return {static_cast<uint16_t>(date.year), static_cast<uint16_t>(date.month),
             static_cast<uint16_t>(date.day), static_cast<uint16_t>(date.day_of_week)};
 }
@@ -46,12 +45,13 @@ bool usable_start(const MapCell& cell) {
 
 }  // namespace
 
-SignIn sign_in_outlook(const GameState& world, const std::string& name, int16_t turns_per_day) {
+SignIn sign_in_outlook(const GameState& world, const std::string& name, int16_t turns_per_day,
+                       const CalendarDate& today) {
     int16_t player = find_player(world, name);
     if (player == 0) return {0, free_slot(world) != 0, SignInScreen::kGameFull};
     if (!player_alive(world, player)) return {player, false, SignInScreen::kDefeated};
     if (game_won(world, player)) return {player, false, SignInScreen::kWon};
-    if (turns_left_today(player_slot(world, player), platform.clock->today(), turns_per_day) > 0)
+    if (turns_left_today(player_slot(world, player), today, turns_per_day) > 0)
         return {player, true};
     return {player, false, SignInScreen::kNoTurnsLeft};
 }
@@ -60,7 +60,7 @@ bool visit_changes_nothing(const SignIn& outlook) {
     return !outlook.turn && outlook.screen != SignInScreen::kDefeated;
 }
 
-SignIn sign_in(Session& session, GameState& world, Dice& dice) {
+SignIn sign_in(Session& session, GameState& world, Dice& dice, const CalendarDate& today) {
     CallInfo& call = session.call;
     const std::string& name = call.user_name;
     bool joined = false;
@@ -69,7 +69,7 @@ SignIn sign_in(Session& session, GameState& world, Dice& dice) {
         joined = true;
         player = join_game(world, dice);
         if (player == 0) return {0, false, SignInScreen::kGameFull};
-        init_player_slot(world, player, name, session.settings.turns_per_day);
+        init_player_slot(world, player, name, session.settings.turns_per_day, today);
     }
 
     PlayerSlot& slot = player_slot(world, player);
@@ -87,7 +87,7 @@ SignIn sign_in(Session& session, GameState& world, Dice& dice) {
         return {player, false, SignInScreen::kDefeated};
     }
     if (game_won(world, player)) return {player, false, SignInScreen::kWon};
-    if (turn_available(world, player, session.settings.turns_per_day)) return {player, true};
+    if (turn_available(world, player, session.settings.turns_per_day, today)) return {player, true};
     return {player, false, SignInScreen::kNoTurnsLeft};
 }
 
@@ -95,7 +95,8 @@ void show_sign_in_screen(Session& session, const GameState& world, SignInScreen 
     turn_view_for_caller(session, world)->show_sign_in(screen);
 }
 
-void play_turn(Session& session, GameState& world, Dice& dice, NewsLog& news, int16_t player) {
+void play_turn(Session& session, GameState& world, Dice& dice, NewsLog& news, int16_t player,
+               Clock& clock) {
     const std::unique_ptr<TurnView> view = turn_view_for_caller(session, world);
     session.call.turn_in_progress = true;  // until the main line has saved it
     Turn turn{*view, world, dice, news, player};
@@ -103,13 +104,13 @@ void play_turn(Session& session, GameState& world, Dice& dice, NewsLog& news, in
     // Counted only now: a turn cut off by a lost carrier never gets here.
     PlayerSlot& slot = player_slot(world, player);
     slot.turns_left = static_cast<int16_t>(slot.turns_left - 1);
-    slot.last_played = today();
+    slot.last_played = slot_date(clock.today());
 }
 
-int16_t enter_game(Session& session, GameState& world, Dice& dice, NewsLog& news) {
-    SignIn signed_in = sign_in(session, world, dice);
+int16_t enter_game(Session& session, GameState& world, Dice& dice, NewsLog& news, Clock& clock) {
+    SignIn signed_in = sign_in(session, world, dice, clock.today());
     if (signed_in.turn) {
-        play_turn(session, world, dice, news, signed_in.player);
+        play_turn(session, world, dice, news, signed_in.player, clock);
     } else {
         show_sign_in_screen(session, world, signed_in.screen);
     }
@@ -151,7 +152,7 @@ int16_t join_game(GameState& world, Dice& dice) {
 }
 
 void init_player_slot(GameState& world, int16_t slot_number, const std::string& caller_name,
-                      int16_t turns_per_day) {
+                      int16_t turns_per_day, const CalendarDate& today) {
     PlayerSlot& slot = player_slot(world, slot_number);
     slot.name = slot_name(caller_name);
     slot.social = 0;
@@ -160,7 +161,7 @@ void init_player_slot(GameState& world, int16_t slot_number, const std::string& 
     slot.arcane_pool = 0;
     slot.status = "ACTIVE";
     slot.turns_left = turns_per_day;
-    slot.last_played = today();
+    slot.last_played = slot_date(today);
 }
 
 bool player_alive(const GameState& world, int16_t slot) {
@@ -186,9 +187,10 @@ bool game_won(const GameState& world, int16_t slot) {
     return someone_lost;
 }
 
-bool turn_available(GameState& world, int16_t slot_number, int16_t turns_per_day) {
+bool turn_available(GameState& world, int16_t slot_number, int16_t turns_per_day,
+                    const CalendarDate& today) {
     PlayerSlot& slot = player_slot(world, slot_number);
-    slot.turns_left = turns_left_today(slot, platform.clock->today(), turns_per_day);
+    slot.turns_left = turns_left_today(slot, today, turns_per_day);
     return slot.turns_left > 0;
 }
 
