@@ -11,9 +11,9 @@ namespace {
 // settlement then belongs to nobody, while a settlement, Keep, Mill or other
 // ground keeps its owner. A ship's cargo stays where it is.
 void remove_unit(MapCell& cell) {
-    cell.unit = '-';
+    cell.unit = kNoUnit;
     cell.moves = 0;
-    if (cell.population == 0 && (cell.terrain == '~' || cell.terrain == '.')) cell.owner = 0;
+    release_open_ground(cell);
 }
 
 enum class Effect { kConvert, kFrighten };
@@ -25,7 +25,7 @@ void act_on_neighbours(GameState& world, Dice& dice, NewsLog& news, int16_t play
     for (int nx = x - 1; nx <= x + 1; ++nx)
         for (int ny = y - 1; ny <= y + 1; ++ny) {
             MapCell& near = cell_at(world, nx, ny);
-            if (near.owner == player || near.unit == '-') continue;
+            if (near.owner == player || near.unit == kNoUnit) continue;
             if (roll_dice(dice, "1d6") > chance) continue;
             if (effect == Effect::kConvert) {
                 near.owner = static_cast<uint8_t>(player);

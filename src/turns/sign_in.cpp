@@ -40,7 +40,7 @@ int16_t free_slot(const GameState& world) {
 }
 
 bool usable_start(const MapCell& cell) {
-    return cell.terrain == '.' && cell.population == 0 && cell.unit == '-';
+    return cell.terrain == kTerrainLand && cell.population == 0 && cell.unit == kNoUnit;
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ int16_t join_game(GameState& world, Dice& dice) {
         int y = random_below(dice, kMapSize) + 1;
         MapCell& cell = cell_at(world, x, y);
         if (!usable_start(cell)) continue;
-        cell.terrain = '.';
+        cell.terrain = kTerrainLand;
         cell.unit = kSettlers;
         cell.owner = static_cast<uint8_t>(slot);
         cell.population = 50;
@@ -172,7 +172,7 @@ bool player_alive(const GameState& world, int16_t slot) {
             const MapCell& cell = cell_at(world, x, y);
             if (cell.owner != slot) continue;
             if (cell.population > 0) ++settlements;
-            if (cell.unit == '-') ++empty_squares;
+            if (cell.unit == kNoUnit) ++empty_squares;
         }
     return settlements > 0 || empty_squares > 0;
 }

@@ -27,10 +27,13 @@ bool local_key_waiting() {
 
 }  // namespace
 
+int upper_key(int key) {
+    return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
+}
+
 int wait_for_key_in(Session& session, const char* allowed) {
     for (;;) {
-        int c = door_get_key(session);
-        if (c >= 'a' && c <= 'z') c -= 32;
+        int c = upper_key(door_get_key(session));
         for (const char* p = allowed; *p != '\0'; ++p)
             if (static_cast<unsigned char>(*p) == c) return c;
     }
