@@ -20,8 +20,11 @@ struct NewsEntry {
     std::vector<std::string> lines;
 };
 
-// How many entries the news bulletin and page show.
+// How many entries the news bulletin and page, and the main menu's news, show.
 constexpr size_t kLatestNewsEntries = 50;
+// How much of the end of EVENTS.DAT the news is taken from: the latest
+// entries fit many times over.
+constexpr size_t kNewsTailBytes = 64 * 1024;
 
 // The latest `limit` entries of the news log, newest first. `log` is the end
 // of EVENTS.DAT; `whole_log` says whether it starts at the file's start (when
