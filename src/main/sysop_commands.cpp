@@ -17,6 +17,7 @@
 #include "screens/web_pages.h"
 #include "state/game_lock.h"
 #include "state/game_state.h"
+#include "state/new_game.h"
 #include "state/news_log.h"
 #include "state/world_gen.h"
 #include "terminal/cp437.h"
@@ -87,8 +88,7 @@ Outcome write_bulletins(const std::string& directory, const CalendarDate& today)
         // meanwhile would be told that the game is busy.
         FileLock lock;
         std::string error;
-        FileLock::Result result =
-            lock.lock_within(kGameLockName, kBulletinLockWaitMs, error, FileLock::Mode::kShared);
+        FileLock::Result result = lock_game_to_read(lock, error, kBulletinLockWaitMs);
         if (Outcome failure = lock_outcome(result, error,
                                            "A player has been in the game for over a minute; the "
                                            "bulletins were not written. Try again later!"))
@@ -112,57 +112,6 @@ Outcome write_bulletins(const std::string& directory, const CalendarDate& today)
     return std::nullopt;
 }
 
-// Takes back kept names after a failure; the files keep their first names.
-void remove_files(std::vector<std::string>& names) {
-    std::error_code ignored;
-    for (const std::string& name : names) std::filesystem::remove(name, ignored);
-    names.clear();
-}
-
-// The kept game's names for `today`: "GAMEDAT-2024-05-14.MAP" and
-// "EVENTS-2024-05-14.DAT", then "-2", "-3" ... for more games that day.
-std::pair<std::string, std::string> kept_names(const CalendarDate& today, int number) {
-    std::string suffix = iso_date_text(today);
-    if (number > 1) suffix += "-" + std::to_string(number);
-    return {"GAMEDAT-" + suffix + ".MAP", "EVENTS-" + suffix + ".DAT"};
-}
-
-constexpr int kKeptNamesPerDay = 999;
-
-// Keeps what there is of the old game under the first pair of free dated
-// names; `kept` gets the names used.
-Outcome keep_old_game(const CalendarDate& today, std::vector<std::string>& kept) {
-    bool have_map = file_is_there(kSaveFileName);
-    bool have_news = file_is_there(kEventLogName);
-    if (!have_map && !have_news) return std::nullopt;
-    for (int number = 1; number <= kKeptNamesPerDay; ++number) {
-        auto [map_name, news_name] = kept_names(today, number);
-        // A pair is used together, so neither of its names may be taken.
-        if (file_is_there(map_name) || file_is_there(news_name)) continue;
-        kept.clear();
-        bool name_taken = false;
-        for (auto [from, to] : {std::pair{kSaveFileName, map_name}, {kEventLogName, news_name}}) {
-            if (!file_is_there(from)) continue;
-            std::string error;
-            KeepResult result = keep_file_as(from, to, error);
-            if (result == KeepResult::kKept) {
-                kept.push_back(to);
-                continue;
-            }
-            remove_files(kept);
-            if (result == KeepResult::kFailed)
-                return fail(SysopExit::kSaveFailed,
-                            "Unable to keep the old game: " + error + "; nothing was changed!");
-            name_taken = true;  // made a moment ago by someone else: the next pair
-            break;
-        }
-        if (!name_taken) return std::nullopt;
-    }
-    return fail(SysopExit::kSaveFailed,
-                "Unable to keep the old game: " + std::to_string(kKeptNamesPerDay) +
-                    " games were kept today already!");
-}
-
 Outcome start_new_game(const std::optional<std::string>& seed_text, const CalendarDate& today,
                        std::string& report) {
     uint32_t seed = 0;
@@ -182,27 +131,29 @@ Outcome start_new_game(const std::optional<std::string>& seed_text, const Calend
                                        "started. Try again when nobody is playing!"))
         return failure;
 
-    std::vector<std::string> kept;
-    if (Outcome failure = keep_old_game(today, kept)) return failure;
-
-    GameState world;
-    generate_world_from_seed(world, seed);
-    GameFileResult saved = save_game(world, kSaveFileName);
-    if (!saved.done()) {
-        remove_files(kept);
-        return fail(SysopExit::kSaveFailed,
-                    "Unable to write the new world: " + saved.cause + "; the old game goes on!");
+    NewGameResult begun = begin_new_game(seed, today);
+    switch (begun.stage) {
+        case NewGameResult::Stage::kKeeping:
+            return fail(SysopExit::kSaveFailed,
+                        "Unable to keep the old game: " + begun.cause + "; nothing was changed!");
+        case NewGameResult::Stage::kWorld:
+            return fail(SysopExit::kSaveFailed, "Unable to write the new world: " + begun.cause +
+                                                    "; the old game goes on!");
+        case NewGameResult::Stage::kDone:
+        case NewGameResult::Stage::kFinishing:
+            break;
     }
     report = "\376 A new game has begun, on the world of seed " + std::to_string(seed) + ".";
-    if (!kept.empty()) {
-        report += " The old game is kept as " + kept[0];
-        if (kept.size() > 1) report += " and " + kept[1];
+    if (!begun.kept.empty()) {
+        report += " The old game is kept as " + begun.kept[0];
+        if (begun.kept.size() > 1) report += " and " + begun.kept[1];
         report += ".";
     }
-    // The new game's news starts empty; the old news went with the old game.
-    if (!replace_file_whole(kEventLogName, "", error))
+    // The next node or command to take the lock finishes what is left.
+    if (begun.stage == NewGameResult::Stage::kFinishing)
         return Failure{SysopExit::kNewsFailed,
-                       report + "\n\376 ERROR: Unable to empty the news: " + error + "!"};
+                       report + "\n\376 ERROR: Unable to finish the new game: " + begun.cause +
+                           "; it is finished when the game is next used!"};
     return std::nullopt;
 }
 

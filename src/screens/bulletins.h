@@ -12,6 +12,7 @@
 
 #include "door/platform/platform.h"
 #include "screens/scoreboard.h"
+#include "state/calendar.h"
 
 // One turn's news: the turn's line first, then the indented lines of that
 // turn's events and spells, as the news log holds them.
@@ -34,8 +35,6 @@ std::vector<NewsEntry> latest_news(const std::string& log, bool whole_log, size_
 
 // "Tuesday, 14 May 2024"; numbers out of range show as numbers.
 std::string date_text(const CalendarDate& date);
-// "2024-05-14".
-std::string iso_date_text(const CalendarDate& date);
 
 std::string scores_ansi(const std::array<ScoreLine, kPlayerSlots>& lines, const CalendarDate& date);
 std::string scores_text(const std::array<ScoreLine, kPlayerSlots>& lines, const CalendarDate& date);
