@@ -178,14 +178,15 @@ TEST(CallLog, ALogThatIsASymbolicLinkIsNotWritten) {
 
 TEST(CallLog, StartUpErrorsAndAnEmptyStandardInput) {
     // A drop file that is not there: only the log file hears of it (standard
-    // error has the message itself).
+    // error has the message itself). The node is named by its configuration
+    // file, since only the drop file knows the node's number.
     LoggedCall missing;
     missing.config("LOG calls.log\n");
     std::remove((missing.session.dir.path() + "/DOOR.SYS").c_str());
     missing.run();
     EXPECT_EQ(missing.session.fake.standard_error, "");
     std::string file = missing.session.dir.read("calls.log");
-    EXPECT_EQ(file.rfind("2026-12-18 10:00:00 tharnwold node 1: end: start-up error: ", 0), 0u)
+    EXPECT_EQ(file.rfind("2026-12-18 10:00:00 tharnwold door.cfg: end: start-up error: ", 0), 0u)
         << file;
 
     // Standard input already at its end when the door starts.
@@ -198,7 +199,8 @@ TEST(CallLog, StartUpErrorsAndAnEmptyStandardInput) {
     EXPECT_NE(log.find("end: carrier lost"), std::string::npos) << log;
 }
 
-// Names are matched on their first 20 characters; the log shows a cut one.
+// Names are matched on their first 20 characters; the log shows a cut one,
+// once a call however often the caller plays.
 TEST(CallLog, ALongNameMatchedByItsFirstTwentyCharactersIsNoted) {
     std::string world;
     std::string notes[2];
@@ -206,14 +208,18 @@ TEST(CallLog, ALongNameMatchedByItsFirstTwentyCharactersIsNoted) {
     for (int i = 0; i < 2; ++i) {
         LoggedCall call(names[i]);
         if (!world.empty()) call.session.dir.write("GAMEDAT.MAP", world);
-        call.session.fake.line.answer_after("MENU", "G");
-        call.session.fake.line.answer_after("Move Units", "S");
-        call.session.fake.line.answer_after("End Turn", " ");
+        for (int turn = 0; turn <= i; ++turn) {
+            call.session.fake.line.answer_after("MENU", "G");
+            call.session.fake.line.answer_after("Move Units", "S");
+            call.session.fake.line.answer_after("End Turn", " ");
+        }
         call.session.fake.line.answer_after("MENU", "L");
         std::string log = call.run();
         world = call.session.dir.read("GAMEDAT.MAP");
         size_t note = log.find("node 3: long name: ");
         ASSERT_NE(note, std::string::npos) << log;
+        EXPECT_EQ(log.find("node 3: long name: ", note + 1), std::string::npos) << log;
+        EXPECT_NE(log.find(i == 0 ? "1 turn played" : "2 turns played"), std::string::npos) << log;
         notes[i] = log.substr(note + 8, log.find('\n', note) - note - 8);
     }
     EXPECT_EQ(notes[0],

@@ -17,7 +17,7 @@ const char* const kRowY[10] = {"1O", "28", "2S", "3C", "3W", "4G", "50", "5K", "
 std::string rip_headings() {
     return rip_line("!|*") + rip_line("!|Y01000200") + rip_line("!|c0F") + rip_line("!|c06") +
            rip_line("!|Y00000100") + rip_text("0A0U", "Army") + rip_text("1E0U", "Player") +
-           rip_text("5A0U", "Cities") + rip_text("780U", "Armies") + rip_text("9Q0U", "Social") +
+           rip_text("620U", "Cities") + rip_text("7M0U", "Armies") + rip_text("9Q0U", "Social") +
            rip_text("BY0U", "Military") + rip_text("E60U", "Arkyn");
 }
 
@@ -29,7 +29,7 @@ std::string rip_prompt() {
 std::string ansi_headings() {
     return "\x1b[2J\x1b[H" + sgr(14, 0) + at(1, 1) +
            ansi_line("Tharnwold / Current Scenario", 14, 0) + kBrown + at(3, 3) +
-           ansi_line("Army", 6, 0) + at(10, 3) + ansi_line("Player", 6, 0) + at(30, 3) +
+           ansi_line("Army", 6, 0) + at(9, 3) + ansi_line("Player", 6, 0) + at(30, 3) +
            ansi_line("Cities", 6, 0) + at(37, 3) + ansi_line("Armies", 6, 0) + at(44, 3) +
            ansi_line("Social", 6, 0) + at(56, 3) + ansi_line("Military", 6, 0) + at(68, 3) +
            ansi_line("Arkyn", 6, 0);
@@ -79,7 +79,7 @@ TEST(Scoreboard, NewWorldInAnsi) {
     show_scoreboard(caller.session, caller.world);
     std::string expected = ansi_headings();
     for (int n = 1; n <= 10; ++n)
-        expected += ansi_mark(n) + at(10, n + 4) + ansi_line("NOT ACTIVE", 6, 0);
+        expected += ansi_mark(n) + at(9, n + 4) + ansi_line("NOT ACTIVE", 6, 0);
     EXPECT_TRUE(bytes_equal(expected + ansi_prompt(), caller.take_sent()));
 }
 
@@ -112,16 +112,16 @@ TEST(Scoreboard, CountsDecideDefeatAndTitlesFollowTheLevels) {
     caller.keys("q");
     show_scoreboard(caller.session, caller.world);
     std::string expected =
-        ansi_headings() + ansi_mark(1) + at(10, 5) + ansi_line("ALDRIC", 6, 0) + at(30, 5) +
-        ansi_line("DEFEATED!", 6, 0) + ansi_mark(2) + at(10, 6) + ansi_line("BRENNA", 6, 0) +
+        ansi_headings() + ansi_mark(1) + at(9, 5) + ansi_line("ALDRIC", 6, 0) + at(30, 5) +
+        ansi_line("DEFEATED!", 6, 0) + ansi_mark(2) + at(9, 6) + ansi_line("BRENNA", 6, 0) +
         at(30, 6) + ansi_line("1", 6, 0) + at(37, 6) + ansi_line("2", 6, 0) + at(44, 6) +
         ansi_line("Avatar", 6, 0) + kBrown + at(56, 6) + ansi_line("High Lord", 6, 0) + kBrown +
-        at(68, 6) + ansi_line("Maje-Blind", 6, 0) + ansi_mark(3) + at(10, 7) +
+        at(68, 6) + ansi_line("Maje-Blind", 6, 0) + ansi_mark(3) + at(9, 7) +
         ansi_line("CORWIN", 6, 0) + at(30, 7) + ansi_line("0", 6, 0) + at(37, 7) +
         ansi_line("1", 6, 0) + at(44, 7) + ansi_line("Papal", 6, 0) + kBrown + at(56, 7) +
         ansi_line("Emperor", 6, 0) + kBrown + at(68, 7) + ansi_line("Lord Maje", 6, 0);
     for (int n = 4; n <= 10; ++n)
-        expected += ansi_mark(n) + at(10, n + 4) + ansi_line("NOT ACTIVE", 6, 0);
+        expected += ansi_mark(n) + at(9, n + 4) + ansi_line("NOT ACTIVE", 6, 0);
     EXPECT_TRUE(bytes_equal(expected + ansi_prompt(), caller.take_sent()));
 }
 
@@ -136,9 +136,9 @@ TEST(Scoreboard, RipLinesOfADefeatedAndAFullSlotAndFreshCounts) {
     show_scoreboard(caller.session, caller.world);
     std::string sent = caller.take_sent();
     std::string slot1 = rip_line("!|1I0A1O00010TWFL01.ICN") + rip_line("!|c06") +
-                        rip_text("1E1O", "ALDRIC") + rip_text("5A1O", "DEFEATED!");
+                        rip_text("1E1O", "ALDRIC") + rip_text("621O", "DEFEATED!");
     std::string slot2 = rip_line("!|1I0A2800010TWFL02.ICN") + rip_line("!|c06") +
-                        rip_text("1E28", "BRENNA") + rip_text("5A28", "1") + rip_text("7828", "0") +
+                        rip_text("1E28", "BRENNA") + rip_text("6228", "1") + rip_text("7M28", "0") +
                         rip_text("9Q28", "Tyrant") + rip_text("BY28", "Pacifist") +
                         rip_text("E628", "High Maje");
     EXPECT_NE(sent.find(slot1 + slot2 + rip_line("!|1I0A2S00010TWFL03.ICN")), std::string::npos)
@@ -149,8 +149,8 @@ TEST(Scoreboard, RipLinesOfADefeatedAndAFullSlotAndFreshCounts) {
     caller.cell_at(5, 5).unit = 'i';
     show_scoreboard(caller.session, caller.world);
     sent = caller.take_sent();
-    EXPECT_NE(sent.find(rip_text("1E1O", "ALDRIC") + rip_text("5A1O", "0") + rip_text("781O", "1")),
+    EXPECT_NE(sent.find(rip_text("1E1O", "ALDRIC") + rip_text("621O", "0") + rip_text("7M1O", "1")),
               std::string::npos);
-    EXPECT_NE(sent.find(rip_text("1E28", "BRENNA") + rip_text("5A28", "DEFEATED!")),
+    EXPECT_NE(sent.find(rip_text("1E28", "BRENNA") + rip_text("6228", "DEFEATED!")),
               std::string::npos);
 }

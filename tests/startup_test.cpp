@@ -24,24 +24,54 @@ TEST(Startup, ErrorsAreReportedWithTwoBellsAndExitZero) {
         {{"missing.cfg"}, nullptr, "\376 ERROR: Unable to open file 'missing.cfg'!"},
         {{"door.cfg"},
          "GAP\r\n/tmp\r\n\r\n\r\nfast\r\n",
-         "\376 Error in configuration file 'door.cfg'!"},
+         "\376 Error in configuration file 'door.cfg' line 5: the locked port rate is a number "
+         "(0 when the port follows the caller's rate), not 'fast'!"},
         {{"door.cfg"},
          "Maximus\n/tmp\n\n\n0\n",
          "\376 Error in configuration--invalid BBS type 'MAXIMUS'!"},
         {{"door.cfg", "--color"}, "GAP\n/tmp\n\n\n0\n", "\376 ERROR: Unknown option '--color'!"},
-        // Setting lines after the five: an unknown name, a value a setting does not take.
+        // Setting lines after the five: an unknown name, a value a setting does
+        // not take. The message names the line (comments and blank lines
+        // counted) and the setting, and says what the setting takes.
         {{"door.cfg"},
-         "GAP\n/tmp\n\n\n0\nCOLOUR blue\n",
-         "\376 Error in configuration file 'door.cfg'!"},
+         "GAP\n/tmp\n\n\n0\nLOGG tharnwold.log\n",
+         "\376 Error in configuration file 'door.cfg' line 6: unknown setting 'LOGG'!"},
         {{"door.cfg"},
-         "GAP\n/tmp\n\n\n0\nCOMPACT maybe\n",
-         "\376 Error in configuration file 'door.cfg'!"},
+         "GAP\n/tmp\n\n\n0\n; settings\n\nCOMPACT maybe\n",
+         "\376 Error in configuration file 'door.cfg' line 8: COMPACT takes YES or NO, not "
+         "'maybe'!"},
         {{"door.cfg"},
-         "GAP\n/tmp\n\n\n0\nLOG   \n",
-         "\376 Error in configuration file 'door.cfg'!"},
+         "GAP\r\n/tmp\r\n\r\n\r\n0\r\nLOG   \r\n",
+         "\376 Error in configuration file 'door.cfg' line 6: LOG takes the name of the log "
+         "file!"},
+        {{"door.cfg"},
+         "GAP\n/tmp\n\n\n0\nTURNS 0\n",
+         "\376 Error in configuration file 'door.cfg' line 6: TURNS takes a number from 1 to 9, "
+         "not '0'!"},
+        {{"door.cfg"},
+         "GAP\n/tmp\n\n\n0\nturns 12\n",
+         "\376 Error in configuration file 'door.cfg' line 6: TURNS takes a number from 1 to 9, "
+         "not '12'!"},
+        {{"door.cfg"},
+         "GAP\n/tmp\n\n\n0\nTURNS 5\nPURGE -1\n",
+         "\376 Error in configuration file 'door.cfg' line 7: PURGE takes a number of days from "
+         "1 to 9999, not '-1'!"},
+        {{"door.cfg"},
+         "GAP\n/tmp\n\n\n0\nSEASON abc\n",
+         "\376 Error in configuration file 'door.cfg' line 6: SEASON takes a number of days from "
+         "1 to 9999, not 'abc'!"},
+        {{"door.cfg"},
+         "GAP\n/tmp\n\n\n0\nRESTART-ON-WIN sometimes\n",
+         "\376 Error in configuration file 'door.cfg' line 6: RESTART-ON-WIN takes YES or NO, "
+         "not 'sometimes'!"},
+        {{"door.cfg"},
+         "GAP\n/tmp\n\n\n0\nBULLETINS\n",
+         "\376 Error in configuration file 'door.cfg' line 6: BULLETINS takes the directory to "
+         "write the bulletins into!"},
         {{"door.cfg"},
          "GAP\n/tmp\n\n\n0\nCHARSET latin1\n",
-         "\376 Error in configuration file 'door.cfg'!"},
+         "\376 Error in configuration file 'door.cfg' line 6: CHARSET takes CP437, UTF-8 or AUTO, "
+         "not 'latin1'!"},
     };
     for (const Case& c : cases) {
         DoorSession session;
@@ -82,12 +112,27 @@ TEST(Startup, SettingLinesFollowTheFiveLines) {
         const char* config;
         std::string log;
         bool compact;
+        DoorSettings season;  // only the season's settings are compared
     } cases[] = {
-        {"gap\n\n\n\n0\n", "", false},
+        {"gap\n\n\n\n0\n", "", false, {}},
         {"gap\n\n\n\n0 (rate)\n; the call log\n\n  log \t /var/log/tharn wold.log  \r\n"
          "Compact yes\n",
-         "/var/log/tharn wold.log", true},
-        {"gap\r\n\r\n\r\n\r\n0\r\nCOMPACT NO\r\n;LOG x\r\n", "", false},
+         "/var/log/tharn wold.log",
+         true,
+         {}},
+        {"gap\r\n\r\n\r\n\r\n0\r\nCOMPACT NO\r\n;LOG x\r\n", "", false, {}},
+        {"gap\n\n\n\n0\nTURNS 9\nPurge 30\nSEASON 9999\nrestart-on-win yes\n"
+         "BULLETINS  /srv/bbs/text/tharnwold \n",
+         "", false,
+         [] {
+             DoorSettings season;
+             season.turns_per_day = 9;
+             season.purge_days = 30;
+             season.season_days = 9999;
+             season.restart_on_win = true;
+             season.bulletins_path = "/srv/bbs/text/tharnwold";
+             return season;
+         }()},
     };
     for (const Case& c : cases) {
         DoorSession session;
@@ -98,6 +143,12 @@ TEST(Startup, SettingLinesFollowTheFiveLines) {
         EXPECT_TRUE(session.door.error_reports.empty()) << c.config;
         EXPECT_EQ(session.door.settings.call_log_path, c.log);
         EXPECT_EQ(session.door.settings.compact_output, c.compact);
+        const DoorSettings& read = session.door.settings;
+        EXPECT_EQ(read.turns_per_day, c.season.turns_per_day) << c.config;
+        EXPECT_EQ(read.purge_days, c.season.purge_days) << c.config;
+        EXPECT_EQ(read.season_days, c.season.season_days) << c.config;
+        EXPECT_EQ(read.restart_on_win, c.season.restart_on_win) << c.config;
+        EXPECT_EQ(read.bulletins_path, c.season.bulletins_path) << c.config;
     }
 }
 

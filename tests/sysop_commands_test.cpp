@@ -18,106 +18,14 @@
 #include "screens/bulletins.h"
 #include "screens/web_pages.h"
 #include "state/world_gen.h"
+#include "sysop_program.h"
 #include "sysop_test_support.h"
 #include "test_support.h"
 
 namespace {
 
-// The program run in a directory, its standard output and error kept.
-class Program {
-  public:
-    Program(const std::string& dir, const std::vector<std::string>& words) {
-        if (pipe(out_) != 0 || pipe(err_) != 0) std::abort();
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out_[1], 1);
-            dup2(err_[1], 2);
-            for (int fd = 3; fd < 256; ++fd) close(fd);
-            if (chdir(dir.c_str()) != 0) _exit(120);
-            std::vector<char*> argv = {const_cast<char*>(THARNWOLD_PROGRAM)};
-            for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-            argv.push_back(nullptr);
-            execv(THARNWOLD_PROGRAM, argv.data());
-            _exit(121);
-        }
-        close(out_[1]);
-        close(err_[1]);
-    }
-    ~Program() {
-        if (!reaped_) wait();
-    }
-    // The exit code; the messages are small enough to wait in the pipes.
-    int wait() {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        reaped_ = true;
-        out = drain(out_[0]);
-        err = drain(err_[0]);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    std::string out, err;
-
-  private:
-    static std::string drain(int fd) {
-        std::string text;
-        char buffer[4096];
-        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
-            text.append(buffer, static_cast<size_t>(n));
-        close(fd);
-        return text;
-    }
-    pid_t pid_ = -1;
-    int out_[2], err_[2];
-    bool reaped_ = false;
-};
-
-// Another process holding GAMEDAT.LCK (as a player's visit does, or a reader)
-// until it is let go.
-class LockHolder {
-  public:
-    LockHolder(const std::string& path, int operation) {
-        int ready[2];
-        if (pipe(ready) != 0 || pipe(release_) != 0) std::abort();
-        pid_ = fork();
-        if (pid_ == 0) {
-            int fd = open(path.c_str(), O_RDWR | O_CREAT, 0664);
-            if (fd < 0 || flock(fd, operation) != 0) _exit(1);
-            char byte = 1;
-            if (write(ready[1], &byte, 1) != 1) _exit(1);
-            close(release_[1]);
-            while (read(release_[0], &byte, 1) > 0) {
-            }
-            _exit(0);
-        }
-        close(ready[1]);
-        close(release_[0]);
-        char byte = 0;
-        if (read(ready[0], &byte, 1) != 1) std::abort();
-        close(ready[0]);
-    }
-    ~LockHolder() { let_go(); }
-    void let_go() {
-        if (pid_ < 0) return;
-        close(release_[1]);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-  private:
-    pid_t pid_ = -1;
-    int release_[2];
-};
-
 const std::vector<std::string> kBulletinFiles = {"SCORES.ANS",  "SCORES.ASC", "SCORES.RIP",
                                                  "scores.html", "news.html",  "NEWS.ASC"};
-
-std::vector<std::string> files_in(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // A game directory with the three players' world, its news and door.cfg,
 // and an empty directory "web" for the bulletins.
@@ -191,7 +99,7 @@ TEST(SysopCommands, NothingIsWrittenFromAMissingOrDamagedGame) {
         {"no game", [](TempDir& d) { std::filesystem::remove(d.path() + "/GAMEDAT.MAP"); },
          bulletins, 11, "\xE2\x96\xA0 ERROR: GAMEDAT.MAP not found in "},
         {"a short game", [](TempDir& d) { d.write("GAMEDAT.MAP", std::string(25499, '.')); },
-         bulletins, 11, "ERROR: GAMEDAT.MAP is damaged: it holds 25499 of 25500 bytes!"},
+         bulletins, 11, "ERROR: GAMEDAT.MAP is too short: 25499 of 25500 bytes!"},
         {"players but no news",
          [](TempDir& d) { std::filesystem::remove(d.path() + "/EVENTS.DAT"); }, bulletins, 12,
          "ERROR: EVENTS.DAT not found in "},
@@ -296,7 +204,7 @@ TEST(SysopCommands, NewGameKeepsTheOldOneUnderDatedNames) {
     EXPECT_EQ(dir.read("EVENTS-" + date + "-2.DAT"), "");
     EXPECT_EQ(dir.read("GAMEDAT.MAP"), world_of_seed(7));
     EXPECT_NE(world_of_seed(7), world_of_seed(0));
-    EXPECT_NE(dir.read("web/SCORES.ASC").find("J      NOT ACTIVE"), std::string::npos);
+    EXPECT_NE(dir.read("web/SCORES.ASC").find("J     NOT ACTIVE"), std::string::npos);
 }
 
 TEST(SysopCommands, NewGameIsRefusedWhileAPlayerIsInTheGame) {

@@ -26,7 +26,7 @@ std::string read_local_line(Session& session) {
         while (!keyboard->key_waiting()) {
             if (keyboard->closed() || platform.waiter->stop_requested() != 0)
                 end_program(0, keyboard->closed() ? CallEnd::kKeyboardGone : CallEnd::kStopped);
-            if (platform.display != nullptr) platform.display->refresh(platform.screen);
+            if (platform.display != nullptr) platform.display->refresh(session.screen);
             platform.waiter->wait_for_input(1000);
         }
         int c = keyboard->read_key();
@@ -119,7 +119,9 @@ DoorCommandLine parse_command_line(const std::vector<std::string>& words) {
     DoorCommandLine parsed;
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
-        if (word.rfind("--", 0) != 0) {
+        if (word == "--help" || word == "-h") {
+            parsed.help = true;
+        } else if (word.rfind("--", 0) != 0) {
             parsed.arguments.push_back(word);
         } else if (word == "--stdio") {
             parsed.stdio = true;
@@ -143,6 +145,16 @@ DoorCommandLine parse_command_line(const std::vector<std::string>& words) {
             parsed.seed = i + 1 < words.size() ? words[++i] : "";
         } else if (word.rfind("--seed=", 0) == 0) {
             parsed.seed = word.substr(7);
+        } else if (word == "--players") {
+            parsed.players = true;
+        } else if (word == "--tsv") {
+            parsed.tsv = true;
+        } else if (word == "--remove-player") {
+            parsed.remove_player = i + 1 < words.size() ? words[++i] : "";
+        } else if (word.rfind("--remove-player=", 0) == 0) {
+            parsed.remove_player = word.substr(16);
+        } else if (word == "--maintain") {
+            parsed.maintain = true;
         } else {
             parsed.unknown_options.push_back(word);
         }
@@ -178,9 +190,9 @@ void door_startup(Session& session, const DoorCommandLine& command_line) {
 
     session.input.start_seconds = platform.clock->seconds_since_midnight();
     session.local_console.set_attribute(7);
-    platform.screen.set_window(1, 1, 80, 25);
-    platform.screen.clear_window(7);
-    platform.screen.set_window(1, 1, 80, 23);
+    session.screen.set_window(1, 1, kScreenColumns, kScreenRows);
+    session.screen.clear_window(7);
+    session.screen.set_window(1, 1, kScreenColumns, kDoorWindowRows);
     draw_status_line(session, StatusLineDraw::kClearFirst);
 }
 
@@ -189,9 +201,9 @@ void door_shutdown(Session& session) {
     door_finish_caller_screen(session);
     serial_close(session);
     session.local_console.set_attribute(7);
-    platform.screen.set_window(1, 24, 80, 25);
-    platform.screen.clear_window(7);
-    if (platform.display != nullptr) platform.display->refresh(platform.screen);
+    session.screen.set_window(1, kStatusLineRow, kScreenColumns, kScreenRows);
+    session.screen.clear_window(7);
+    if (platform.display != nullptr) platform.display->refresh(session.screen);
 }
 
 void record_program_end(Session& session, const ProgramEnd& end) {

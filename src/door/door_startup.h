@@ -17,10 +17,15 @@ struct DoorCommandLine {
     std::string device;   // --device PATH: the serial device for the COM port
     bool telnet = false;  // --telnet: the socket speaks telnet (the default for sockets)
     bool raw = false;     // --raw: the socket carries plain bytes
+    bool help = false;    // --help or -h: the usage text, and nothing else
     // The sysop's commands, run without a caller (see main/sysop_commands.h).
-    std::optional<std::string> bulletins;  // --bulletins DIR: write the bulletins into DIR
-    bool new_game = false;                 // --new-game: end this game and start a new one
-    std::optional<std::string> seed;       // --seed N: the new world's seed
+    std::optional<std::string> bulletins;      // --bulletins DIR: write the bulletins into DIR
+    bool new_game = false;                     // --new-game: end this game and start a new one
+    std::optional<std::string> seed;           // --seed N: the new world's seed
+    bool players = false;                      // --players: one line per seat
+    bool tsv = false;                          // --tsv: --players as tab-separated values
+    std::optional<std::string> remove_player;  // --remove-player NAME|SEAT: free that seat
+    bool maintain = false;                     // --maintain: the nightly work
     std::vector<std::string> unknown_options;
 };
 

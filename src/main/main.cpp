@@ -1,7 +1,8 @@
 // The tharnwold program: a BBS door. See the README and docs/ for how a sysop
 // runs it; `tharnwold CONFIG /L` plays a local game in the current terminal,
-// and `tharnwold CONFIG --bulletins DIR` or `--new-game` runs a sysop's
-// command without a caller.
+// `tharnwold CONFIG --bulletins DIR`, `--new-game`, `--players`,
+// `--remove-player` or `--maintain` runs a sysop's command without a caller,
+// and `tharnwold --help` lists them all.
 
 #include <cstdio>
 #include <string>
@@ -14,32 +15,18 @@
 #include "door/session.h"
 #include "main/main_line.h"
 #include "main/sysop_commands.h"
-#include "terminal/cp437.h"
+#include "main/usage.h"
 
 namespace {
-
-// Messages in code page 437 as UTF-8 text, line ends kept.
-std::string message_text(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 128) {
-            out += c;
-        } else {
-            out += cp437_glyph(byte);
-        }
-    }
-    return out;
-}
 
 // The sysop's commands leave the terminal alone; their messages go out in
 // UTF-8, for a terminal, a log or a cron mail.
 int sysop_command_main(const DoorCommandLine& command_line) {
     LinuxClock clock;
     SysopMessages messages;
-    int exit_code = run_sysop_command(command_line, clock.today(), messages);
-    std::fputs(message_text(messages.out).c_str(), stdout);
-    std::fputs(message_text(messages.err).c_str(), stderr);
+    int exit_code = run_sysop_command(command_line, clock, messages);
+    std::fputs(messages.out.c_str(), stdout);
+    std::fputs(messages.err.c_str(), stderr);
     return exit_code;
 }
 
@@ -48,6 +35,10 @@ int sysop_command_main(const DoorCommandLine& command_line) {
 int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
     DoorCommandLine command_line = parse_command_line(words);
+    if (command_line.help) {
+        std::fputs(usage_text().c_str(), stdout);
+        return 0;
+    }
     if (is_sysop_command(command_line)) return sysop_command_main(command_line);
     install_linux_platform(command_line.stdio ? StandardStreams::kCaller : StandardStreams::kSysop);
     int exit_code = 0;
@@ -66,5 +57,7 @@ int main(int argc, char** argv) {
     }
     uninstall_linux_platform();
     for (const std::string& report : session.error_reports) write_to_standard_error(report);
+    // An option the door does not know: the sysop gets the usage after the message.
+    if (!command_line.unknown_options.empty()) std::fputs(usage_text().c_str(), stderr);
     return exit_code;
 }

@@ -5,77 +5,35 @@
 #include <optional>
 #include <vector>
 
+#include "door/call/call_info.h"
 #include "door/call/config_file.h"
 #include "door/platform/file_lock.h"
 #include "door/platform/files.h"
+#include "main/seat_commands.h"
+#include "main/sysop_outcome.h"
+#include "main/usage.h"
 #include "screens/bulletins.h"
 #include "screens/scoreboard.h"
 #include "screens/web_pages.h"
-#include "state/event_log.h"
 #include "state/game_lock.h"
 #include "state/game_state.h"
+#include "state/new_game.h"
+#include "state/news_log.h"
 #include "state/world_gen.h"
+#include "terminal/cp437.h"
 
 namespace {
 
-// A command that could not do its work: the exit code and the message.
-struct Failure {
-    SysopExit code;
-    std::string message;
-};
-
-using Outcome = std::optional<Failure>;
-
-Outcome fail(SysopExit code, const std::string& message) {
-    return Failure{code, "\376 ERROR: " + message};
-}
-
-std::string game_directory() {
-    std::error_code ignored;
-    std::string path = std::filesystem::current_path(ignored).string();
-    return path.empty() ? "." : path;
-}
-
-bool file_is_there(const std::string& path) {
-    std::error_code ignored;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
-}
-
-// Nothing when the game's lock is held; else why it is not: `busy` says
-// what a player in the game kept from happening.
-Outcome lock_outcome(FileLock::Result result, const std::string& error, const std::string& busy) {
-    switch (result) {
-        case FileLock::Result::kLocked:
-            break;
-        case FileLock::Result::kBusy:
-            return fail(SysopExit::kGameInUse, busy);
-        case FileLock::Result::kFailed:
-            return fail(SysopExit::kLockFailed, "The game cannot be locked: " + error + "!");
-    }
-    return std::nullopt;
-}
-
-// The configuration file must be there and readable, as for the door; its
-// settings are the door's, and the commands need none of them.
-Outcome check_config(const DoorCommandLine& command_line) {
-    if (!command_line.unknown_options.empty())
-        return fail(SysopExit::kCommandLine,
-                    "Unknown option '" + command_line.unknown_options.front() + "'!");
+// The configuration file must be there and read as the door reads it: its
+// setting lines are the season's (--maintain, --players) as well as the door's.
+Outcome read_settings(const DoorCommandLine& command_line, DoorSettings& settings) {
     if (command_line.arguments.empty())
         return fail(SysopExit::kCommandLine, "Config file name not specified on command line!");
-    const std::string& name = command_line.arguments[0];
-    std::string bytes, error;
-    switch (read_regular_file(name, kConfigFileLimit, Links::kFollow, bytes, error)) {
-        case ReadResult::kRead:
-            return std::nullopt;
-        case ReadResult::kCannotOpen:
-            return fail(SysopExit::kCommandLine, "Unable to open file '" + name + "'!");
-        case ReadResult::kNotRegular:
-        case ReadResult::kTooLarge:
-        case ReadResult::kFailed:
-            break;
-    }
-    return Failure{SysopExit::kCommandLine, "\376 Error in configuration file '" + name + "'!"};
+    ConfigLines lines;
+    std::string error;
+    if (!load_config_file(command_line.arguments[0], lines, settings, error))
+        return Failure{SysopExit::kCommandLine, error};
+    return std::nullopt;
 }
 
 // A seed is a decimal number from 0 to 4294967295.
@@ -98,22 +56,10 @@ struct GameOnDisk {
 };
 
 Outcome read_game(GameOnDisk& game_on_disk) {
-    // The game's own files are never read through a symbolic link.
-    std::string bytes, error;
-    if (!file_is_there(kSaveFileName))
-        return fail(SysopExit::kGameUnreadable, std::string(kSaveFileName) + " not found in " +
-                                                    game_directory() +
-                                                    ": run this in the game directory!");
-    if (read_file_part(kSaveFileName, 0, kGameStateBytes, Links::kRefuse, bytes, error) !=
-        ReadResult::kRead)
-        return fail(SysopExit::kGameUnreadable, "Unable to read the game: " + error + "!");
-    if (!deserialise_game(bytes, game_on_disk.state))
-        return fail(SysopExit::kGameUnreadable, std::string(kSaveFileName) +
-                                                    " is damaged: it holds " +
-                                                    std::to_string(bytes.size()) + " of " +
-                                                    std::to_string(kGameStateBytes) + " bytes!");
-
-    if (!file_is_there(kEventLogName)) {
+    if (Outcome failure = read_world(game_on_disk.state)) return failure;
+    GameFileResult news =
+        read_latest_news(kNewsTailBytes, game_on_disk.news, game_on_disk.whole_news);
+    if (news.status == GameFileResult::Status::kAbsent) {
         // A new world has no news until its first turn; a world with
         // players has lost its news log.
         for (const PlayerSlot& slot : game_on_disk.state.players)
@@ -123,16 +69,8 @@ Outcome read_game(GameOnDisk& game_on_disk) {
                                                         ", although the game has players!");
         return std::nullopt;
     }
-    // Only the end of the log is read: it is never trimmed and may be large.
-    std::error_code ignored;
-    uintmax_t size = std::filesystem::file_size(kEventLogName, ignored);
-    uint64_t from = size == static_cast<uintmax_t>(-1) || size <= kNewsTailBytes
-                        ? 0
-                        : static_cast<uint64_t>(size - kNewsTailBytes);
-    if (read_file_part(kEventLogName, from, kNewsTailBytes, Links::kRefuse, game_on_disk.news,
-                       error) != ReadResult::kRead)
-        return fail(SysopExit::kNewsFailed, "Unable to read the news: " + error + "!");
-    game_on_disk.whole_news = from == 0;
+    if (!news.done())
+        return fail(SysopExit::kNewsFailed, "Unable to read the news: " + news.cause + "!");
     return std::nullopt;
 }
 
@@ -150,8 +88,7 @@ Outcome write_bulletins(const std::string& directory, const CalendarDate& today)
         // meanwhile would be told that the game is busy.
         FileLock lock;
         std::string error;
-        FileLock::Result result =
-            lock.lock_within(kGameLockName, kBulletinLockWaitMs, error, FileLock::Mode::kShared);
+        FileLock::Result result = lock_game_to_read(lock, error, kBulletinLockWaitMs);
         if (Outcome failure = lock_outcome(result, error,
                                            "A player has been in the game for over a minute; the "
                                            "bulletins were not written. Try again later!"))
@@ -175,57 +112,6 @@ Outcome write_bulletins(const std::string& directory, const CalendarDate& today)
     return std::nullopt;
 }
 
-// Takes back kept names after a failure; the files keep their first names.
-void remove_files(std::vector<std::string>& names) {
-    std::error_code ignored;
-    for (const std::string& name : names) std::filesystem::remove(name, ignored);
-    names.clear();
-}
-
-// The kept game's names for `today`: "GAMEDAT-2024-05-14.MAP" and
-// "EVENTS-2024-05-14.DAT", then "-2", "-3" ... for more games that day.
-std::pair<std::string, std::string> kept_names(const CalendarDate& today, int number) {
-    std::string suffix = iso_date_text(today);
-    if (number > 1) suffix += "-" + std::to_string(number);
-    return {"GAMEDAT-" + suffix + ".MAP", "EVENTS-" + suffix + ".DAT"};
-}
-
-constexpr int kKeptNamesPerDay = 999;
-
-// Keeps what there is of the old game under the first pair of free dated
-// names; `kept` gets the names used.
-Outcome keep_old_game(const CalendarDate& today, std::vector<std::string>& kept) {
-    bool have_map = file_is_there(kSaveFileName);
-    bool have_news = file_is_there(kEventLogName);
-    if (!have_map && !have_news) return std::nullopt;
-    for (int number = 1; number <= kKeptNamesPerDay; ++number) {
-        auto [map_name, news_name] = kept_names(today, number);
-        // A pair is used together, so neither of its names may be taken.
-        if (file_is_there(map_name) || file_is_there(news_name)) continue;
-        kept.clear();
-        bool name_taken = false;
-        for (auto [from, to] : {std::pair{kSaveFileName, map_name}, {kEventLogName, news_name}}) {
-            if (!file_is_there(from)) continue;
-            std::string error;
-            KeepResult result = keep_file_as(from, to, error);
-            if (result == KeepResult::kKept) {
-                kept.push_back(to);
-                continue;
-            }
-            remove_files(kept);
-            if (result == KeepResult::kFailed)
-                return fail(SysopExit::kSaveFailed,
-                            "Unable to keep the old game: " + error + "; nothing was changed!");
-            name_taken = true;  // made a moment ago by someone else: the next pair
-            break;
-        }
-        if (!name_taken) return std::nullopt;
-    }
-    return fail(SysopExit::kSaveFailed,
-                "Unable to keep the old game: " + std::to_string(kKeptNamesPerDay) +
-                    " games were kept today already!");
-}
-
 Outcome start_new_game(const std::optional<std::string>& seed_text, const CalendarDate& today,
                        std::string& report) {
     uint32_t seed = 0;
@@ -245,26 +131,29 @@ Outcome start_new_game(const std::optional<std::string>& seed_text, const Calend
                                        "started. Try again when nobody is playing!"))
         return failure;
 
-    std::vector<std::string> kept;
-    if (Outcome failure = keep_old_game(today, kept)) return failure;
-
-    GameState world;
-    generate_world_from_seed(world, seed);
-    if (!replace_file_whole(kSaveFileName, serialise_game(world), error)) {
-        remove_files(kept);
-        return fail(SysopExit::kSaveFailed,
-                    "Unable to write the new world: " + error + "; the old game goes on!");
+    NewGameResult begun = begin_new_game(seed, today);
+    switch (begun.stage) {
+        case NewGameResult::Stage::kKeeping:
+            return fail(SysopExit::kSaveFailed,
+                        "Unable to keep the old game: " + begun.cause + "; nothing was changed!");
+        case NewGameResult::Stage::kWorld:
+            return fail(SysopExit::kSaveFailed, "Unable to write the new world: " + begun.cause +
+                                                    "; the old game goes on!");
+        case NewGameResult::Stage::kDone:
+        case NewGameResult::Stage::kFinishing:
+            break;
     }
     report = "\376 A new game has begun, on the world of seed " + std::to_string(seed) + ".";
-    if (!kept.empty()) {
-        report += " The old game is kept as " + kept[0];
-        if (kept.size() > 1) report += " and " + kept[1];
+    if (!begun.kept.empty()) {
+        report += " The old game is kept as " + begun.kept[0];
+        if (begun.kept.size() > 1) report += " and " + begun.kept[1];
         report += ".";
     }
-    // The new game's news starts empty; the old news went with the old game.
-    if (!replace_file_whole(kEventLogName, "", error))
+    // The next node or command to take the lock finishes what is left.
+    if (begun.stage == NewGameResult::Stage::kFinishing)
         return Failure{SysopExit::kNewsFailed,
-                       report + "\n\376 ERROR: Unable to empty the news: " + error + "!"};
+                       report + "\n\376 ERROR: Unable to finish the new game: " + begun.cause +
+                           "; it is finished when the game is next used!"};
     return std::nullopt;
 }
 
@@ -272,22 +161,43 @@ Outcome start_new_game(const std::optional<std::string>& seed_text, const Calend
 
 bool is_sysop_command(const DoorCommandLine& command_line) {
     return command_line.bulletins.has_value() || command_line.new_game ||
-           command_line.seed.has_value();
+           command_line.seed.has_value() || command_line.players || command_line.tsv ||
+           command_line.remove_player.has_value() || command_line.maintain;
 }
 
-int run_sysop_command(const DoorCommandLine& command_line, const CalendarDate& today,
-                      SysopMessages& messages) {
-    Outcome failure = check_config(command_line);
+int run_sysop_command(const DoorCommandLine& command_line, Clock& clock, SysopMessages& messages) {
+    const CalendarDate today = clock.today();
+    Outcome failure;
+    if (!command_line.unknown_options.empty()) {
+        failure = fail(SysopExit::kCommandLine,
+                       "Unknown option '" + command_line.unknown_options.front() + "'!");
+        // The sysop gets the whole list of what the program takes.
+        failure->message += "\n" + usage_text();
+        if (failure->message.back() == '\n') failure->message.pop_back();
+    }
+    DoorSettings settings;
+    if (!failure) failure = read_settings(command_line, settings);
     if (!failure && command_line.seed && !command_line.new_game)
         failure = fail(SysopExit::kCommandLine, "--seed goes with --new-game!");
     if (!failure && command_line.new_game) {
         std::string report;
         failure = start_new_game(command_line.seed, today, report);
-        if (!failure) messages.out += report + "\n";
+        if (!failure) messages.say(report);
     }
+    if (!failure && command_line.tsv && !command_line.players)
+        failure = fail(SysopExit::kCommandLine, "--tsv goes with --players!");
+    if (!failure && command_line.remove_player)
+        failure = remove_player(*command_line.remove_player, messages);
     if (!failure && command_line.bulletins)
         failure = write_bulletins(*command_line.bulletins, today);
+    if (!failure && command_line.players)
+        failure = list_players(settings, today, command_line.tsv, messages);
     if (!failure) return static_cast<int>(SysopExit::kDone);
-    messages.err += failure->message + "\n";
+    // A message of several lines goes out line by line.
+    size_t from = 0;
+    const std::string& message = failure->message;
+    for (size_t end; (end = message.find('\n', from)) != std::string::npos; from = end + 1)
+        messages.complain(message.substr(from, end - from));
+    messages.complain(message.substr(from));
     return static_cast<int>(failure->code);
 }

@@ -14,13 +14,13 @@ namespace {
 constexpr int kLastColumn = 79;
 constexpr size_t kNewsLineLimit = 255;
 
-constexpr std::array<const char*, 12> kMonths = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December",
-};
-constexpr std::array<const char*, 7> kWeekdays = {
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday",
-};
+constexpr auto kMonths =
+    std::to_array<const char*>({"January", "February", "March", "April", "May", "June", "July",
+                                "August", "September", "October", "November", "December"});
+static_assert(kMonths.size() == 12);
+constexpr auto kWeekdays = std::to_array<const char*>(
+    {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"});
+static_assert(kWeekdays.size() == 7);
 
 // One line of a text bulletin: texts placed at columns, with colours when
 // the bulletin is in ANSI (a plain-text bulletin gets the same layout).
@@ -74,7 +74,7 @@ std::string scores_in_text(const std::array<ScoreLine, kPlayerSlots>& lines,
     BulletinLine headings(colour);
     headings.color(6, 0);
     headings.at(3, "Army");
-    headings.at(10, "Player");
+    headings.at(kScoreNameColumn, "Player");
     headings.at(30, "Cities");
     headings.at(37, "Armies");
     headings.at(44, "Social");
@@ -89,14 +89,14 @@ std::string scores_in_text(const std::array<ScoreLine, kPlayerSlots>& lines,
         line.color(6, 0);
         switch (score.kind) {
             case ScoreLine::Kind::kNotActive:
-                line.at(10, "NOT ACTIVE");
+                line.at(kScoreNameColumn, "NOT ACTIVE");
                 break;
             case ScoreLine::Kind::kDefeated:
-                line.at(10, name_text(score.name));
+                line.at(kScoreNameColumn, name_text(score.name));
                 line.at(30, "DEFEATED!");
                 break;
             case ScoreLine::Kind::kFull:
-                line.at(10, name_text(score.name));
+                line.at(kScoreNameColumn, name_text(score.name));
                 line.at(30, int_to_string(score.cities));
                 line.at(37, int_to_string(score.armies));
                 line.at(44, score.social_title);
@@ -145,21 +145,15 @@ std::vector<NewsEntry> latest_news(const std::string& log, bool whole_log, size_
 
 std::string date_text(const CalendarDate& date) {
     std::string text;
-    if (date.day_of_week >= 0 && date.day_of_week < 7)
+    if (date.day_of_week >= 0 && date.day_of_week < static_cast<int>(kWeekdays.size()))
         text = std::string(kWeekdays[date.day_of_week]) + ", ";
     text += int_to_string(date.day) + " ";
-    if (date.month >= 1 && date.month <= 12) {
+    if (date.month >= 1 && date.month <= static_cast<int>(kMonths.size())) {
         text += kMonths[date.month - 1];
     } else {
         text += int_to_string(date.month);
     }
     return text + " " + int_to_string(date.year);
-}
-
-std::string iso_date_text(const CalendarDate& date) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-    return text;
 }
 
 std::string scores_ansi(const std::array<ScoreLine, kPlayerSlots>& lines,

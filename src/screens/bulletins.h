@@ -12,6 +12,7 @@
 
 #include "door/platform/platform.h"
 #include "screens/scoreboard.h"
+#include "state/calendar.h"
 
 // One turn's news: the turn's line first, then the indented lines of that
 // turn's events and spells, as the news log holds them.
@@ -19,8 +20,11 @@ struct NewsEntry {
     std::vector<std::string> lines;
 };
 
-// How many entries the news bulletin and page show.
+// How many entries the news bulletin and page, and the main menu's news, show.
 constexpr size_t kLatestNewsEntries = 50;
+// How much of the end of EVENTS.DAT the news is taken from: the latest
+// entries fit many times over.
+constexpr size_t kNewsTailBytes = 64 * 1024;
 
 // The latest `limit` entries of the news log, newest first. `log` is the end
 // of EVENTS.DAT; `whole_log` says whether it starts at the file's start (when
@@ -31,8 +35,6 @@ std::vector<NewsEntry> latest_news(const std::string& log, bool whole_log, size_
 
 // "Tuesday, 14 May 2024"; numbers out of range show as numbers.
 std::string date_text(const CalendarDate& date);
-// "2024-05-14".
-std::string iso_date_text(const CalendarDate& date);
 
 std::string scores_ansi(const std::array<ScoreLine, kPlayerSlots>& lines, const CalendarDate& date);
 std::string scores_text(const std::array<ScoreLine, kPlayerSlots>& lines, const CalendarDate& date);

@@ -14,6 +14,12 @@
 
 namespace {
 
+// The RIP form's columns, in pixels: a name of 20 characters in the table's
+// 8-pixel font runs from x 50 to 209, and a blank stands before Cities.
+constexpr int kRipNameX = 50;
+constexpr int kRipCitiesX = 218;
+constexpr int kRipArmiesX = 274;
+
 void text_at(Session& session, int column, int row, const std::string& text) {
     door_gotoxy(session, column, row);
     door_writeln(session, text);
@@ -36,7 +42,7 @@ void draw_ansi(Session& session, const std::array<ScoreLine, kPlayerSlots>& line
     text_at(session, 1, 1, "Tharnwold / Current Scenario");
     door_set_color(session, 6, 0);
     text_at(session, 3, 3, "Army");
-    text_at(session, 10, 3, "Player");
+    text_at(session, kScoreNameColumn, 3, "Player");
     text_at(session, 30, 3, "Cities");
     text_at(session, 37, 3, "Armies");
     text_at(session, 44, 3, "Social");
@@ -49,14 +55,14 @@ void draw_ansi(Session& session, const std::array<ScoreLine, kPlayerSlots>& line
         door_set_color(session, 6, 0);
         switch (line.kind) {
             case ScoreLine::Kind::kNotActive:
-                text_at(session, 10, row, "NOT ACTIVE");
+                text_at(session, kScoreNameColumn, row, "NOT ACTIVE");
                 break;
             case ScoreLine::Kind::kDefeated:
-                text_at(session, 10, row, name_text(line.name));
+                text_at(session, kScoreNameColumn, row, name_text(line.name));
                 text_at(session, 30, row, "DEFEATED!");
                 break;
             case ScoreLine::Kind::kFull:
-                text_at(session, 10, row, name_text(line.name));
+                text_at(session, kScoreNameColumn, row, name_text(line.name));
                 text_at(session, 30, row, int_to_string(line.cities));
                 text_at(session, 37, row, int_to_string(line.armies));
                 text_at(session, 44, row, line.social_title);
@@ -87,7 +93,7 @@ std::array<ScoreLine, kPlayerSlots> score_lines(const GameState& state) {
             if (cell.owner < 1 || cell.owner > kPlayerSlots) continue;
             ScoreLine& line = lines[cell.owner - 1];
             if (cell.population > 0) ++line.cities;
-            if (cell.unit != '-') ++line.armies;
+            if (cell.unit != kNoUnit) ++line.armies;
         }
     for (int n = 1; n <= kPlayerSlots; ++n) {
         const PlayerSlot& slot = state.players[n - 1];
@@ -123,9 +129,9 @@ std::vector<std::string> scoreboard_rip_table(const std::array<ScoreLine, kPlaye
         "!" + color_command(6),
         "!" + font_style_command(0, 1),
         "!" + text_xy_command(10, 30, "Army"),
-        "!" + text_xy_command(50, 30, "Player"),
-        "!" + text_xy_command(190, 30, "Cities"),
-        "!" + text_xy_command(260, 30, "Armies"),
+        "!" + text_xy_command(kRipNameX, 30, "Player"),
+        "!" + text_xy_command(kRipCitiesX, 30, "Cities"),
+        "!" + text_xy_command(kRipArmiesX, 30, "Armies"),
         "!" + text_xy_command(350, 30, "Social"),
         "!" + text_xy_command(430, 30, "Military"),
         "!" + text_xy_command(510, 30, "Arkyn"),
@@ -136,18 +142,18 @@ std::vector<std::string> scoreboard_rip_table(const std::array<ScoreLine, kPlaye
         switch (line.kind) {
             case ScoreLine::Kind::kNotActive:
                 // In the colour left from before.
-                out.push_back("!" + text_xy_command(50, y, "NOT ACTIVE"));
+                out.push_back("!" + text_xy_command(kRipNameX, y, "NOT ACTIVE"));
                 break;
             case ScoreLine::Kind::kDefeated:
                 out.push_back("!" + color_command(6));
-                out.push_back("!" + text_xy_command(50, y, rip_name_text(line.name)));
-                out.push_back("!" + text_xy_command(190, y, "DEFEATED!"));
+                out.push_back("!" + text_xy_command(kRipNameX, y, rip_name_text(line.name)));
+                out.push_back("!" + text_xy_command(kRipCitiesX, y, "DEFEATED!"));
                 break;
             case ScoreLine::Kind::kFull:
                 out.push_back("!" + color_command(6));
-                out.push_back("!" + text_xy_command(50, y, rip_name_text(line.name)));
-                out.push_back("!" + text_xy_command(190, y, int_to_string(line.cities)));
-                out.push_back("!" + text_xy_command(260, y, int_to_string(line.armies)));
+                out.push_back("!" + text_xy_command(kRipNameX, y, rip_name_text(line.name)));
+                out.push_back("!" + text_xy_command(kRipCitiesX, y, int_to_string(line.cities)));
+                out.push_back("!" + text_xy_command(kRipArmiesX, y, int_to_string(line.armies)));
                 out.push_back("!" + text_xy_command(350, y, line.social_title));
                 out.push_back("!" + text_xy_command(430, y, line.military_title));
                 out.push_back("!" + text_xy_command(510, y, line.arkyn_title));

@@ -30,6 +30,11 @@ struct ScoreLine {
 
 std::array<ScoreLine, kPlayerSlots> score_lines(const GameState& state);
 
+// The Player column of the text forms (V in ANSI, the text bulletins): a
+// name of 20 characters ends in column 28 and a blank stands before the
+// Cities column at 30.
+constexpr int kScoreNameColumn = 9;
+
 // The slot's flag icon, "TWFL01" to "TWFL10".
 std::string flag_icon(int slot);
 

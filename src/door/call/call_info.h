@@ -24,12 +24,17 @@ struct CallInfo {
     std::string drop_file_path;  // ends with "/"
     bool error_correcting = false;
     int16_t node_number = 1;
+    // While the drop file has not been read: the configuration file's name,
+    // which names the node in the call log in place of a node number that
+    // only the drop file knows.
+    std::string node_config_name;
     int16_t irq_number = 0;
     int16_t com_port = 0;  // 1..4; anything else opens no port
     // Set by the game, for the call log: a turn has begun and is not yet
     // saved, and how many turns were played and saved in this call.
     bool turn_in_progress = false;
     int16_t turns_played = 0;
+    bool long_name_noted = false;  // the call log's note of a name cut to 20 characters
 };
 
 // The character set the caller's terminal shows: code page 437, as the
@@ -48,8 +53,10 @@ struct DoorSettings {
     std::string call_log_path;    // LOG: one line per call is appended here; empty for none
     bool compact_output = false;  // COMPACT YES: the compact line mode of the door's output
     CallerCharset charset = CallerCharset::kAuto;  // CHARSET
+    // The season: how the game runs from day to day (see main/season.h).
+    int16_t turns_per_day = 3;    // TURNS n, 1..9
+    int16_t purge_days = 0;       // PURGE days: a seat idle longer is freed; 0 for never
+    int16_t season_days = 0;      // SEASON days: the game ends at that age; 0 for never
+    bool restart_on_win = false;  // RESTART-ON-WIN YES: a won game makes way for a new one
+    std::string bulletins_path;   // BULLETINS dir: where --maintain writes the bulletins
 };
-
-// A remote caller is on line: output also goes to the line, its bytes are keys,
-// and its carrier is watched. True when a caller's line is open.
-bool remote_mode();

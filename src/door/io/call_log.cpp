@@ -43,9 +43,10 @@ void write_log_line(const Session& session, const std::string& text, bool to_sta
         platform.log_line(stamped_line(session, "the call log cannot be written: " + error));
 }
 
-std::string line_text(const CallInfo& call) {
-    if (platform.line == nullptr) return "local";
-    std::string label = platform.line->label();
+std::string line_text(const Session& session) {
+    const CallInfo& call = session.call;
+    if (session.line.connection == nullptr) return "local";
+    std::string label = session.line.connection->label();
     if (call.baud_rate != 0) label += " at " + std::to_string(call.baud_rate);
     return label;
 }
@@ -103,12 +104,14 @@ std::string call_log_quoted(const std::string& name) {
 }
 
 std::string call_log_text(const Session& session, const std::string& text) {
-    return "node " + std::to_string(session.call.node_number) + ": " + text;
+    const CallInfo& call = session.call;
+    if (!call.node_config_name.empty()) return call.node_config_name + ": " + text;
+    return "node " + std::to_string(call.node_number) + ": " + text;
 }
 
 void call_log_start(Session& session, bool caller_on_standard_input) {
     const CallInfo& call = session.call;
-    std::string text = "start: " + call_log_quoted(call.user_name) + ", line " + line_text(call);
+    std::string text = "start: " + call_log_quoted(call.user_name) + ", line " + line_text(session);
     text += call.ansi_mode ? ", ANSI" : ", no ANSI";
     if (session.settings.compact_output) text += ", compact";
     text += ", " + std::to_string(call.time_limit) + " minutes";

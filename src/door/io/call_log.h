@@ -28,5 +28,6 @@ std::string call_log_quoted(const std::string& name);
 void call_log_end(const Session& session, CallEnd reason, int exit_code, const std::string& detail);
 
 // The text of a log line without its time stamp (for the tests and the
-// end line): "node N: " and `text`.
+// end line): "node N: " and `text`; "door.cfg: " and `text`, naming the node
+// by its configuration file, when the drop file could not be read.
 std::string call_log_text(const Session& session, const std::string& text);

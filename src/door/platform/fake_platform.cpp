@@ -1,5 +1,7 @@
 #include "door/platform/fake_platform.h"
 
+#include <poll.h>
+
 #include <algorithm>
 
 namespace {
@@ -133,9 +135,12 @@ bool FakeLine::carrier() {
     return !script.hung_up;
 }
 
-bool FakeShell::run(const std::string& program) {
+bool FakeShell::run(const std::string& program, std::string& error) {
     display_was_suspended = display_ != nullptr && display_->suspended;
-    if (start_fails) return false;
+    if (start_fails) {
+        error = start_error;
+        return false;
+    }
     programs_run.push_back(program);
     if (!directory_during_shell.empty()) directory = directory_during_shell;
     return true;
@@ -152,8 +157,12 @@ std::string FakeShell::environment(const std::string& name) {
     return found == variables.end() ? std::string() : found->second;
 }
 
-void FakeWaiter::wait_for_input(int timeout_ms, WaitFor what) {
+void FakeWaiter::wait_for_input(int timeout_ms, WaitFor what, int also) {
     ++waits;
+    if (also >= 0) {
+        struct pollfd p = {also, POLLIN, 0};
+        if (poll(&p, 1, 0) > 0) return;
+    }
     FakeKeyboard* keyboard = what == WaitFor::kKeysAndLine ? keyboard_ : nullptr;
     if (keyboard != nullptr && keyboard->key_waiting()) return;
     if (line_ != nullptr) {
@@ -180,7 +189,6 @@ FakePlatform::~FakePlatform() {
         platform.display = nullptr;
         platform.keyboard = nullptr;
         platform.clock = nullptr;
-        platform.line = nullptr;
         platform.shell = nullptr;
         platform.waiter = nullptr;
         platform.local_transcript = nullptr;
@@ -190,11 +198,9 @@ FakePlatform::~FakePlatform() {
 }
 
 void FakePlatform::install() {
-    platform.screen.reset();
     platform.display = options.display ? &display : nullptr;
     platform.keyboard = options.keyboard ? &keyboard : nullptr;
     platform.clock = &clock;
-    platform.line = nullptr;  // the door opens it at start-up
     platform.shell = &shell;
     platform.waiter = &waiter;
     waiter.connect(options.keyboard ? &keyboard : nullptr, options.line ? &line : nullptr);

@@ -63,21 +63,24 @@ void install_signal_handlers() {
 // The sysop's terminal, when the door runs in one.
 std::unique_ptr<LinuxTerminal> terminal;
 std::unique_ptr<LinuxShell> shell;
+// The caller's line, once open_line has opened it; a wait watches it until
+// the door lets it go (its descriptor is then -1).
+std::unique_ptr<CallerLine> caller_line;
 
 class LinuxWaiter : public InputWaiter {
   public:
-    void wait_for_input(int timeout_ms, WaitFor what) override {
+    void wait_for_input(int timeout_ms, WaitFor what, int also) override {
         // A lone ESC from the terminal is decided after a short pause, not at
         // the end of the whole wait.
         int pause = terminal ? terminal->pause_left_ms() : -1;
         if (pause >= 0 && pause < timeout_ms) timeout_ms = pause;
-        struct pollfd fds[3];
+        struct pollfd fds[4];
         nfds_t count = 0;
         int keyboard_fd = platform.keyboard != nullptr && what == WaitFor::kKeysAndLine
                               ? platform.keyboard->wait_descriptor()
                               : -1;
-        int line_fd = platform.line != nullptr ? platform.line->wait_descriptor() : -1;
-        for (int fd : {keyboard_fd, line_fd, signal_pipe[0]})
+        int line_fd = caller_line ? caller_line->wait_descriptor() : -1;
+        for (int fd : {keyboard_fd, line_fd, signal_pipe[0], also})
             if (fd >= 0) fds[count++] = pollfd{fd, POLLIN, 0};
         if (stop_signal != 0) return;
         io_poll(fds, count, timeout_ms);
@@ -158,14 +161,16 @@ class StdioLine : public CallerLine {
         restore_terminal(0, saved_input_);
         if (output_flags_ >= 0) fcntl(1, F_SETFL, output_flags_);
         output_flags_ = -1;
+        closed_ = true;
     }
-    int wait_descriptor() const override { return hung_up_ ? -1 : 0; }
+    int wait_descriptor() const override { return hung_up_ || closed_ ? -1 : 0; }
     std::string label() const override { return "STDIO"; }
 
   private:
     SavedTerminal saved_input_;
     int output_flags_ = -1;
     bool hung_up_ = false;
+    bool closed_ = false;
 };
 
 // --- The sysop's keyboard on a pipe -------------------------------------------
@@ -204,7 +209,6 @@ class PipeKeyboard : public LocalKeyboard {
 LinuxClock linux_clock;
 LinuxWaiter linux_waiter;
 std::unique_ptr<LocalKeyboard> keyboard;
-std::unique_ptr<CallerLine> caller_line;
 
 // A BBS that hands the caller over on standard input (as inetd does) leaves
 // no sysop there: the caller's bytes must never be taken for the sysop's keys,
@@ -309,7 +313,10 @@ void uninstall_linux_platform() {
 }
 
 void write_to_standard_error(const std::string& text) {
-    std::string line = (isatty(2) ? cp437_to_utf8(text) : text) + "\n";
+    // In UTF-8, as the call log's lines on the same stream are: the door's
+    // square mark shows as its glyph on a terminal, in a pipe to a pager and
+    // in the BBS's log alike.
+    std::string line = cp437_to_utf8(text) + "\n";
     ssize_t ignored = ::write(2, line.data(), line.size());
     (void)ignored;
 }

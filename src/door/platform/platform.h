@@ -101,8 +101,8 @@ class CommandShell {
   public:
     virtual ~CommandShell() = default;
     // Runs `program` with an empty command line and waits for it; false when
-    // it could not be started.
-    virtual bool run(const std::string& program) = 0;
+    // it could not be started, with the cause in `error`.
+    virtual bool run(const std::string& program, std::string& error) = 0;
     // The working directory, and a way back to it.
     virtual std::string current_directory() = 0;
     virtual bool change_directory(const std::string& path) = 0;
@@ -120,7 +120,10 @@ class InputWaiter {
     enum class WaitFor { kKeysAndLine, kLineOnly };
 
     virtual ~InputWaiter() = default;
-    virtual void wait_for_input(int timeout_ms, WaitFor what = WaitFor::kKeysAndLine) = 0;
+    // `also`, when not -1, is one more descriptor whose becoming readable
+    // ends the wait (a lock that was waited for has been handed over).
+    virtual void wait_for_input(int timeout_ms, WaitFor what = WaitFor::kKeysAndLine,
+                                int also = -1) = 0;
     // A signal asked the door to stop: SIGHUP (the caller hung up) or SIGTERM
     // and SIGINT from the BBS. 0 when none.
     virtual int stop_requested() = 0;
@@ -143,12 +146,13 @@ struct LineChoice {
     bool telnet = false;  // for kSocket: the connection speaks telnet
 };
 
+// The machine's services, chosen once at start-up. What belongs to one call
+// (the local screen's cells, the caller's line once it is open) is kept in
+// the call's session (door/session.h), not here.
 struct Platform {
-    TextScreen screen;                  // always there: the local screen in memory
     LocalDisplay* display = nullptr;    // none in a stdio door or a test
     LocalKeyboard* keyboard = nullptr;  // none in a stdio door
     Clock* clock = nullptr;
-    CallerLine* line = nullptr;  // none in a local call
     CommandShell* shell = nullptr;
     InputWaiter* waiter = nullptr;
     // When set, every byte given to the local console is appended here, so a
