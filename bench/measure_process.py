@@ -171,17 +171,24 @@ def measure_latency(program, rounds):
     return door, plain
 
 
+def socket_for_door(directory):
+    """A socket pair whose door end the game directory's DOOR32.SYS names;
+    returns (our end, the door's end), the door's to be passed on unchanged."""
+    ours, theirs = socket.socketpair()
+    drop = os.path.join(directory, "door32.sys")
+    with open(drop) as f:
+        text = f.read().replace("{fd}", str(theirs.fileno()))
+    with open(drop, "w") as f:
+        f.write(text)
+    return ours, theirs
+
+
 def measure_turn_writes(program):
     if shutil.which("strace") is None:
         return None
     directory = game_directory("door32")
-    ours, theirs = socket.socketpair()
+    ours, theirs = socket_for_door(directory)
     fd = theirs.fileno()
-    drop = os.path.join(directory, "door32.sys")
-    with open(drop) as f:
-        text = f.read().replace("{fd}", str(fd))
-    with open(drop, "w") as f:
-        f.write(text)
     log = os.path.join(directory, "strace.log")
     process = subprocess.Popen(["strace", "-f", "-qq", "-e", "trace=write,sendto,sendmsg,writev",
                                 "-o", log, program, "door.cfg"], cwd=directory,

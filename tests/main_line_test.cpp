@@ -151,19 +151,29 @@ TEST(MainLine, AShortSaveFileStopsTheProgramWithAnErrorCode) {
 // message, answers with the space bar and leaves. `menu` is the main menu
 // screen's text, `answer` the caller's terminal's reply to `query`.
 // Returns everything the caller was sent.
+// A caller on standard input and output, a world on disk and another node
+// holding the game's lock.
+struct BusyWorld {
+    BusyWorld(const std::string& menu_file, const std::string& menu) {
+        session.dir.write(menu_file, menu + "\r\n");
+        GameState world;
+        Dice dice;
+        generate_world(world, dice);
+        session.dir.write("GAMEDAT.MAP", serialise_game(world));
+        std::string error;
+        EXPECT_EQ(other_node.try_lock(session.dir.path() + "/GAMEDAT.LCK", error),
+                  FileLock::Result::kLocked);
+    }
+    DoorSession session{FakePlatform::Options{false, false, true}};
+    std::vector<std::string> words = stdio_caller(session, "Aldric Fenwood");
+    FileLock other_node;
+};
+
 std::string visit_busy_world(const std::string& menu_file, const std::string& menu,
                              const std::string& query, const std::string& answer) {
-    DoorSession session(FakePlatform::Options{false, false, true});
-    auto words = stdio_caller(session, "Aldric Fenwood");
-    session.dir.write(menu_file, menu + "\r\n");
-    GameState world;
-    Dice dice;
-    generate_world(world, dice);
-    session.dir.write("GAMEDAT.MAP", serialise_game(world));
-    FileLock other_node;
-    std::string error;
-    EXPECT_EQ(other_node.try_lock(session.dir.path() + "/GAMEDAT.LCK", error),
-              FileLock::Result::kLocked);
+    BusyWorld busy(menu_file, menu);
+    DoorSession& session = busy.session;
+    auto& words = busy.words;
     session.fake.line.answer_after(query, answer);
     session.fake.line.answer_after(menu, "G");
     session.fake.line.answer_after("ontinue", " ");
@@ -187,6 +197,23 @@ TEST(MainLine, AVisitWhileAnotherNodeIsInTheGameIsTurnedAway) {
             "continue\x1b[0;37;40m\r\n\x1b[0;33;40m" +
             "MENU",
         sent.substr(busy, sent.find("MENU", busy) + 4 - busy)));
+}
+
+// A caller who hangs up while G waits for another node's lock ends the call
+// then, with the carrier message, not when the wait would have run out.
+TEST(MainLine, AHangUpDuringTheWaitForTheLockEndsTheCallAtOnce) {
+    BusyWorld busy("TW01.ANS", "MENU");
+    DoorSession& session = busy.session;
+    auto& words = busy.words;
+    session.fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
+    session.fake.line.send_at(10000, "G");
+    session.fake.line.hang_up_at(10300);
+    EXPECT_EQ(session.run(words), 0);
+    // The message is for the sysop's screen: the caller's line is gone.
+    const std::string& local = session.fake.keyboard.transcript;
+    EXPECT_NE(local.find("Loss of Carrier Detected!  Returning to BBS!"), std::string::npos);
+    EXPECT_EQ(local.find("Another player"), std::string::npos);
+    EXPECT_EQ(session.fake.clock.now_ms, 10300);
 }
 
 // Another node holds the lock while there is no world on disk (a sysop's

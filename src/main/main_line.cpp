@@ -53,25 +53,9 @@ constexpr int kCreateWaitMs = 30000;
 // bulletins and a sysop's new game hold the lock only for moments, while a
 // node in its turn holds it for minutes.
 constexpr int kVisitWaitMs = 2000;
-constexpr int kLockWaitStepMs = 250;
 
 [[noreturn]] void lock_failed(const std::string& error) {
     runtime_error_report(RuntimeError::kGameLockFailed, "the game cannot be locked: " + error);
-}
-
-// Takes the game's lock, waiting up to `wait_ms` for another holder to let it
-// go, a quarter of a second at a time; a caller who hangs up meanwhile ends
-// the call at once.
-FileLock::Result lock_game_waiting(Session& session, FileLock& lock, std::string& error,
-                                   int wait_ms) {
-    FileLock::Result result = lock_game(lock, error);
-    for (int waited = 0; result == FileLock::Result::kBusy && waited < wait_ms;
-         waited += kLockWaitStepMs) {
-        door_delay(session, kLockWaitStepMs);
-        end_call_if_line_lost(session);
-        result = lock_game(lock, error);
-    }
-    return result;
 }
 
 // The busy message as a RIPscrip screen.
@@ -125,7 +109,8 @@ void visit_game(Session& session, GameState& world, Dice& dice) {
     CallInfo& call = session.call;
     FileLock lock;
     std::string error;
-    switch (lock_game_waiting(session, lock, error, kVisitWaitMs)) {
+    CallerLineWaiting waiting(session);
+    switch (lock_game(lock, error, kVisitWaitMs, &waiting)) {
         case FileLock::Result::kBusy:
             show_game_busy(session);
             return;
@@ -156,7 +141,8 @@ bool world_on_disk(Session& session, GameState& world, Dice& dice) {
         lock_game(lock, error);  // a lock that is busy or unusable is a matter for G
         return true;
     }
-    FileLock::Result result = lock_game_waiting(session, lock, error, kCreateWaitMs);
+    CallerLineWaiting waiting(session);
+    FileLock::Result result = lock_game(lock, error, kCreateWaitMs, &waiting);
     if (result == FileLock::Result::kFailed) lock_failed(error);
     if (result == FileLock::Result::kBusy) {
         if (file_exists(kSaveFileName)) return true;

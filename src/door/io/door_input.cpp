@@ -64,6 +64,18 @@ void door_delay(Session& session, int milliseconds) {
     }
 }
 
+int64_t CallerLineWaiting::milliseconds() {
+    return platform.clock->milliseconds();
+}
+
+void CallerLineWaiting::pass(int descriptor, int timeout_ms) {
+    door_flush_output(session_);
+    end_call_if_line_lost(session_);
+    platform.waiter->wait_for_input(timeout_ms < kWaitSliceMs ? timeout_ms : kWaitSliceMs,
+                                    InputWaiter::WaitFor::kLineOnly, descriptor);
+    end_call_if_line_lost(session_);
+}
+
 void end_call_with_message(Session& session, const char* message, EndPause pause, CallEnd reason) {
     door_gotoxy(session, 1, 23);
     door_set_color(session, 14, 0);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "door/call/program_end.h"
+#include "door/platform/file_lock.h"
 #include "terminal/caller_keys.h"
 
 struct Session;
@@ -38,6 +39,19 @@ void wait_for_any_key(Session& session);
 void door_delay(Session& session, int milliseconds);
 // Sends what is gathered for the caller and brings the local terminal up to date.
 void door_flush_output(Session& session);
+// A node's wait for a lock (the game's, held by another node), by the door's
+// clock. What is gathered for the caller is sent first, and the caller's line
+// is watched meanwhile: a caller who hangs up, or a stop from the BBS, ends
+// the call at once. Keys that arrive go to the receive ring.
+class CallerLineWaiting : public FileLock::Waiting {
+  public:
+    explicit CallerLineWaiting(Session& session) : session_(session) {}
+    int64_t milliseconds() override;
+    void pass(int descriptor, int timeout_ms) override;
+
+  private:
+    Session& session_;
+};
 
 // Whether the message at the end of a call stays a second on the caller's
 // screen (time over, inactivity) or the call ends at once (carrier lost).

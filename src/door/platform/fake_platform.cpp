@@ -1,5 +1,7 @@
 #include "door/platform/fake_platform.h"
 
+#include <poll.h>
+
 #include <algorithm>
 
 namespace {
@@ -152,8 +154,12 @@ std::string FakeShell::environment(const std::string& name) {
     return found == variables.end() ? std::string() : found->second;
 }
 
-void FakeWaiter::wait_for_input(int timeout_ms, WaitFor what) {
+void FakeWaiter::wait_for_input(int timeout_ms, WaitFor what, int also) {
     ++waits;
+    if (also >= 0) {
+        struct pollfd p = {also, POLLIN, 0};
+        if (poll(&p, 1, 0) > 0) return;
+    }
     FakeKeyboard* keyboard = what == WaitFor::kKeysAndLine ? keyboard_ : nullptr;
     if (keyboard != nullptr && keyboard->key_waiting()) return;
     if (line_ != nullptr) {

@@ -171,7 +171,9 @@ class FakeWaiter : public InputWaiter {
   public:
     FakeWaiter(FakeClock& clock, FakeKeyboard* keyboard, FakeLine* line)
         : clock_(clock), keyboard_(keyboard), line_(line) {}
-    void wait_for_input(int timeout_ms, WaitFor what) override;
+    // A descriptor `also` that is readable ends the wait at once, without
+    // moving the time on; one that is not yet is left out of the wait.
+    void wait_for_input(int timeout_ms, WaitFor what, int also) override;
     int stop_requested() override;
 
     void connect(FakeKeyboard* keyboard, FakeLine* line) {

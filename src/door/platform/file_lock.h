@@ -4,6 +4,7 @@
 // ends, however it ends, so a node that hangs up or is killed never leaves
 // the game locked.
 
+#include <cstdint>
 #include <string>
 
 class FileLock {
@@ -12,6 +13,20 @@ class FileLock {
     // A player's visit holds the lock alone; readers of the game (the
     // sysop's bulletins) share it with each other, never with a visit.
     enum class Mode { kExclusive, kShared };
+    // How a wait for the lock passes its time, for a waiter that watches
+    // other things meanwhile (a door: the caller's line) or keeps its own
+    // clock. Without one a wait blocks on the lock alone, by the system's
+    // steady clock.
+    class Waiting {
+      public:
+        virtual ~Waiting() = default;
+        // Milliseconds from a fixed moment, never going back.
+        virtual int64_t milliseconds() = 0;
+        // Blocks for at most `timeout_ms`, returning early once `descriptor`
+        // is readable (the lock has been handed over). It may end the
+        // program; the wait is then given up.
+        virtual void pass(int descriptor, int timeout_ms) = 0;
+    };
 
     FileLock() = default;
     FileLock(const FileLock&) = delete;
@@ -23,10 +38,13 @@ class FileLock {
     // and a symbolic link in its place is refused, not followed. `error`
     // names the file and the cause on kFailed.
     Result try_lock(const std::string& path, std::string& error, Mode mode = Mode::kExclusive);
-    // Tries again every 50 milliseconds, for up to `timeout_ms`, while
-    // another holder has the lock.
+    // Takes the lock as try_lock does, or when another holder has it, waits
+    // for up to `timeout_ms` for it to be let go. The wait is a place in the
+    // system's queue for the lock (a thread of its own blocks in flock), so
+    // the lock is ours the moment the holder lets it go, and the wait costs
+    // nothing meanwhile. kBusy when the time passed first.
     Result lock_within(const std::string& path, int timeout_ms, std::string& error,
-                       Mode mode = Mode::kExclusive);
+                       Mode mode = Mode::kExclusive, Waiting* waiting = nullptr);
     void unlock();
     bool locked() const { return fd_ >= 0; }
 

@@ -66,18 +66,18 @@ std::unique_ptr<LinuxShell> shell;
 
 class LinuxWaiter : public InputWaiter {
   public:
-    void wait_for_input(int timeout_ms, WaitFor what) override {
+    void wait_for_input(int timeout_ms, WaitFor what, int also) override {
         // A lone ESC from the terminal is decided after a short pause, not at
         // the end of the whole wait.
         int pause = terminal ? terminal->pause_left_ms() : -1;
         if (pause >= 0 && pause < timeout_ms) timeout_ms = pause;
-        struct pollfd fds[3];
+        struct pollfd fds[4];
         nfds_t count = 0;
         int keyboard_fd = platform.keyboard != nullptr && what == WaitFor::kKeysAndLine
                               ? platform.keyboard->wait_descriptor()
                               : -1;
         int line_fd = platform.line != nullptr ? platform.line->wait_descriptor() : -1;
-        for (int fd : {keyboard_fd, line_fd, signal_pipe[0]})
+        for (int fd : {keyboard_fd, line_fd, signal_pipe[0], also})
             if (fd >= 0) fds[count++] = pollfd{fd, POLLIN, 0};
         if (stop_signal != 0) return;
         io_poll(fds, count, timeout_ms);

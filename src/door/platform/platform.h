@@ -120,7 +120,10 @@ class InputWaiter {
     enum class WaitFor { kKeysAndLine, kLineOnly };
 
     virtual ~InputWaiter() = default;
-    virtual void wait_for_input(int timeout_ms, WaitFor what = WaitFor::kKeysAndLine) = 0;
+    // `also`, when not -1, is one more descriptor whose becoming readable
+    // ends the wait (a lock that was waited for has been handed over).
+    virtual void wait_for_input(int timeout_ms, WaitFor what = WaitFor::kKeysAndLine,
+                                int also = -1) = 0;
     // A signal asked the door to stop: SIGHUP (the caller hung up) or SIGTERM
     // and SIGINT from the BBS. 0 when none.
     virtual int stop_requested() = 0;
