@@ -2,16 +2,21 @@
 
 #include "door/call/call_info.h"
 #include "door/call/program_end.h"
+#include "door/io/call_log.h"
 #include "door/io/door_input.h"
 #include "door/io/door_output.h"
 #include "door/io/file_display.h"
 #include "door/io/terminal_detection.h"
+#include "door/platform/platform.h"
 #include "door/session.h"
+#include "main/season.h"
 #include "present/rip.h"
 #include "screens/instructions.h"
 #include "screens/scoreboard.h"
 #include "state/dice.h"
+#include "state/game_lock.h"
 #include "state/game_state.h"
+#include "state/season_file.h"
 #include "state/world_gen.h"
 #include "turns/sign_in.h"
 
@@ -128,6 +133,22 @@ void visit_game(Session& session, GameState& world, Dice& dice) {
     }
 }
 
+// The day's work of the season at the first start of a day, while this node
+// holds the game's lock; each thing done is noted in the call log. A failure
+// leaves the game as it was, to be played on.
+void start_of_day(Session& session) {
+    if (!days_work_wanted(session.settings)) return;
+    std::vector<std::string> steps;
+    Outcome failure =
+        do_days_work(session.settings, platform.clock->today(), DaysWork::kOncePerDay, steps);
+    for (const std::string& step : steps) call_log_note(session, "the day's work: " + step);
+    if (failure) {
+        std::string message = failure->message.substr(failure->message.rfind('\n') + 1);
+        if (message.rfind("\376 ", 0) == 0) message = message.substr(2);
+        call_log_note(session, "the day's work failed: " + message);
+    }
+}
+
 // Makes sure there is a world on disk. A first start makes it while holding
 // the lock, so two nodes starting at once make it only once and no save is
 // ever written without the lock. A start that finds a world takes the lock
@@ -138,7 +159,8 @@ bool world_on_disk(Session& session, GameState& world, Dice& dice) {
     FileLock lock;
     std::string error;
     if (file_exists(kSaveFileName)) {
-        lock_game(lock, error);  // a lock that is busy or unusable is a matter for G
+        // A lock that is busy or unusable is a matter for G.
+        if (lock_game(lock, error) == FileLock::Result::kLocked) start_of_day(session);
         return true;
     }
     CallerLineWaiting waiting(session);
@@ -152,6 +174,10 @@ bool world_on_disk(Session& session, GameState& world, Dice& dice) {
     if (!file_exists(kSaveFileName)) {
         generate_world(world, dice);
         save_game(world, kSaveFileName);
+        // The first game's first day, for its season and the hall of fame.
+        CalendarDate today = platform.clock->today();
+        if (!write_season_file(SeasonRecord{today, today}, error))
+            call_log_note(session, "the game's first day cannot be kept: " + error);
     }
     return true;
 }

@@ -15,14 +15,15 @@
 // code is the same.
 enum class SysopExit {
     kDone = 0,
-    kCommandLine = 2,       // the command line or the configuration file is wrong
-    kNoSuchPlayer = 3,      // --remove-player named no player's seat, or more than one
-    kSaveFailed = 10,       // the new GAMEDAT.MAP could not be written
-    kGameUnreadable = 11,   // GAMEDAT.MAP is missing, unreadable or short
-    kNewsFailed = 12,       // EVENTS.DAT could not be read (or emptied for a new game)
-    kLockFailed = 16,       // GAMEDAT.LCK could not be used
-    kBulletinsFailed = 17,  // a bulletin or web page could not be written
-    kGameInUse = 18,        // a player is in the game
+    kCommandLine = 2,        // the command line or the configuration file is wrong
+    kNoSuchPlayer = 3,       // --remove-player named no player's seat, or more than one
+    kSaveFailed = 10,        // the new GAMEDAT.MAP could not be written
+    kGameUnreadable = 11,    // GAMEDAT.MAP is missing, unreadable or short
+    kNewsFailed = 12,        // EVENTS.DAT could not be read (or emptied for a new game)
+    kLockFailed = 16,        // GAMEDAT.LCK could not be used
+    kBulletinsFailed = 17,   // a bulletin or web page could not be written
+    kGameInUse = 18,         // a player is in the game
+    kHallOfFameFailed = 19,  // HALLFAME.DAT could not be added to (the new game has begun)
 };
 
 // The bulletin command waits this long for a player's visit to end: the
