@@ -21,7 +21,8 @@ class DoorInput : public ::testing::Test {
   protected:
     void SetUp() override {
         fake.install();
-        platform.screen.set_window(1, 1, 80, 23);
+        session.line = SerialState{};  // a local call until go_remote
+        session.screen.set_window(1, 1, 80, 23);
         session.input.start_seconds = platform.clock->seconds_since_midnight();
         install_sysop_keys(session);
     }
@@ -39,13 +40,13 @@ class DoorInput : public ::testing::Test {
         }
     }
     std::string status_row(int row) {
-        auto text = platform.screen.row_text(23 + row);
+        auto text = session.screen.row_text(23 + row);
         return std::string(text.begin(), text.end());
     }
     std::string window_text() {
         std::string all;
         for (int row = 1; row <= 23; ++row) {
-            auto text = platform.screen.row_text(row);
+            auto text = session.screen.row_text(row);
             all.append(text.begin(), text.end());
         }
         return all;
@@ -203,7 +204,7 @@ TEST_F(DoorInput, StatusLineFields) {
     EXPECT_EQ(status_row(2).substr(32, 15), "[HOME] For Help");
     EXPECT_EQ(status_row(2).substr(51, 7), "(LOCAL)");
     EXPECT_EQ(status_row(2).substr(65, 14), "Time Left : 60");
-    EXPECT_EQ(platform.screen.cell(2, 24).attribute, 0x70);
+    EXPECT_EQ(session.screen.cell(2, 24).attribute, 0x70);
 
     go_remote(2400);
     draw_status_line(session, StatusLineDraw::kClearFirst);
@@ -223,11 +224,11 @@ TEST_F(DoorInput, StatusLineNeverDisturbsTheDoorWindow) {
     door_gotoxy(session, 10, 5);
     door_set_color(session, 14, 1);
     draw_status_line(session, StatusLineDraw::kClearFirst);
-    EXPECT_EQ(platform.screen.cursor_column(), 10);
-    EXPECT_EQ(platform.screen.cursor_row(), 5);
+    EXPECT_EQ(session.screen.cursor_column(), 10);
+    EXPECT_EQ(session.screen.cursor_row(), 5);
     EXPECT_EQ(session.local_console.attribute(), 0x1E);
     EXPECT_EQ(status_row(1), " " + std::string(33, 'N') + std::string(31, ' ') + "Time On  :   0 ");
-    EXPECT_EQ(platform.screen.window().bottom, 23);
+    EXPECT_EQ(session.screen.window().bottom, 23);
 }
 
 // On a terminal of 24 rows, where row 25 is never seen, the whole status line

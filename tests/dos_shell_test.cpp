@@ -26,10 +26,11 @@ const std::string kGrey = "\x1b[0;37;40m";
 // A fake shell that also notes what the caller had been sent when it started.
 class WatchingShell : public FakeShell {
   public:
-    WatchingShell(FakeDisplay* display, FakeLine* line) : FakeShell(display), line_(line) {}
+    WatchingShell(FakeDisplay* display, FakeLine* line, const TextScreen& screen)
+        : FakeShell(display), line_(line), screen_(screen) {}
     bool run(const std::string& program) override {
         sent_at_start = line_->sent;
-        local_text_at_start = platform.screen.row_text(1);
+        local_text_at_start = screen_.row_text(1);
         return FakeShell::run(program);
     }
     std::string sent_at_start;
@@ -37,13 +38,14 @@ class WatchingShell : public FakeShell {
 
   private:
     FakeLine* line_;
+    const TextScreen& screen_;
 };
 
 }  // namespace
 
 TEST(DosShell, TheCallerIsToldAndTheScreenComesBack) {
     RemoteCall call(true);
-    WatchingShell shell(&call.display, &call.fake.line);
+    WatchingShell shell(&call.display, &call.fake.line, call.session.screen);
     shell.variables["COMSPEC"] = "/bin/command";
     shell.directory_during_shell = "/tmp/elsewhere";
     platform.shell = &shell;
@@ -67,8 +69,8 @@ TEST(DosShell, TheCallerIsToldAndTheScreenComesBack) {
     EXPECT_FALSE(call.display.suspended);
     EXPECT_EQ(shell.directory, "/game");
     EXPECT_EQ(call.row(1), "Welcome");
-    EXPECT_EQ(platform.screen.cursor_column(), 5);
-    EXPECT_EQ(platform.screen.cursor_row(), 3);
+    EXPECT_EQ(call.session.screen.cursor_column(), 5);
+    EXPECT_EQ(call.session.screen.cursor_row(), 3);
     platform.shell = nullptr;
 }
 

@@ -39,7 +39,7 @@ std::string shown_lines(int from, int to) {
 struct CallerAt2400 {
     CallerAt2400() {
         fake.install();
-        platform.screen.set_window(1, 1, 80, 23);
+        session.screen.set_window(1, 1, 80, 23);
         session.input.start_seconds = platform.clock->seconds_since_midnight();
         session.call.baud_rate = 2400;
         serial_attach(session, &fake.line);

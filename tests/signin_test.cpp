@@ -29,8 +29,10 @@ struct Visit : RulesCall {
     // visit did not end with these keys.
     std::string enter(const std::string& keys) {
         this->keys(keys);
-        EXPECT_FALSE(ends_call([&] { signed_in = enter_game(session, world, dice); }))
-            << "the visit went on after " << keys;
+        EXPECT_FALSE(ends_call([&] {
+            signed_in = enter_game(session, world, dice, news, *platform.clock);
+        })) << "the visit went on after "
+            << keys;
         return take_sent();
     }
 
@@ -94,7 +96,7 @@ TEST(SignIn, JoiningResetsTheSlotsSciences) {
     PlayerSlot& slot = visit.player_slot(10);
     slot.social = slot.military = slot.arcane = slot.arcane_pool = 77;
     EXPECT_EQ(join_game(visit.world, visit.dice), 10);
-    init_player_slot(visit.world, 10, visit.session.call.user_name, 3);
+    init_player_slot(visit.world, 10, visit.session.call.user_name, 3, platform.clock->today());
     EXPECT_EQ(slot.social, 0);
     EXPECT_EQ(slot.military, 0);
     EXPECT_EQ(slot.arcane, 0);
@@ -138,8 +140,10 @@ TEST(SignIn, AFullGameShowsTheFullScreenAndWaitsForTheSpaceBar) {
         for (int n = 1; n <= 10; ++n) settled_player(visit, n, "P" + std::to_string(n), n);
         visit.keys("Yq\r ");
         visit.keys("z");
-        EXPECT_FALSE(visit.ends_call(
-            [&] { visit.signed_in = enter_game(visit.session, visit.world, visit.dice); }));
+        EXPECT_FALSE(visit.ends_call([&] {
+            visit.signed_in =
+                enter_game(visit.session, visit.world, visit.dice, visit.news, *platform.clock);
+        }));
         std::string sent = visit.take_sent();
         EXPECT_EQ(sent.rfind(form == Screen::kRip ? "TW02 rip screen" : "TW02 ansi screen", 0), 0u);
         EXPECT_EQ(visit.signed_in, 0);
@@ -310,11 +314,11 @@ TEST(SignIn, TurnsLeftOverAreNotCarriedToTheNextDay) {
     PlayerSlot& slot = settled_player(visit, 5, "SAM", 5);
     slot.turns_left = 2;
     slot.last_played = {2026, 12, 17, 4};
-    EXPECT_TRUE(turn_available(visit.world, 5, 3));
+    EXPECT_TRUE(turn_available(visit.world, 5, 3, platform.clock->today()));
     EXPECT_EQ(slot.turns_left, 3);
     slot.turns_left = 7;  // more than a day's worth, from a save file
     slot.last_played = {2026, 11, 18, 3};
-    EXPECT_TRUE(turn_available(visit.world, 5, 3));
+    EXPECT_TRUE(turn_available(visit.world, 5, 3, platform.clock->today()));
     EXPECT_EQ(slot.turns_left, 3);
 }
 
@@ -335,7 +339,8 @@ TEST(SignIn, ATurnCutOffIsNotCounted) {
     slot.last_played = {2026, 12, 18, 5};
     visit.put(6, 6, '.', 'k', 5);
     // No keys: the caller idles away in the middle of the turn.
-    EXPECT_TRUE(visit.ends_call([&] { enter_game(visit.session, visit.world, visit.dice); }));
+    EXPECT_TRUE(visit.ends_call(
+        [&] { enter_game(visit.session, visit.world, visit.dice, visit.news, *platform.clock); }));
     EXPECT_EQ(slot.turns_left, 3);
 }
 
@@ -344,7 +349,8 @@ TEST(SignIn, AMissingScreenStillWaitsForAKey) {
     std::remove("TW03.ANS");
     visit.active_player(2, "VIC");
     visit.keys("a");
-    EXPECT_FALSE(visit.ends_call([&] { enter_game(visit.session, visit.world, visit.dice); }));
+    EXPECT_FALSE(visit.ends_call(
+        [&] { enter_game(visit.session, visit.world, visit.dice, visit.news, *platform.clock); }));
     EXPECT_FALSE(door_key_waiting(visit.session));
     EXPECT_EQ(visit.player_slot(2).status, "LOSER");
 }

@@ -66,9 +66,9 @@ TEST(SplitChat, BothSidesTypeAndTheGameScreenComesBack) {
     // The local screen is the game's again, cursor and colour included.
     EXPECT_EQ(call.row(1), "Welcome");
     EXPECT_EQ(call.row(3), "");
-    EXPECT_EQ(platform.screen.cursor_column(), 5);
-    EXPECT_EQ(platform.screen.cursor_row(), 3);
-    EXPECT_EQ(platform.screen.cell(1, 1).attribute, 0x1E);
+    EXPECT_EQ(call.session.screen.cursor_column(), 5);
+    EXPECT_EQ(call.session.screen.cursor_row(), 3);
+    EXPECT_EQ(call.session.screen.cell(1, 1).attribute, 0x1E);
     EXPECT_EQ(call.row(24).substr(0, 12), " Test Caller");
 }
 

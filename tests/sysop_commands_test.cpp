@@ -102,7 +102,7 @@ TEST(SysopCommands, NothingIsWrittenFromAMissingOrDamagedGame) {
         {"no game", [](TempDir& d) { std::filesystem::remove(d.path() + "/GAMEDAT.MAP"); },
          bulletins, 11, "\xE2\x96\xA0 ERROR: GAMEDAT.MAP not found in "},
         {"a short game", [](TempDir& d) { d.write("GAMEDAT.MAP", std::string(25499, '.')); },
-         bulletins, 11, "ERROR: GAMEDAT.MAP is damaged: it holds 25499 of 25500 bytes!"},
+         bulletins, 11, "ERROR: GAMEDAT.MAP is too short: 25499 of 25500 bytes!"},
         {"players but no news",
          [](TempDir& d) { std::filesystem::remove(d.path() + "/EVENTS.DAT"); }, bulletins, 12,
          "ERROR: EVENTS.DAT not found in "},

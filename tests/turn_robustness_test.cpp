@@ -87,7 +87,7 @@ TEST(Robustness, RandomWorldsSurviveWholeTurns) {
         slot.arcane_pool = static_cast<int16_t>(junk.number(0, 12000));
         call.dice.seed = seed;
         call.keys(random_keys(junk, 400));
-        Turn turn{*call.view, call.world, call.dice, player};
+        Turn turn{*call.view, call.world, call.dice, call.news, player};
         call.ends_call([&] { take_turn(turn); });
     }
 }
@@ -103,7 +103,9 @@ TEST(Robustness, RandomWorldsSurviveSignIn) {
         call.dice.seed = seed;
         call.keys(random_keys(junk, 200));
         int16_t player = 0;
-        call.ends_call([&] { player = enter_game(call.session, call.world, call.dice); });
+        call.ends_call([&] {
+            player = enter_game(call.session, call.world, call.dice, call.news, *platform.clock);
+        });
         EXPECT_GE(player, 0);
         EXPECT_LE(player, kPlayerSlots);
     }

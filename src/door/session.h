@@ -20,6 +20,8 @@
 #include "terminal/caller_keys.h"
 #include "terminal/compact_line.h"
 
+class CallerLine;
+
 // What the key wait and the status line keep (door/io/door_input.h).
 struct InputState {
     int32_t start_seconds = 0;             // seconds since midnight at door start-up
@@ -37,6 +39,7 @@ struct InputState {
 constexpr int kReceiveRingSize = 1024;
 
 struct SerialState {
+    CallerLine* connection = nullptr;  // the caller's line; none in a local call
     std::array<uint8_t, kReceiveRingSize> receive_ring{};
     uint16_t head = 0;  // next byte to take; changed only by the reader
     uint16_t tail = 0;  // next place to store; changed only by serial_receive_bytes
@@ -49,7 +52,7 @@ struct SerialState {
 };
 
 struct Session {
-    Session();  // the local console draws on platform.screen
+    Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -61,6 +64,10 @@ struct Session {
     DoorSettings settings;
     InputState input;
     SerialState line;
+    // The sysop's local screen: 80 by 25 cells, the door window and the
+    // status rows, shown on the local display when there is one.
+    TextScreen screen;
+    // Draws what the door writes on the local screen.
     AnsiInterpreter local_console;
     // Reports of start-up and run-time errors, written to standard error once
     // the local terminal has been given back.

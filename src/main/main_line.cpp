@@ -16,6 +16,7 @@
 #include "state/dice.h"
 #include "state/game_lock.h"
 #include "state/game_state.h"
+#include "state/news_log.h"
 #include "state/season_file.h"
 #include "state/world_gen.h"
 #include "turns/sign_in.h"
@@ -61,6 +62,30 @@ constexpr int kVisitWaitMs = 2000;
 
 [[noreturn]] void lock_failed(const std::string& error) {
     runtime_error_report(RuntimeError::kGameLockFailed, "the game cannot be locked: " + error);
+}
+
+// Reads the world from disk; any failure, a missing file included, ends the
+// call with the run-time error report of the save file.
+void load_world(GameState& world) {
+    GameFileResult loaded = load_game(world, kSaveFileName);
+    if (!loaded.done()) runtime_error_report(RuntimeError::kLoadFailed, loaded.cause);
+}
+
+void save_world(const GameState& world) {
+    GameFileResult saved = save_game(world, kSaveFileName);
+    if (!saved.done())
+        runtime_error_report(RuntimeError::kSaveFailed,
+                             "the game could not be saved: " + saved.cause);
+}
+
+// The turn's world, then its news: a kill between the two leaves a saved turn
+// without its news, never news of a turn that was not saved.
+void save_turn(const GameState& world, const NewsLog& news) {
+    save_world(world);
+    GameFileResult written = append_news(news);
+    if (!written.done())
+        runtime_error_report(RuntimeError::kEventLogFailed,
+                             "the news could not be written: " + written.cause);
 }
 
 // The busy message as a RIPscrip screen.
@@ -110,8 +135,20 @@ void show_game_busy(Session& session) {
 
 // The main menu's G: sign-in and at most one turn, on the world as it is on
 // disk now (another node may have played since it was read), then the save.
+// The game's lock is held only while the world may change: a caller who has
+// nothing to play (no turns left today, a full game, a game won) never takes
+// it, and a defeated player's screen is shown after it is let go.
 void visit_game(Session& session, GameState& world, Dice& dice) {
     CallInfo& call = session.call;
+    load_world(world);
+    if (visit_changes_nothing(sign_in_outlook(world, call.user_name, session.settings.turns_per_day,
+                                              platform.clock->today()))) {
+        // Signing in on this world changes nothing and draws no dice.
+        show_sign_in_screen(session, world,
+                            sign_in(session, world, dice, platform.clock->today()).screen);
+        return;
+    }
+
     FileLock lock;
     std::string error;
     CallerLineWaiting waiting(session);
@@ -124,13 +161,19 @@ void visit_game(Session& session, GameState& world, Dice& dice) {
         case FileLock::Result::kLocked:
             break;
     }
-    load_game(world, kSaveFileName);
-    enter_game(session, world, dice);
-    save_game(world, kSaveFileName);
-    if (call.turn_in_progress) {
-        call.turn_in_progress = false;
-        ++call.turns_played;
+    load_world(world);
+    SignIn signed_in = sign_in(session, world, dice, platform.clock->today());
+    if (!signed_in.turn) {
+        if (signed_in.screen == SignInScreen::kDefeated) save_world(world);
+        lock.unlock();
+        show_sign_in_screen(session, world, signed_in.screen);
+        return;
     }
+    NewsLog news;
+    play_turn(session, world, dice, news, signed_in.player, *platform.clock);
+    save_turn(world, news);
+    call.turn_in_progress = false;
+    ++call.turns_played;
 }
 
 // The day's work of the season at the first start of a day, while this node
@@ -149,16 +192,25 @@ void start_of_day(Session& session) {
     }
 }
 
-// Makes sure there is a world on disk. A first start makes it while holding
-// the lock, so two nodes starting at once make it only once and no save is
-// ever written without the lock. A start that finds a world takes the lock
-// only when it is free, to tidy up after a killed save. Returns false, after
-// telling the caller that the game is busy, when another node held the lock
-// all the while and there is still no world.
+// Makes sure there is a world on disk. Only a save file that does not exist
+// is no world: one that cannot be read (another user's, say, or no file
+// descriptor left) ends the call with its cause, and nothing is written over
+// it. A first start makes the world while holding the lock, so two nodes
+// starting at once make it only once and no save is ever written without the
+// lock. A start that finds a world takes the lock only when it is free, to
+// tidy up after a killed save. Returns false, after telling the caller that
+// the game is busy, when another node held the lock all the while and there
+// is still no world.
 bool world_on_disk(Session& session, GameState& world, Dice& dice) {
     FileLock lock;
     std::string error;
-    if (file_exists(kSaveFileName)) {
+    auto world_found = [&world] {
+        GameFileResult found = load_game(world, kSaveFileName);
+        if (found.status == GameFileResult::Status::kAbsent) return false;
+        if (!found.done()) runtime_error_report(RuntimeError::kLoadFailed, found.cause);
+        return true;
+    };
+    if (world_found()) {
         // A lock that is busy or unusable is a matter for G.
         if (lock_game(lock, error) == FileLock::Result::kLocked) start_of_day(session);
         return true;
@@ -166,19 +218,17 @@ bool world_on_disk(Session& session, GameState& world, Dice& dice) {
     CallerLineWaiting waiting(session);
     FileLock::Result result = lock_game(lock, error, kCreateWaitMs, &waiting);
     if (result == FileLock::Result::kFailed) lock_failed(error);
+    if (world_found()) return true;
     if (result == FileLock::Result::kBusy) {
-        if (file_exists(kSaveFileName)) return true;
         show_game_busy(session);
         return false;
     }
-    if (!file_exists(kSaveFileName)) {
-        generate_world(world, dice);
-        save_game(world, kSaveFileName);
-        // The first game's first day, for its season and the hall of fame.
-        CalendarDate today = platform.clock->today();
-        if (!write_season_file(SeasonRecord{today, today}, error))
-            call_log_note(session, "the game's first day cannot be kept: " + error);
-    }
+    generate_world(world, dice);
+    save_world(world);
+    // The first game's first day, for its season and the hall of fame.
+    CalendarDate today = platform.clock->today();
+    if (!write_season_file(SeasonRecord{today, today}, error))
+        call_log_note(session, "the game's first day cannot be kept: " + error);
     return true;
 }
 
@@ -211,7 +261,7 @@ void main_menu(Session& session, GameState& world, Dice& dice) {
                 quit = true;
                 break;
             case 'V':
-                load_game(world, kSaveFileName);  // the scoreboard shows the world as it is now
+                load_world(world);  // the scoreboard shows the world as it is now
                 show_scoreboard(session, world);
                 break;
         }
@@ -235,7 +285,7 @@ void tharnwold_main_line(Session& session, GameState& world, Dice& dice) {
     if (call.rip_mode) door_write(session, "\r");
     if (call.rip_mode || call.ansi_mode) {
         if (world_on_disk(session, world, dice)) {
-            load_game(world, kSaveFileName);
+            load_world(world);
             main_menu(session, world, dice);
         }
     }

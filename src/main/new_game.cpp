@@ -8,9 +8,9 @@
 
 #include "door/platform/files.h"
 #include "screens/bulletins.h"
-#include "state/event_log.h"
 #include "state/game_lock.h"
 #include "state/game_state.h"
+#include "state/news_log.h"
 #include "state/season_file.h"
 #include "state/world_gen.h"
 #include "turns/seats.h"
@@ -91,10 +91,11 @@ Outcome end_game(HallRecord::End end, uint32_t seed, const CalendarDate& today,
     std::string error;
     auto world = std::make_unique<GameState>();
     generate_world_from_seed(*world, seed);
-    if (!replace_file_whole(kSaveFileName, serialise_game(*world), error)) {
+    GameFileResult saved = save_game(*world, kSaveFileName);
+    if (!saved.done()) {
         remove_files(kept);
         return fail(SysopExit::kSaveFailed,
-                    "Unable to write the new world: " + error + "; the old game goes on!");
+                    "Unable to write the new world: " + saved.cause + "; the old game goes on!");
     }
     report = "A new game has begun, on the world of seed " + std::to_string(seed) + ".";
     if (!kept.empty()) {

@@ -7,9 +7,9 @@
 #include "main/new_game.h"
 #include "screens/bulletins.h"
 #include "state/calendar.h"
-#include "state/event_log.h"
 #include "state/game_lock.h"
 #include "state/game_state.h"
+#include "state/news_log.h"
 #include "state/season_file.h"
 #include "turns/seats.h"
 
@@ -33,7 +33,8 @@ std::string days_text(int64_t days) {
 // Frees the seats whose last turn is more than PURGE days before today.
 Outcome purge_seats(const DoorSettings& settings, const CalendarDate& today, GameState& world,
                     std::vector<std::string>& steps) {
-    std::vector<std::string> news, freed;
+    NewsLog news;
+    std::vector<std::string> freed;
     for (int slot = 1; slot <= kPlayerSlots; ++slot) {
         const PlayerSlot seat = world.players[slot - 1];
         if (seat_standing(seat) == SeatStanding::kFree) continue;
@@ -49,18 +50,18 @@ Outcome purge_seats(const DoorSettings& settings, const CalendarDate& today, Gam
                         iso_date_text(*last) + ", " + days_text(away) + " ago (PURGE " +
                         std::to_string(settings.purge_days) + ")");
         free_seat(world, slot);
-        news.push_back(seat_freed_news(seat, "has left the realm after " + days_text(away) +
-                                                 " away; the lands fall to nobody."));
+        event_log(news, seat_freed_news(seat, "has left the realm after " + days_text(away) +
+                                                  " away; the lands fall to nobody."));
     }
-    if (news.empty()) return std::nullopt;
-    std::string error;
-    if (!replace_file_whole(kSaveFileName, serialise_game(world), error))
+    if (freed.empty()) return std::nullopt;
+    GameFileResult saved = save_game(world, kSaveFileName);
+    if (!saved.done())
         return fail(SysopExit::kSaveFailed,
-                    "Unable to write the game: " + error + "; no seat was freed!");
+                    "Unable to write the game: " + saved.cause + "; no seat was freed!");
     steps.insert(steps.end(), freed.begin(), freed.end());
-    for (const std::string& line : news)
-        if (!append_whole_line(kEventLogName, line + "\r\n", error, Links::kRefuse))
-            return fail(SysopExit::kNewsFailed, "Unable to add the news: " + error + "!");
+    GameFileResult written = append_news(news);
+    if (!written.done())
+        return fail(SysopExit::kNewsFailed, "Unable to add the news: " + written.cause + "!");
     return std::nullopt;
 }
 

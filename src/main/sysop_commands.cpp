@@ -18,10 +18,10 @@
 #include "screens/bulletins.h"
 #include "screens/scoreboard.h"
 #include "screens/web_pages.h"
-#include "state/event_log.h"
 #include "state/game_lock.h"
 #include "state/game_state.h"
 #include "state/hall_of_fame.h"
+#include "state/news_log.h"
 #include "state/world_gen.h"
 #include "terminal/cp437.h"
 
@@ -64,7 +64,9 @@ Outcome read_game(GameOnDisk& game_on_disk) {
     std::string error;
     if (!read_hall_of_fame(game_on_disk.hall, error))
         return fail(SysopExit::kGameUnreadable, "Unable to read the hall of fame: " + error + "!");
-    if (!file_is_there(kEventLogName)) {
+    GameFileResult news =
+        read_latest_news(kNewsTailBytes, game_on_disk.news, game_on_disk.whole_news);
+    if (news.status == GameFileResult::Status::kAbsent) {
         // A new world has no news until its first turn; a world with
         // players has lost its news log.
         for (const PlayerSlot& slot : game_on_disk.state.players)
@@ -74,16 +76,8 @@ Outcome read_game(GameOnDisk& game_on_disk) {
                                                         ", although the game has players!");
         return std::nullopt;
     }
-    // Only the end of the log is read: it is never trimmed and may be large.
-    std::error_code ignored;
-    uintmax_t size = std::filesystem::file_size(kEventLogName, ignored);
-    uint64_t from = size == static_cast<uintmax_t>(-1) || size <= kNewsTailBytes
-                        ? 0
-                        : static_cast<uint64_t>(size - kNewsTailBytes);
-    if (read_file_part(kEventLogName, from, kNewsTailBytes, Links::kRefuse, game_on_disk.news,
-                       error) != ReadResult::kRead)
-        return fail(SysopExit::kNewsFailed, "Unable to read the news: " + error + "!");
-    game_on_disk.whole_news = from == 0;
+    if (!news.done())
+        return fail(SysopExit::kNewsFailed, "Unable to read the news: " + news.cause + "!");
     return std::nullopt;
 }
 

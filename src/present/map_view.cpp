@@ -43,13 +43,13 @@ struct TerrainLook {
 // in ANSI. Any other terrain byte (a save file may hold anything) is drawn
 // as impassable ground in both forms.
 constexpr std::array<TerrainLook, 7> kTerrainLooks = {{
-    {'K', {"TW23", "KP", 0, 7}},
-    {'M', {"TW22", "ML", 0, 7}},
-    {'~', {"TW11", "~~", 7, 1}},
-    {'#', {"TW12", "##", 7, 6}},
-    {'?', {"TW01", "RU", 7, 2}},
-    {'X', {"TW12", "XX", 7, 6}},
-    {'-', {"TW12", "--", 7, 6}},
+    {kTerrainKeep, {"TW23", "KP", 0, 7}},
+    {kTerrainMill, {"TW22", "ML", 0, 7}},
+    {kTerrainWater, {"TW11", "~~", 7, 1}},
+    {kTerrainImpassable, {"TW12", "##", 7, 6}},
+    {kTerrainRuins, {"TW01", "RU", 7, 2}},
+    {kTerrainX, {"TW12", "XX", 7, 6}},
+    {kTerrainRazed, {"TW12", "--", 7, 6}},
 }};
 constexpr Look kOtherTerrainLook = {"TW12", "##", 7, 6};
 
@@ -68,7 +68,7 @@ constexpr int kOutsideForeground = 0, kOutsideBackground = 6;
 constexpr const char* kUnownedFlag = "TWFL12";
 
 Look ground_look(const MapCell& cell) {
-    if (cell.terrain == '.') return kLandLooks[settlement_class(cell.population)];
+    if (cell.terrain == kTerrainLand) return kLandLooks[settlement_class(cell.population)];
     for (const TerrainLook& t : kTerrainLooks)
         if (t.terrain == cell.terrain) return t.look;
     return kOtherTerrainLook;
@@ -77,9 +77,10 @@ Look ground_look(const MapCell& cell) {
 // The square's look: by its unit when one stands there, else by the ground.
 // An unknown unit keeps the ground's picture in RIP and gets "??" in ANSI.
 Look square_look(const MapCell& cell) {
-    if (cell.unit == '-') return ground_look(cell);
+    if (cell.unit == kNoUnit) return ground_look(cell);
     const UnitKind* unit = unit_kind(cell.unit);
-    if (unit != nullptr) return cell.terrain == '~' ? unit->looks.on_water : unit->looks.on_land;
+    if (unit != nullptr)
+        return cell.terrain == kTerrainWater ? unit->looks.on_water : unit->looks.on_land;
     Look look = ground_look(cell);
     look.code = kUnknownUnitCode;
     look.foreground = kUnknownUnitForeground;

@@ -326,8 +326,7 @@ void draw_menu_bar(Session& session, Menu menu, const std::string& allowed) {
 
 char menu_key(Session& session, const std::string& allowed) {
     for (;;) {
-        int key = door_get_key(session);
-        if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+        int key = upper_key(door_get_key(session));
         if (is_allowed(allowed, key)) return static_cast<char>(key);
     }
 }

@@ -47,10 +47,10 @@ struct TerrainName {
 };
 
 constexpr std::array<TerrainName, 4> kTerrainNames = {{
-    {'?', "Ruins     "},
-    {'K', "Keep      "},
-    {'M', "Mill      "},
-    {'~', "Water     "},
+    {kTerrainRuins, "Ruins     "},
+    {kTerrainKeep, "Keep      "},
+    {kTerrainMill, "Mill      "},
+    {kTerrainWater, "Water     "},
 }};
 
 std::string movement_text(char unit, int moves) {
@@ -123,7 +123,7 @@ std::string arkyn_title(int level) {
 
 std::string unit_name(char unit, char cargo) {
     const UnitPanel& u = unit_panel(unit);
-    return padded((u.loaded_name != nullptr && cargo != '-') ? u.loaded_name : u.name,
+    return padded((u.loaded_name != nullptr && cargo != kNoUnit) ? u.loaded_name : u.name,
                   kUnitNameWidth);
 }
 
@@ -136,7 +136,7 @@ std::string defence_dice_text(char unit) {
 }
 
 std::string terrain_name(char terrain, int population) {
-    if (terrain == '.') return kLandNames[settlement_class(population)];
+    if (terrain == kTerrainLand) return kLandNames[settlement_class(population)];
     for (const TerrainName& t : kTerrainNames)
         if (t.terrain == terrain) return t.name;
     return "";

@@ -47,6 +47,21 @@ void load_page(Viewer& viewer, int page) {
     viewer.offset = 0;
 }
 
+// Whether the page is there to turn to. Only a page that does not exist is
+// missing: one the system cannot tell about stops the program with the cause.
+bool page_exists(int page) {
+    std::string error;
+    switch (presence_of(instruction_page_name(page), Links::kFollow, error)) {
+        case Presence::kThere:
+            return true;
+        case Presence::kAbsent:
+            return false;
+        case Presence::kUnknown:
+            break;
+    }
+    runtime_error_report(RuntimeError::kInstructionsMissing, error);
+}
+
 void draw_key_legend(Session& session) {
     ansi_hotkey_label(session, 1, 21, "SPC", " Cont");
     ansi_hotkey_label(session, 20, 21, "Q", "uit");
@@ -100,21 +115,19 @@ void show_instructions(Session& session) {
                 // page, and at the end of the last page the book is closed.
                 if (more_below(viewer.lines, static_cast<size_t>(viewer.offset))) {
                     viewer.offset += kScreenLines;
-                } else if (file_exists(instruction_page_name(viewer.page + 1))) {
+                } else if (page_exists(viewer.page + 1)) {
                     load_page(viewer, viewer.page + 1);
                 } else {
                     return;
                 }
                 break;
             case 'N':
-                if (file_exists(instruction_page_name(viewer.page + 1)))
-                    load_page(viewer, viewer.page + 1);
+                if (page_exists(viewer.page + 1)) load_page(viewer, viewer.page + 1);
                 break;
             case 'P':
                 // From page 0 or 1 the first page is loaded again (back to its top).
                 if (viewer.page > 1) {
-                    if (file_exists(instruction_page_name(viewer.page - 1)))
-                        load_page(viewer, viewer.page - 1);
+                    if (page_exists(viewer.page - 1)) load_page(viewer, viewer.page - 1);
                 } else {
                     load_page(viewer, 0);
                 }

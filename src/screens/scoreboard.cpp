@@ -93,7 +93,7 @@ std::array<ScoreLine, kPlayerSlots> score_lines(const GameState& state) {
             if (cell.owner < 1 || cell.owner > kPlayerSlots) continue;
             ScoreLine& line = lines[cell.owner - 1];
             if (cell.population > 0) ++line.cities;
-            if (cell.unit != '-') ++line.armies;
+            if (cell.unit != kNoUnit) ++line.armies;
         }
     for (int n = 1; n <= kPlayerSlots; ++n) {
         const PlayerSlot& slot = state.players[n - 1];

@@ -174,18 +174,24 @@ HallOfFame parse_hall_of_fame(const std::string& bytes, bool whole) {
 bool read_hall_of_fame(HallOfFame& hall, std::string& error) {
     hall = HallOfFame{};
     std::error_code ignored;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(kHallOfFameName, ignored)))
-        return true;  // no game has ended yet
     uintmax_t size = std::filesystem::file_size(kHallOfFameName, ignored);
     uint64_t from = size == static_cast<uintmax_t>(-1) || size <= kHallTailBytes
                         ? 0
                         : static_cast<uint64_t>(size - kHallTailBytes);
     std::string bytes;
-    if (read_file_part(kHallOfFameName, from, kHallTailBytes, Links::kRefuse, bytes, error) !=
-        ReadResult::kRead)
-        return false;
-    hall = parse_hall_of_fame(bytes, from == 0);
-    return true;
+    switch (read_file_part(kHallOfFameName, from, kHallTailBytes, Links::kRefuse, bytes, error)) {
+        case ReadResult::kRead:
+            hall = parse_hall_of_fame(bytes, from == 0);
+            return true;
+        case ReadResult::kAbsent:
+            return true;  // no game has ended yet
+        case ReadResult::kCannotOpen:
+        case ReadResult::kNotRegular:
+        case ReadResult::kTooLarge:
+        case ReadResult::kFailed:
+            break;
+    }
+    return false;
 }
 
 bool append_hall_record(const HallRecord& record, std::string& error) {

@@ -1,8 +1,5 @@
 #include "state/season_file.h"
 
-#include <filesystem>
-
-#include "door/call/text_file.h"
 #include "door/platform/files.h"
 #include "state/calendar.h"
 
@@ -22,9 +19,13 @@ std::string season_file_bytes(const SeasonRecord& record) {
 
 SeasonRecord parse_season_file(const std::string& bytes) {
     SeasonRecord record;
-    TextLineReader reader(bytes, LineEnds::kCarriageReturnOrFeed);
-    while (!reader.at_end()) {
-        std::string line = reader.read_line();
+    size_t from = 0;
+    while (from < bytes.size()) {
+        size_t end = bytes.find('\n', from);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(from, end - from);
+        from = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         size_t blank = line.find(' ');
         if (blank == std::string::npos) continue;
         std::string key = line.substr(0, blank);
@@ -37,14 +38,13 @@ SeasonRecord parse_season_file(const std::string& bytes) {
 
 bool read_season_file(SeasonRecord& record, std::string& error) {
     record = SeasonRecord{};
-    std::error_code ignored;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(kSeasonFileName, ignored)))
-        return true;  // no season known yet
     std::string bytes;
     switch (read_regular_file(kSeasonFileName, kSeasonFileLimit, Links::kRefuse, bytes, error)) {
         case ReadResult::kRead:
             record = parse_season_file(bytes);
             return true;
+        case ReadResult::kAbsent:
+            return true;  // no season known yet
         case ReadResult::kCannotOpen:
         case ReadResult::kNotRegular:
         case ReadResult::kTooLarge:

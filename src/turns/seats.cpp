@@ -18,8 +18,8 @@ std::array<SeatHoldings, kPlayerSlots> seat_holdings(const GameState& world) {
             if (cell.owner < 1 || cell.owner > kPlayerSlots) continue;
             SeatHoldings& seat = holdings[cell.owner - 1];
             if (cell.population > 0) ++seat.settlements;
-            if (cell.unit != '-') ++seat.units;
-            if (cell.unit != '-' && cell.cargo != '-') ++seat.units;
+            if (cell.unit != kNoUnit) ++seat.units;
+            if (cell.unit != kNoUnit && cell.cargo != kNoUnit) ++seat.units;
         }
     return holdings;
 }
@@ -28,8 +28,8 @@ void free_seat(GameState& world, int slot) {
     for (auto& column : world.map)
         for (MapCell& cell : column) {
             if (cell.owner != slot) continue;
-            cell.unit = '-';
-            cell.cargo = '-';
+            cell.unit = kNoUnit;
+            cell.cargo = kNoUnit;
             cell.moves = 0;
             cell.owner = 0;
         }

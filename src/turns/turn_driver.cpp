@@ -5,8 +5,8 @@
 #include "rules/develop.h"
 #include "rules/spells.h"
 #include "rules/unit_orders.h"
-#include "state/event_log.h"
 #include "state/game_state.h"
+#include "state/news_log.h"
 #include "state/unit_kinds.h"
 #include "turns/economy.h"
 
@@ -85,8 +85,8 @@ void end_of_turn_menu(Turn& turn) {
 
 void take_turn(Turn& turn) {
     turn.view.start_turn();
-    event_log(player_slot(turn.world, turn.player).name + " is taking his turn.");
-    turn_start_economy(turn.world, turn.dice, turn.player);
+    event_log(turn.news, player_slot(turn.world, turn.player).name + " is taking his turn.");
+    turn_start_economy(turn.world, turn.dice, turn.player, turn.news);
     unit_cycle(turn);
 }
 

@@ -47,9 +47,10 @@ void write_log_line(const Session& session, const std::string& text, bool to_sta
         platform.log_line(stamped_line(session, "the call log cannot be written: " + error));
 }
 
-std::string line_text(const CallInfo& call) {
-    if (platform.line == nullptr) return "local";
-    std::string label = platform.line->label();
+std::string line_text(const Session& session) {
+    const CallInfo& call = session.call;
+    if (session.line.connection == nullptr) return "local";
+    std::string label = session.line.connection->label();
     if (call.baud_rate != 0) label += " at " + std::to_string(call.baud_rate);
     return label;
 }
@@ -122,7 +123,7 @@ std::string call_log_text(const Session& session, const std::string& text) {
 
 void call_log_start(Session& session, bool caller_on_standard_input) {
     const CallInfo& call = session.call;
-    std::string text = "start: " + call_log_quoted(call.user_name) + ", line " + line_text(call);
+    std::string text = "start: " + call_log_quoted(call.user_name) + ", line " + line_text(session);
     text += call.ansi_mode ? ", ANSI" : ", no ANSI";
     if (session.settings.compact_output) text += ", compact";
     text += ", " + std::to_string(call.time_limit) + " minutes";

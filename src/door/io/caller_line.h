@@ -19,7 +19,11 @@ constexpr int kSendGiveUpMs = 118681;
 
 struct Session;
 
-// Takes the line (which becomes platform.line); the ring starts empty.
+// A remote caller is on line: output also goes to the line, its bytes are keys,
+// and its carrier is watched. True while the session has a caller's line.
+bool remote_mode(const Session& session);
+
+// Takes the line for the session; the ring starts empty.
 void serial_attach(Session& session, CallerLine* line);
 // Sends what is gathered and lets the line go, leaving the connection up.
 void serial_close(Session& session);

@@ -27,10 +27,13 @@ bool local_key_waiting() {
 
 }  // namespace
 
+int upper_key(int key) {
+    return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
+}
+
 int wait_for_key_in(Session& session, const char* allowed) {
     for (;;) {
-        int c = door_get_key(session);
-        if (c >= 'a' && c <= 'z') c -= 32;
+        int c = upper_key(door_get_key(session));
         for (const char* p = allowed; *p != '\0'; ++p)
             if (static_cast<unsigned char>(*p) == c) return c;
     }
@@ -43,12 +46,12 @@ void wait_for_any_key(Session& session) {
 void door_flush_output(Session& session) {
     door_send_held_back(session);
     serial_flush(session);
-    if (platform.display != nullptr) platform.display->refresh(platform.screen);
+    if (platform.display != nullptr) platform.display->refresh(session.screen);
 }
 
 void door_delay(Session& session, int milliseconds) {
     door_flush_output(session);
-    if (!remote_mode()) {
+    if (!remote_mode(session)) {
         platform.clock->sleep_ms(milliseconds);
         return;
     }
@@ -86,12 +89,13 @@ void end_call_with_message(Session& session, const char* message, EndPause pause
 }
 
 void end_call_if_line_lost(Session& session) {
-    if (platform.waiter->stop_requested() != 0 || (remote_mode() && !carrier_present(session)))
+    if (platform.waiter->stop_requested() != 0 ||
+        (remote_mode(session) && !carrier_present(session)))
         end_call_with_message(session, kCarrierMessage, EndPause::kNone, line_lost_reason());
 }
 
 bool caller_key_waiting(Session& session) {
-    if (!remote_mode()) return false;
+    if (!remote_mode(session)) return false;
     InputState& input = session.input;
     int64_t now = platform.clock->milliseconds();
     // Only as many bytes as make a key leave the ring: a caller who types
@@ -117,7 +121,7 @@ CallerKey read_caller_key(Session& session) {
 
 void wait_for_keys(Session& session, int timeout_ms) {
     const InputState& input = session.input;
-    if (remote_mode() && input.caller_decoder.pending()) {
+    if (remote_mode(session) && input.caller_decoder.pending()) {
         int64_t left = input.last_caller_byte_ms + CallerKeyDecoder::kEscapePauseMs -
                        platform.clock->milliseconds();
         if (left < timeout_ms) timeout_ms = left < 1 ? 1 : static_cast<int>(left);
@@ -134,7 +138,7 @@ int door_get_key(Session& session) {
         int32_t mark = now_seconds();
         draw_status_line(session, StatusLineDraw::kUpdate);
         int idle_periods = 0;
-        if (remote_mode() && !carrier_present(session))
+        if (remote_mode(session) && !carrier_present(session))
             end_call_with_message(session, kCarrierMessage, EndPause::kNone, line_lost_reason());
         while (!local_key_waiting() && !caller_key_waiting(session)) {
             // A hang-up or a stop signal from the BBS ends the call at once,

@@ -27,6 +27,10 @@ int door_get_key(Session& session);
 // session's sysop keys.
 int read_local_key(Session& session);
 
+// The key with a..z in capitals, as the game compares keys; every other key
+// as it is.
+int upper_key(int key);
+
 // Waits for a key among `allowed` (keys are upper-cased before they are
 // compared; others are read and ignored without echo) and returns it upper-cased.
 int wait_for_key_in(Session& session, const char* allowed);

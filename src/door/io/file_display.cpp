@@ -15,10 +15,6 @@ constexpr int kPausePromptLength = 38;
 // A screen of a megabyte takes over an hour to send at 2400 bps: no prepared
 // screen comes near it.
 constexpr size_t kScreenFileLimit = 1 << 20;
-
-int upper(int c) {
-    return (c >= 'a' && c <= 'z') ? c - 32 : c;
-}
 }  // namespace
 
 void door_show_file(Session& session, const std::string& name, FilePaging paging, FileLines lines) {
@@ -26,6 +22,7 @@ void door_show_file(Session& session, const std::string& name, FilePaging paging
     switch (read_regular_file(name, kScreenFileLimit, Links::kFollow, bytes, error)) {
         case ReadResult::kRead:
             break;
+        case ReadResult::kAbsent:
         case ReadResult::kCannotOpen:
             return;  // a missing screen shows nothing
         case ReadResult::kNotRegular:
@@ -54,7 +51,7 @@ void door_show_file(Session& session, const std::string& name, FilePaging paging
             door_set_color(session, foreground, background);
             int c;
             do {
-                c = upper(door_get_key(session));
+                c = upper_key(door_get_key(session));
             } while (c != 'S' && c != 'N' && c != 13);
             if (c == 'S') return;
             if (c == 'N') nonstop = true;

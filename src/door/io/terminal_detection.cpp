@@ -57,7 +57,7 @@ void drop_received_bytes(Session& session) {
 }  // namespace
 
 bool detect_ansi(Session& session) {
-    if (!remote_mode()) return true;
+    if (!remote_mode(session)) return true;
     drop_received_bytes(session);
     door_write(session, kAnsiQuery);
     TerminalAnswerReader reader(0, ansi_wait_ms(session));
@@ -68,7 +68,7 @@ bool detect_ansi(Session& session) {
 TerminalModes detect_terminal(Session& session) {
     door_writeln(session, kRipQuery);
     // A local logon has nobody to answer the RIPscrip query, and takes ANSI.
-    if (!remote_mode()) return TerminalModes{false, true};
+    if (!remote_mode(session)) return TerminalModes{false, true};
     drop_received_bytes(session);
     door_write(session, kAnsiQuery);
     TerminalAnswerReader reader(kRipWaitMs, ansi_wait_ms(session));

@@ -186,7 +186,6 @@ FakePlatform::~FakePlatform() {
         platform.display = nullptr;
         platform.keyboard = nullptr;
         platform.clock = nullptr;
-        platform.line = nullptr;
         platform.shell = nullptr;
         platform.waiter = nullptr;
         platform.local_transcript = nullptr;
@@ -196,11 +195,9 @@ FakePlatform::~FakePlatform() {
 }
 
 void FakePlatform::install() {
-    platform.screen.reset();
     platform.display = options.display ? &display : nullptr;
     platform.keyboard = options.keyboard ? &keyboard : nullptr;
     platform.clock = &clock;
-    platform.line = nullptr;  // the door opens it at start-up
     platform.shell = &shell;
     platform.waiter = &waiter;
     waiter.connect(options.keyboard ? &keyboard : nullptr, options.line ? &line : nullptr);

@@ -40,6 +40,11 @@ struct Opened {
     ReadResult failure = ReadResult::kCannotOpen;  // kRead once it is open
 };
 
+// A failed open as a read's result: kAbsent only when the name does not exist.
+Opened open_failed(int cause) {
+    return {-1, cause == ENOENT ? ReadResult::kAbsent : ReadResult::kCannotOpen};
+}
+
 // O_NONBLOCK makes the open itself return at once: a FIFO with no writer (or,
 // opened for writing, no reader) and a serial device waiting for carrier never
 // hold it up. For the regular files that are all this lets through, it
@@ -66,7 +71,7 @@ Opened open_checked(const std::string& path, int flags, unsigned mode, Links lin
             }
         }
         error = failure("cannot open", path, cause);
-        return {};
+        return open_failed(cause);
     }
     if (::fstat(fd, &info) != 0) {
         error = failure("cannot open", path, errno);
@@ -231,6 +236,22 @@ ReadResult read_file_part(const std::string& path, uint64_t offset, size_t count
     return result;
 }
 
+ReadResult read_file_tail(const std::string& path, size_t count, Links links, std::string& bytes,
+                          bool& from_start, std::string& error) {
+    bytes.clear();
+    from_start = true;
+    Opened file = open_checked(path, O_RDONLY, 0, links, error);
+    if (file.fd < 0) return file.failure;
+    struct stat info;
+    uint64_t offset = 0;
+    if (::fstat(file.fd, &info) == 0 && static_cast<uint64_t>(info.st_size) > count)
+        offset = static_cast<uint64_t>(info.st_size) - count;
+    from_start = offset == 0;
+    ReadResult result = read_at(file.fd, path, offset, count, bytes, error);
+    ::close(file.fd);
+    return result;
+}
+
 ReadResult read_regular_file(const std::string& path, size_t limit, Links links, std::string& bytes,
                              std::string& error) {
     // One byte more than the limit tells a file of exactly the limit from a longer one.
@@ -243,11 +264,14 @@ ReadResult read_regular_file(const std::string& path, size_t limit, Links links,
     return result;
 }
 
-bool can_open_for_reading(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
+Presence presence_of(const std::string& path, Links links, std::string& error) {
+    struct stat info;
+    int looked =
+        links == Links::kRefuse ? ::lstat(path.c_str(), &info) : ::stat(path.c_str(), &info);
+    if (looked == 0) return Presence::kThere;
+    if (errno == ENOENT) return Presence::kAbsent;
+    error = failure("cannot look for", path, errno);
+    return Presence::kUnknown;
 }
 
 bool replace_file_whole(const std::string& path, const std::string& bytes, std::string& error) {

@@ -19,7 +19,8 @@ enum class Links { kFollow, kRefuse };
 
 enum class ReadResult {
     kRead,        // `bytes` holds what was read
-    kCannotOpen,  // missing, not allowed, or a refused symbolic link
+    kAbsent,      // no file of that name (ENOENT): the only answer that means "not there"
+    kCannotOpen,  // not allowed, a refused symbolic link, or no descriptor left
     kNotRegular,  // a directory, a device, a FIFO or a socket: never read
     kTooLarge,    // more bytes than the limit
     kFailed,      // reading broke off
@@ -37,6 +38,12 @@ ReadResult read_regular_file(const std::string& path, size_t limit, Links links,
 ReadResult read_file_part(const std::string& path, uint64_t offset, size_t count, Links links,
                           std::string& bytes, std::string& error);
 
+// Reads the last `count` bytes of a regular file (all of it when it is no
+// longer), opened as read_regular_file does; `from_start` tells whether the
+// bytes begin at the file's first byte.
+ReadResult read_file_tail(const std::string& path, size_t count, Links links, std::string& bytes,
+                          bool& from_start, std::string& error);
+
 // Opens a regular file with `flags` (O_RDWR | O_CREAT for a lock, say; new
 // files get `mode` less the umask), closed on exec, never waiting and never
 // becoming the controlling terminal. Returns the descriptor, or -1 with
@@ -44,9 +51,14 @@ ReadResult read_file_part(const std::string& path, uint64_t offset, size_t count
 int open_regular_file(const std::string& path, int flags, unsigned mode, Links links,
                       std::string& error);
 
-// True when the file can be opened for reading (tested without waiting and
-// closed again at once); following links.
-bool can_open_for_reading(const std::string& path);
+// Whether a name is in its directory. Only a name that does not exist
+// (ENOENT) is kAbsent; when the system cannot tell (no right to search the
+// directory, say) the answer is kUnknown with the cause in `error`, and the
+// caller must not take the file for missing. With Links::kRefuse a symbolic
+// link is there whether or not it leads anywhere; with Links::kFollow it is
+// what it leads to.
+enum class Presence { kThere, kAbsent, kUnknown };
+Presence presence_of(const std::string& path, Links links, std::string& error);
 
 // Writes `bytes` to a new file beside `path` (same directory, so the rename
 // stays on one file system), flushes it to the disk, and renames it over
@@ -65,11 +77,11 @@ bool replace_file_whole(const std::string& path, const std::string& bytes, std::
 // while no other process can be replacing `path` (its lock is held).
 void remove_stale_temporaries(const std::string& path);
 
-// Appends `bytes` (one whole line, its line end included) to `path`, creating
+// Appends `bytes` (whole lines, their line ends included) to `path`, creating
 // the file when it is missing, with a single write on a descriptor opened
 // with O_APPEND, so that lines from several nodes never interleave. A write
 // that takes fewer than all the bytes is a failure, and the part it took is
-// cut off again, so the file never ends in half a line. Only a regular file
+// cut off again, so the file never ends in half of what was appended. Only a regular file
 // is appended to; the open never waits.
 bool append_whole_line(const std::string& path, const std::string& bytes, std::string& error,
                        Links links = Links::kFollow);

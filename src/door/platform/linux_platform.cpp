@@ -63,6 +63,9 @@ void install_signal_handlers() {
 // The sysop's terminal, when the door runs in one.
 std::unique_ptr<LinuxTerminal> terminal;
 std::unique_ptr<LinuxShell> shell;
+// The caller's line, once open_line has opened it; a wait watches it until
+// the door lets it go (its descriptor is then -1).
+std::unique_ptr<CallerLine> caller_line;
 
 class LinuxWaiter : public InputWaiter {
   public:
@@ -76,7 +79,7 @@ class LinuxWaiter : public InputWaiter {
         int keyboard_fd = platform.keyboard != nullptr && what == WaitFor::kKeysAndLine
                               ? platform.keyboard->wait_descriptor()
                               : -1;
-        int line_fd = platform.line != nullptr ? platform.line->wait_descriptor() : -1;
+        int line_fd = caller_line ? caller_line->wait_descriptor() : -1;
         for (int fd : {keyboard_fd, line_fd, signal_pipe[0], also})
             if (fd >= 0) fds[count++] = pollfd{fd, POLLIN, 0};
         if (stop_signal != 0) return;
@@ -158,14 +161,16 @@ class StdioLine : public CallerLine {
         restore_terminal(0, saved_input_);
         if (output_flags_ >= 0) fcntl(1, F_SETFL, output_flags_);
         output_flags_ = -1;
+        closed_ = true;
     }
-    int wait_descriptor() const override { return hung_up_ ? -1 : 0; }
+    int wait_descriptor() const override { return hung_up_ || closed_ ? -1 : 0; }
     std::string label() const override { return "STDIO"; }
 
   private:
     SavedTerminal saved_input_;
     int output_flags_ = -1;
     bool hung_up_ = false;
+    bool closed_ = false;
 };
 
 // --- The sysop's keyboard on a pipe -------------------------------------------
@@ -204,7 +209,6 @@ class PipeKeyboard : public LocalKeyboard {
 LinuxClock linux_clock;
 LinuxWaiter linux_waiter;
 std::unique_ptr<LocalKeyboard> keyboard;
-std::unique_ptr<CallerLine> caller_line;
 
 // A BBS that hands the caller over on standard input (as inetd does) leaves
 // no sysop there: the caller's bytes must never be taken for the sysop's keys,

@@ -146,12 +146,13 @@ struct LineChoice {
     bool telnet = false;  // for kSocket: the connection speaks telnet
 };
 
+// The machine's services, chosen once at start-up. What belongs to one call
+// (the local screen's cells, the caller's line once it is open) is kept in
+// the call's session (door/session.h), not here.
 struct Platform {
-    TextScreen screen;                  // always there: the local screen in memory
     LocalDisplay* display = nullptr;    // none in a stdio door or a test
     LocalKeyboard* keyboard = nullptr;  // none in a stdio door
     Clock* clock = nullptr;
-    CallerLine* line = nullptr;  // none in a local call
     CommandShell* shell = nullptr;
     InputWaiter* waiter = nullptr;
     // When set, every byte given to the local console is appended here, so a

@@ -29,14 +29,14 @@ void dos_shell(Session& session) {
     if (shell == nullptr) return;
     SavedView view = save_view(session);
     std::vector<uint8_t> buffer;
-    screen_save(1, 1, 80, 25, buffer);
+    screen_save(session, 1, 1, 80, 25, buffer);
     door_set_color(session, 14, 0);
     door_writeln(session, "");
     door_writeln(session, "Your sysop has dropped to DOS.....");
     std::string directory = shell->current_directory();
 
     session.local_console.set_attribute(7);
-    platform.screen.clear_window(7);
+    session.screen.clear_window(7);
     local_write(session, "Type EXIT to return to the door.....\r\n");
     // The caller's message leaves now, before the shell holds the door up.
     door_flush_output(session);
@@ -50,8 +50,8 @@ void dos_shell(Session& session) {
         runtime_error_report(RuntimeError::kDirectoryLost,
                              "cannot return to the game directory " + directory);
 
-    screen_restore(1, 1, 80, 25, buffer);
-    platform.screen.move_cursor(view.column, view.row);
+    screen_restore(session, 1, 1, 80, 25, buffer);
+    session.screen.move_cursor(view.column, view.row);
     door_set_color(session, view.foreground, view.background);
     restore_view(session, view, buffer);
 }

@@ -117,7 +117,7 @@ bool handle_split_key(Session& session, ChatHalf& half, CurrentSide& current, in
     } else {
         // The line is full: its last word goes on to the next line.
         std::vector<uint8_t> row;
-        screen_save(1, half.row, 80, half.row, row);
+        screen_save(session, 1, half.row, 80, half.row, row);
         std::string line;
         for (int column = 1; column <= 79; ++column)
             line.push_back(static_cast<char>(row[(column - 1) * 2]));
@@ -174,7 +174,8 @@ void line_chat(Session& session, int32_t mark) {
     door_writeln(session, "Chat mode entered..........");
     door_writeln(session, "");
     for (;;) {
-        if ((remote_mode() && !carrier_present(session)) || platform.waiter->stop_requested() != 0)
+        if ((remote_mode(session) && !carrier_present(session)) ||
+            platform.waiter->stop_requested() != 0)
             end_program(0, line_lost_reason());
         int32_t now = platform.clock->seconds_since_midnight();
         if (seconds_between(mark, now) > 60) {
@@ -214,8 +215,8 @@ void line_chat(Session& session, int32_t mark) {
 
 SavedView save_view(const Session& session) {
     SavedView view;
-    view.column = platform.screen.cursor_column();
-    view.row = platform.screen.cursor_row();
+    view.column = session.screen.cursor_column();
+    view.row = session.screen.cursor_row();
     view.foreground = current_foreground(session);
     view.background = current_background(session);
     return view;
@@ -227,11 +228,11 @@ void restore_view(Session& session, const SavedView& view, const std::vector<uin
     // draws its own picture again for the caller. A shell from inside the
     // chat goes back to the chat's screen, which is text.
     if (session.call.rip_mode && !session.settings.in_chat && session.repaint_rip_screen) {
-        screen_restore(1, 1, 80, 25, buffer);
+        screen_restore(session, 1, 1, 80, 25, buffer);
         draw_status_line(session, StatusLineDraw::kUpdate);
         session.local_console.set_attribute(
             static_cast<uint8_t>(view.foreground | (view.background << 4)));
-        platform.screen.move_cursor(view.column, view.row);
+        session.screen.move_cursor(view.column, view.row);
         session.repaint_rip_screen();
         return;
     }
@@ -248,7 +249,7 @@ void sysop_chat(Session& session) {
     int32_t mark = platform.clock->seconds_since_midnight();
     SavedView view = save_view(session);
     std::vector<uint8_t> buffer;
-    screen_save(1, 1, 80, 25, buffer);
+    screen_save(session, 1, 1, 80, 25, buffer);
     if (session.call.ansi_mode) {
         split_chat(session);
     } else if (detect_ansi(session)) {
@@ -288,9 +289,9 @@ void chat_scroll_half(Session& session, ChatSide side) {
     bool sysop = side == ChatSide::kSysop;
     int top = sysop ? 1 : 12;
     if (sysop) {
-        screen_save(1, 7, 80, 10, kept);
+        screen_save(session, 1, 7, 80, 10, kept);
     } else {
-        screen_save(1, 18, 80, 21, kept);
+        screen_save(session, 1, 18, 80, 21, kept);
     }
     door_gotoxy(session, 1, top);
     for (int i = 0; i < 10; ++i) door_writeln(session, kAnsiClearToRowEnd);
@@ -318,7 +319,7 @@ void chat_wrap_word(Session& session, const std::string& line, std::string& carr
 }
 
 void chat_wrap_line(Session& session, uint8_t c) {
-    TextScreen& screen = platform.screen;
+    TextScreen& screen = session.screen;
     if (screen.cursor_column() != 80) {
         write_byte(session, c);
         return;
