@@ -292,13 +292,13 @@ TEST(ShippedScreens, TheAnsiCheckCatchesWhatWouldScroll) {
 TEST(ShippedScreens, RipLinesAreCommandsAndButtonsSendTheKeysAScreenTakes) {
     // What each screen's wait accepts; an empty set stands for any key.
     const std::map<std::string, std::string> accepted = {
-        {"TW01.RIP", "IGVL"}, {"TW02.RIP", " "}, {"TW03.RIP", ""},
-        {"TW04.RIP", ""},     {"TW05.RIP", ""},  {"TINS.RIP", " .QNP"},
+        {"TW01.RIP", "IGVNL"}, {"TW02.RIP", " "}, {"TW03.RIP", ""},
+        {"TW04.RIP", ""},      {"TW05.RIP", ""},  {"TINS.RIP", " .QNP"},
     };
     // The keys that must have a button of their own.
     const std::map<std::string, std::string> offered = {
-        {"TW01.RIP", "IGVL"}, {"TW02.RIP", " "}, {"TW03.RIP", " "},
-        {"TW04.RIP", " "},    {"TW05.RIP", " "}, {"TINS.RIP", " QNP"},
+        {"TW01.RIP", "IGVNL"}, {"TW02.RIP", " "}, {"TW03.RIP", " "},
+        {"TW04.RIP", " "},     {"TW05.RIP", " "}, {"TINS.RIP", " QNP"},
     };
     for (const auto& [name, keys] : accepted) {
         std::string bytes = read_file(game_data() / name);

@@ -57,18 +57,28 @@ class DoorInput : public ::testing::Test {
     int exit_code = -1;
 };
 
+// A minute before the end the caller is warned on row 23, the cursor and
+// colour put back where they were; the end message then takes row 23, with
+// no line end that would scroll a 24-row screen.
 TEST_F(DoorInput, InactivityEndsTheCallAfterThreeIdlePeriods) {
     go_remote(2400);
+    door_gotoxy(session, 5, 3);
+    serial_flush(session);
+    fake.line.sent.clear();
     EXPECT_EQ(get_key(), -1);
     EXPECT_EQ(exit_code, 0);
     // Three periods of more than 60 whole seconds, then the one-second pause.
     EXPECT_GE(fake.clock.now_ms, 183000);
     EXPECT_LT(fake.clock.now_ms, 190000);
     EXPECT_TRUE(
-        bytes_equal("\x1b[23;1H\x1b[0;1;33;40m\x1b[0;37;40m\r\n\x1b[0;1;33;40m"
-                    "Keyboard input time has expired!\x1b[0;37;40m\r\n\x1b[0;1;33;40m",
+        bytes_equal("\x1b[23;1H\x1b[0;1;33;40m"
+                    "Still there? Press a key within a minute, or you return to the BBS."
+                    "\x1b[3;5H\x1b[0;37;40m"
+                    "\x1b[23;1H\x1b[0;1;33;40m\x1b[KKeyboard input time has expired!",
                     fake.line.sent));
-    EXPECT_NE(window_text().find("Keyboard input time has expired!"), std::string::npos);
+    auto row = session.screen.row_text(23);
+    EXPECT_EQ(std::string(row.begin(), row.end()),
+              "Keyboard input time has expired!" + std::string(48, ' '));
 }
 
 TEST_F(DoorInput, AKeyRestartsTheIdleCount) {

@@ -29,7 +29,10 @@ struct SysopBreak {
 
 const SysopBreak kBreaks[] = {
     {"chat", kF10 + "Hi\x1b", "\x1b[1;1HHi"},
-    {"shell", kAltD, "Your sysop has dropped to DOS....." + kGrey + "\r\n\x1b[0;1;33;40m" + kGrey},
+    // The shell's message on the strip below the turn screen's panels.
+    {"shell", kAltD,
+     "\r!|S0100|B008DHR8L|Y00000100|c0E" + kGrey + "\r\n" + kGrey +
+         "!|@088EYour sysop has dropped to DOS.....|#" + kGrey + "\r\n" + kGrey + kGrey},
     // The shell from inside the chat goes back to the chat; the picture comes
     // back once, when the chat ends.
     {"shell inside the chat", kF10 + "a" + kAltD + "c\x1b", "\x1b[1;2Hc"},

@@ -1,5 +1,9 @@
 #include "main/main_line.h"
 
+#include <array>
+#include <cstdint>
+#include <optional>
+
 #include "door/call/call_info.h"
 #include "door/call/program_end.h"
 #include "door/io/call_log.h"
@@ -11,8 +15,11 @@
 #include "door/session.h"
 #include "main/season.h"
 #include "present/rip.h"
+#include "screens/bulletins.h"
 #include "screens/instructions.h"
+#include "screens/news_viewer.h"
 #include "screens/scoreboard.h"
+#include "state/calendar.h"
 #include "state/dice.h"
 #include "state/game_lock.h"
 #include "state/game_state.h"
@@ -20,6 +27,7 @@
 #include "state/season_file.h"
 #include "state/world_gen.h"
 #include "turns/sign_in.h"
+#include "turns/turn_driver.h"
 
 namespace {
 
@@ -232,6 +240,67 @@ bool world_on_disk(Session& session, GameState& world, Dice& dice) {
     return true;
 }
 
+// The news the caller reads: the end of the log, grouped by turn. It is read
+// without the game's lock (a turn's news is appended whole after its save),
+// so a line that has no line end yet is one being written and is left for
+// the next time. A log that cannot be read is noted in the call log; a
+// missing one is a new world's, without news.
+struct CallersNews {
+    std::string log;
+    bool whole = true;  // `log` starts at the file's start
+    bool read = true;   // false: the log is there and could not be read
+};
+
+CallersNews read_callers_news(Session& session) {
+    CallersNews news;
+    GameFileResult result = read_latest_news(kNewsTailBytes, news.log, news.whole);
+    switch (result.status) {
+        case GameFileResult::Status::kDone:
+            break;
+        case GameFileResult::Status::kAbsent:
+            return CallersNews{};
+        case GameFileResult::Status::kDamaged:
+        case GameFileResult::Status::kFailed:
+            call_log_note(session, "the news cannot be read: " + result.cause);
+            return CallersNews{"", true, false};
+    }
+    size_t end = news.log.find_last_of("\r\n");
+    news.log.resize(end == std::string::npos ? 0 : end + 1);
+    return news;
+}
+
+// The main menu's N: the latest turns' news, newest first.
+void show_latest_news(Session& session) {
+    CallersNews news = read_callers_news(session);
+    if (!news.read) {
+        show_news(session, {"The news cannot be read just now; the sysop has been told."});
+        return;
+    }
+    show_news(session, news_viewer_lines(latest_news(news.log, news.whole, kLatestNewsEntries)));
+}
+
+// Whether a slot's date of its last turn lies before today (a seat without
+// a real date has none).
+bool before_today(const std::array<uint16_t, 4>& last_played) {
+    std::optional<CalendarDate> last = last_turn_date(last_played);
+    return last && day_number(*last) < day_number(platform.clock->today());
+}
+
+// A player back on a later day than his last turn hears at once how much
+// news came since, and may read it before the main menu.
+void tell_news_since_last_turn(Session& session, const GameState& world) {
+    const std::string& name = session.call.user_name;
+    if (!player_known(world, name)) return;
+    const PlayerSlot& slot = player_slot(world, find_player(world, name));
+    if (!before_today(slot.last_played)) return;
+    CallersNews news = read_callers_news(session);
+    if (!news.read) return;
+    const std::vector<NewsEntry> entries = latest_news(news.log, news.whole, SIZE_MAX);
+    NewsSince since = news_since(entries, news.whole, turn_news_line(slot.name));
+    if (since.lines == 0) return;
+    if (tell_news_since(session, since)) show_latest_news(session);
+}
+
 void main_menu(Session& session, GameState& world, Dice& dice) {
     const CallInfo& call = session.call;
     bool quit = false;
@@ -248,7 +317,7 @@ void main_menu(Session& session, GameState& world, Dice& dice) {
                 rip_line_start(session);
                 door_show_file(session, "TW01.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
             });
-            key = wait_for_key_in(session, "IGLV");
+            key = wait_for_key_in(session, "IGLVN");
         }
         switch (key) {
             case 'I':
@@ -263,6 +332,9 @@ void main_menu(Session& session, GameState& world, Dice& dice) {
             case 'V':
                 load_world(world);  // the scoreboard shows the world as it is now
                 show_scoreboard(session, world);
+                break;
+            case 'N':
+                show_latest_news(session);
                 break;
         }
     }
@@ -286,6 +358,7 @@ void tharnwold_main_line(Session& session, GameState& world, Dice& dice) {
     if (call.rip_mode || call.ansi_mode) {
         if (world_on_disk(session, world, dice)) {
             load_world(world);
+            tell_news_since_last_turn(session, world);
             main_menu(session, world, dice);
         }
     }

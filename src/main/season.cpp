@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "door/platform/files.h"
-#include "main/new_game.h"
+#include "main/game_end.h"
 #include "screens/bulletins.h"
 #include "state/calendar.h"
 #include "state/game_lock.h"

@@ -10,7 +10,7 @@
 #include "door/io/call_log.h"
 #include "door/platform/file_lock.h"
 #include "door/platform/files.h"
-#include "main/new_game.h"
+#include "main/game_end.h"
 #include "main/season.h"
 #include "main/seat_commands.h"
 #include "main/sysop_outcome.h"
@@ -96,8 +96,7 @@ Outcome write_bulletins(const std::string& directory, const CalendarDate& today,
         // meanwhile would be told that the game is busy.
         FileLock lock;
         std::string error;
-        FileLock::Result result =
-            lock.lock_within(kGameLockName, kBulletinLockWaitMs, error, FileLock::Mode::kShared);
+        FileLock::Result result = lock_game_to_read(lock, error, kBulletinLockWaitMs);
         if (Outcome failure = lock_outcome(result, error,
                                            "A player has been in the game for over a minute; the "
                                            "bulletins were not written. Try again later!"))

@@ -37,9 +37,6 @@ constexpr int kBulletinLockWaitMs = 60000;
 // A new game waits only for readers of the game (bulletins hold the lock for
 // the moment it takes to read two files); a player in the game refuses it.
 constexpr int kNewGameLockWaitMs = 2000;
-// How much of the end of EVENTS.DAT the news is taken from: the latest
-// entries fit many times over.
-constexpr size_t kNewsTailBytes = 64 * 1024;
 
 // What a command says: `out` for what it did, `err` for why it failed, each
 // a run of lines ending in "\n", in UTF-8 (the door's code page 437 texts,

@@ -86,6 +86,10 @@ std::string rectangle_command(int x0, int y0, int x1, int y1) {
     return "|R" + m2(x0) + m2(y0) + m2(x1) + m2(y1);
 }
 
+std::string line_command(int x0, int y0, int x1, int y1) {
+    return "|L" + m2(x0) + m2(y0) + m2(x1) + m2(y1);
+}
+
 std::string circle_command(int x, int y, int radius) {
     return "|C" + m2(x) + m2(y) + m2(radius);
 }

@@ -229,12 +229,6 @@ std::string date_text(const CalendarDate& date) {
     return text + " " + int_to_string(date.year);
 }
 
-std::string iso_date_text(const CalendarDate& date) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-    return text;
-}
-
 std::string scores_ansi(const std::array<ScoreLine, kPlayerSlots>& lines,
                         const CalendarDate& date) {
     // The door's clear screen (which homes the cursor too), and grey on black

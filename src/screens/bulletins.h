@@ -12,6 +12,7 @@
 
 #include "door/platform/platform.h"
 #include "screens/scoreboard.h"
+#include "state/calendar.h"
 #include "state/hall_of_fame.h"
 
 // One turn's news: the turn's line first, then the indented lines of that
@@ -20,8 +21,11 @@ struct NewsEntry {
     std::vector<std::string> lines;
 };
 
-// How many entries the news bulletin and page show.
+// How many entries the news bulletin and page, and the main menu's news, show.
 constexpr size_t kLatestNewsEntries = 50;
+// How much of the end of EVENTS.DAT the news is taken from: the latest
+// entries fit many times over.
+constexpr size_t kNewsTailBytes = 64 * 1024;
 // How many games the hall of fame's bulletins and page show, the latest first.
 constexpr size_t kHallGamesShown = 50;
 
@@ -34,8 +38,6 @@ std::vector<NewsEntry> latest_news(const std::string& log, bool whole_log, size_
 
 // "Tuesday, 14 May 2024"; numbers out of range show as numbers.
 std::string date_text(const CalendarDate& date);
-// "2024-05-14".
-std::string iso_date_text(const CalendarDate& date);
 
 std::string scores_ansi(const std::array<ScoreLine, kPlayerSlots>& lines, const CalendarDate& date);
 std::string scores_text(const std::array<ScoreLine, kPlayerSlots>& lines, const CalendarDate& date);

@@ -194,6 +194,24 @@ bool read_hall_of_fame(HallOfFame& hall, std::string& error) {
     return false;
 }
 
-bool append_hall_record(const HallRecord& record, std::string& error) {
-    return append_whole_line(kHallOfFameName, hall_line(record) + "\n", error, Links::kRefuse);
+bool append_hall_line(const std::string& line, std::string& error) {
+    return append_whole_line(kHallOfFameName, line + "\n", error, Links::kRefuse);
+}
+
+bool hall_of_fame_ends_with(const std::string& line) {
+    std::error_code ignored;
+    uintmax_t size = std::filesystem::file_size(kHallOfFameName, ignored);
+    const size_t wanted = line.size() + 1;
+    if (size == static_cast<uintmax_t>(-1) || size < wanted) return false;
+    std::string end, error;
+    if (read_file_part(kHallOfFameName, size - wanted, wanted + 1, Links::kRefuse, end, error) !=
+        ReadResult::kRead)
+        return false;
+    if (end != line + "\n") return false;
+    if (size == wanted) return true;
+    // The line before it must end there: "x|...", not a longer line's tail.
+    std::string before;
+    return read_file_part(kHallOfFameName, size - wanted - 1, 1, Links::kRefuse, before, error) ==
+               ReadResult::kRead &&
+           before == "\n";
 }

@@ -73,5 +73,9 @@ bool read_hall_of_fame(HallOfFame& hall, std::string& error);
 // The records of the bytes of the file (`whole`: they start at its start).
 HallOfFame parse_hall_of_fame(const std::string& bytes, bool whole);
 
-// Appends the record's line whole, creating the file when it is missing.
-bool append_hall_record(const HallRecord& record, std::string& error);
+// Appends a record's line (hall_line) whole, creating the file when it is
+// missing.
+bool append_hall_line(const std::string& line, std::string& error);
+// Whether the last line of HALLFAME.DAT is `line` (a new game cut off after
+// it added its old game's line must not add it twice).
+bool hall_of_fame_ends_with(const std::string& line);

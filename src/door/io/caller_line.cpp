@@ -73,6 +73,14 @@ bool serial_data_waiting(Session& session) {
     return session.line.head != session.line.tail;
 }
 
+void serial_drop_received(Session& session) {
+    SerialState& line = session.line;
+    do {
+        line.head = line.tail;
+        serial_poll_line(session);
+    } while (line.head != line.tail);
+}
+
 int serial_read_byte(Session& session) {
     SerialState& line = session.line;
     if (line.head == line.tail) return 255;

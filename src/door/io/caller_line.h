@@ -36,6 +36,8 @@ void serial_flush(Session& session);
 // The oldest received byte, or 255 when the ring is empty.
 int serial_read_byte(Session& session);
 bool serial_data_waiting(Session& session);
+// Drops everything the caller has sent that the door has not read.
+void serial_drop_received(Session& session);
 bool carrier_present(Session& session);
 
 // What arrives from the line goes through here into the ring, as the UART's

@@ -6,6 +6,7 @@
 #include "door/call/program_end.h"
 #include "door/io/caller_line.h"
 #include "door/io/door_output.h"
+#include "door/io/notice_line.h"
 #include "door/io/status_line.h"
 #include "door/io/time_left.h"
 #include "door/platform/platform.h"
@@ -14,6 +15,10 @@
 namespace {
 
 constexpr const char* kCarrierMessage = "Loss of Carrier Detected!  Returning to BBS!";
+// On the notice line once two of the three idle minutes have passed; it goes
+// with the next key.
+constexpr const char* kIdleWarning =
+    "Still there? Press a key within a minute, or you return to the BBS.";
 // The longest single block in a wait: the one-second clock checks keep their meaning.
 constexpr int kWaitSliceMs = 1000;
 
@@ -80,10 +85,7 @@ void CallerLineWaiting::pass(int descriptor, int timeout_ms) {
 }
 
 void end_call_with_message(Session& session, const char* message, EndPause pause, CallEnd reason) {
-    door_gotoxy(session, 1, 23);
-    door_set_color(session, 14, 0);
-    door_writeln(session, "");
-    door_writeln(session, message);
+    show_notice(session, message);
     if (pause == EndPause::kOneSecond) door_delay(session, 1000);
     end_program(0, reason);
 }
@@ -109,6 +111,13 @@ bool caller_key_waiting(Session& session) {
         now - input.last_caller_byte_ms >= CallerKeyDecoder::kEscapePauseMs)
         input.caller_decoder.pause(input.caller_keys);
     return !input.caller_keys.empty();
+}
+
+void drop_caller_keys(Session& session) {
+    InputState& input = session.input;
+    serial_drop_received(session);
+    input.caller_decoder.pause(input.caller_keys);
+    input.caller_keys.clear();
 }
 
 CallerKey read_caller_key(Session& session) {
@@ -151,6 +160,8 @@ int door_get_key(Session& session) {
                 if (++idle_periods >= 3)
                     end_call_with_message(session, "Keyboard input time has expired!",
                                           EndPause::kOneSecond, CallEnd::kIdle);
+                if (idle_periods == 2)
+                    show_passing_notice(session, session.input.idle_warning, kIdleWarning);
             }
             if (time_left(session) < 1)
                 end_call_with_message(session, "Sorry, your time has expired!",
@@ -158,6 +169,9 @@ int door_get_key(Session& session) {
             door_flush_output(session);
             wait_for_keys(session, kWaitSliceMs);
         }
+        // A key from either side, the sysop's function keys too: the caller
+        // is back, and the warning goes before anything else is drawn.
+        take_back_notice(session, session.input.idle_warning);
         if (local_key_waiting()) {
             int c = read_local_key(session);
             if (c != 0) return c;

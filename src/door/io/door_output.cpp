@@ -128,3 +128,20 @@ void screen_restore(Session& session, int x1, int y1, int x2, int y2,
             at += 2;
         }
 }
+
+char repaint_character(uint8_t c) {
+    switch (c) {
+        case 0:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 12:
+        case 13:
+        case 27:
+        case 127:
+            return ' ';
+        default:
+            return static_cast<char>(c);
+    }
+}

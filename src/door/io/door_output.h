@@ -40,3 +40,8 @@ void screen_save(const Session& session, int x1, int y1, int x2, int y2,
                  std::vector<uint8_t>& buffer);
 void screen_restore(Session& session, int x1, int y1, int x2, int y2,
                     const std::vector<uint8_t>& buffer);
+
+// A saved cell that would act on a screen rather than show (a control the
+// local console or the caller's terminal obeys) is sent again as a blank, so
+// that the rows keep their places on both sides.
+char repaint_character(uint8_t c);

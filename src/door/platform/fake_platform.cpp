@@ -135,9 +135,12 @@ bool FakeLine::carrier() {
     return !script.hung_up;
 }
 
-bool FakeShell::run(const std::string& program) {
+bool FakeShell::run(const std::string& program, std::string& error) {
     display_was_suspended = display_ != nullptr && display_->suspended;
-    if (start_fails) return false;
+    if (start_fails) {
+        error = start_error;
+        return false;
+    }
     programs_run.push_back(program);
     if (!directory_during_shell.empty()) directory = directory_during_shell;
     return true;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -33,6 +34,16 @@ std::string directory_of(const std::string& path) {
 std::string base_name_of(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Flushes the directory that holds `path`, so that a name just made or
+// changed there reaches the disk; a failure changes nothing already done.
+void flush_directory_of(const std::string& path) {
+    int directory = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
+    }
 }
 
 struct Opened {
@@ -305,15 +316,15 @@ bool replace_file_whole(const std::string& path, const std::string& bytes, std::
     }
     // The rename itself reaches the disk once the directory is flushed; a
     // failure here leaves the new file in place, so it is not reported.
-    int directory = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        ::fsync(directory);
-        ::close(directory);
-    }
+    flush_directory_of(path);
     return true;
 }
 
-void remove_stale_temporaries(const std::string& path) {
+namespace {
+
+// Calls `found` with the path of each temporary file replace_file_whole may
+// have left beside `path`: `path`.<digits>.tmp.
+void each_temporary(const std::string& path, const std::function<void(const std::string&)>& found) {
     const std::string directory = directory_of(path);
     const std::string prefix = base_name_of(path) + ".";
     const std::string suffix = ".tmp";
@@ -328,9 +339,21 @@ void remove_stale_temporaries(const std::string& path) {
         const std::string digits =
             name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
         if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
-        ::unlink((directory + "/" + name).c_str());
+        found(directory + "/" + name);
     }
     ::closedir(listing);
+}
+
+}  // namespace
+
+void remove_stale_temporaries(const std::string& path) {
+    each_temporary(path, [](const std::string& temporary) { ::unlink(temporary.c_str()); });
+}
+
+bool has_temporaries(const std::string& path) {
+    bool any = false;
+    each_temporary(path, [&any](const std::string&) { any = true; });
+    return any;
 }
 
 bool append_whole_line(const std::string& path, const std::string& bytes, std::string& error,
@@ -364,7 +387,10 @@ bool append_whole_line(const std::string& path, const std::string& bytes, std::s
 }
 
 KeepResult keep_file_as(const std::string& path, const std::string& kept_path, std::string& error) {
-    if (::link(path.c_str(), kept_path.c_str()) == 0) return KeepResult::kKept;
+    if (::link(path.c_str(), kept_path.c_str()) == 0) {
+        flush_directory_of(kept_path);
+        return KeepResult::kKept;
+    }
     if (errno == EEXIST) return KeepResult::kNameTaken;
     if (errno != EPERM && errno != EXDEV && errno != EMLINK && errno != ENOTSUP &&
         errno != ENOSYS) {
@@ -408,6 +434,16 @@ KeepResult keep_file_as(const std::string& path, const std::string& kept_path, s
         ok = false;
     }
     ::close(from);
-    if (!ok) ::unlink(kept_path.c_str());
-    return ok ? KeepResult::kKept : KeepResult::kFailed;
+    if (!ok) {
+        ::unlink(kept_path.c_str());
+        return KeepResult::kFailed;
+    }
+    flush_directory_of(kept_path);
+    return KeepResult::kKept;
+}
+
+bool remove_file(const std::string& path, std::string& error) {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    error = failure("cannot remove", path, errno);
+    return false;
 }

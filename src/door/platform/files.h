@@ -76,6 +76,8 @@ bool replace_file_whole(const std::string& path, const std::string& bytes, std::
 // when it is killed between naming the new file and the rename. Only safe
 // while no other process can be replacing `path` (its lock is held).
 void remove_stale_temporaries(const std::string& path);
+// Whether there is such a file beside `path`.
+bool has_temporaries(const std::string& path);
 
 // Appends `bytes` (whole lines, their line ends included) to `path`, creating
 // the file when it is missing, with a single write on a descriptor opened
@@ -88,7 +90,13 @@ bool append_whole_line(const std::string& path, const std::string& bytes, std::s
 
 // Keeps the file at `path` also under the new name `kept_path`, in the same
 // directory: a second link to the same file where the file system has links,
-// else a copy flushed to the disk. It never replaces a file: kNameTaken when
-// `kept_path` exists already; `path` is left as it is in every case.
+// else a copy flushed to the disk; the new name is flushed to the disk too.
+// It never replaces a file: kNameTaken when `kept_path` exists already;
+// `path` is left as it is in every case.
 enum class KeepResult { kKept, kNameTaken, kFailed };
 KeepResult keep_file_as(const std::string& path, const std::string& kept_path, std::string& error);
+
+// Removes the name `path` (never what a symbolic link there leads to); a
+// name that is not there is removed already. False with `error` set when it
+// stays.
+bool remove_file(const std::string& path, std::string& error);

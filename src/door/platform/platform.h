@@ -101,8 +101,8 @@ class CommandShell {
   public:
     virtual ~CommandShell() = default;
     // Runs `program` with an empty command line and waits for it; false when
-    // it could not be started.
-    virtual bool run(const std::string& program) = 0;
+    // it could not be started, with the cause in `error`.
+    virtual bool run(const std::string& program, std::string& error) = 0;
     // The working directory, and a way back to it.
     virtual std::string current_directory() = 0;
     virtual bool change_directory(const std::string& path) = 0;

@@ -49,26 +49,6 @@ void write_byte(Session& session, int c) {
     door_write(session, std::string(1, static_cast<char>(c)));
 }
 
-// A saved cell that would act on a screen rather than show (a control the
-// local console or the caller's terminal obeys) is sent again as a blank, so
-// that the rows keep their places on both sides.
-char repaint_character(uint8_t c) {
-    switch (c) {
-        case 0:
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 12:
-        case 13:
-        case 27:
-        case 127:
-            return ' ';
-        default:
-            return static_cast<char>(c);
-    }
-}
-
 // --- Split screen ------------------------------------------------------------------
 
 void draw_divider(Session& session) {
