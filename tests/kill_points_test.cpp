@@ -292,3 +292,39 @@ TEST(KillPoints, ASeasonsEndIsAllOrNothing) {
         });
     EXPECT_GE(points, 10);
 }
+
+// Killed at any point of the bulletins, each page is the old one or a whole
+// new one, and the next run of the bulletins leaves no temporary file in the
+// bulletin directory, which may be a web server's folder.
+TEST(KillPoints, TheBulletinsLeaveNoTemporaryFile) {
+    const std::vector<std::string> pages = {"SCORES.ANS",  "SCORES.ASC", "SCORES.RIP",
+                                            "scores.html", "news.html",  "NEWS.ASC",
+                                            "HALL.ANS",    "HALL.ASC",   "hall.html"};
+    long points = sweep(
+        [&](const TempDir& dir, long at) {
+            for (const std::string& page : pages) dir.write("web/" + page, "old\r\n");
+            return run(dir.path(), kBulletins, at);
+        },
+        [&](const TempDir& dir, long at) {
+            SCOPED_TRACE("killed before file operation " + std::to_string(at));
+            std::vector<std::string> left;
+            for (const std::string& page : pages) left.push_back(dir.read("web/" + page));
+            ASSERT_EQ(run(dir.path(), kBulletins, 0).exit_code, 0);
+            std::vector<std::string> names;
+            for (const auto& entry : fs::directory_iterator(dir.path() + "/web"))
+                names.push_back(entry.path().filename().string());
+            std::sort(names.begin(), names.end());
+            std::vector<std::string> sorted = pages;
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(names, sorted);
+            EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
+            for (size_t i = 0; i < pages.size(); ++i) {
+                // A page is whole: the old one, or the one the next run wrote
+                // again (on the same day).
+                if (left[i] != "old\r\n") {
+                    EXPECT_TRUE(left[i] == dir.read("web/" + pages[i])) << pages[i];
+                }
+            }
+        });
+    EXPECT_GE(points, 6);
+}

@@ -119,11 +119,27 @@ Outcome write_bulletins(const std::string& directory, const CalendarDate& today,
         {"HALL.ANS", hall_ansi(games, today)},     {"HALL.ASC", hall_text(games, today)},
         {"hall.html", hall_html(games, today)},
     };
+    // All the pages are made in full first and then put in place, so a page
+    // that cannot be written (a full disk, a file-size limit) leaves every
+    // page as it was. What a run killed half-way left is removed first; a
+    // run at work beside this one keeps its own.
+    std::vector<std::string> paths;
     for (const auto& [name, bytes] : files) {
+        paths.push_back((std::filesystem::path(directory) / name).string());
+        remove_temporaries_of_ended_processes(paths.back());
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
         std::string error;
-        if (!replace_file_whole((std::filesystem::path(directory) / name).string(), bytes, error))
-            return fail(SysopExit::kBulletinsFailed,
-                        "Unable to write the bulletins: " + error + "!");
+        if (prepare_file_whole(paths[i], files[i].second, error)) continue;
+        for (size_t made = 0; made < i; ++made) discard_prepared_file(paths[made]);
+        return fail(SysopExit::kBulletinsFailed,
+                    "Unable to write the bulletins: " + error + "; the old ones stay!");
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string error;
+        if (commit_prepared_file(paths[i], error)) continue;
+        for (size_t left = i + 1; left < files.size(); ++left) discard_prepared_file(paths[left]);
+        return fail(SysopExit::kBulletinsFailed, "Unable to write the bulletins: " + error + "!");
     }
     return std::nullopt;
 }

@@ -20,7 +20,7 @@ constexpr const char* kFlagReset = "%%%%%%";
 using Look = SquareLook;
 
 // Empty land by settlement class (0 is open land).
-constexpr std::array<Look, 7> kLandLooks = {{
+constexpr auto kLandLooks = std::to_array<Look>({
     {"TW01", "..", 7, 2},
     {"TW16", "T1", 0, 7},
     {"TW17", "T2", 0, 7},
@@ -28,7 +28,8 @@ constexpr std::array<Look, 7> kLandLooks = {{
     {"TW19", "T4", 0, 7},
     {"TW20", "T5", 0, 7},
     {"TW21", "T6", 0, 7},
-}};
+});
+static_assert(kLandLooks.size() == kSettlementClasses);
 
 struct TerrainLook {
     char terrain;

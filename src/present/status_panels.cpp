@@ -36,10 +36,10 @@ const UnitPanel& unit_panel(char unit) {
 // Land by settlement class (0 is open land), then the other named terrains;
 // all padded to the same width, so that a shorter name overwrites a longer one.
 constexpr int kTerrainNameWidth = 10;
-constexpr std::array<const char*, 7> kLandNames = {
-    "Grassland ", "Settlement", "Village   ", "Town      ",
-    "Castle    ", "Fortress  ", "Citadel   ",
-};
+constexpr auto kLandNames =
+    std::to_array<const char*>({"Grassland ", "Settlement", "Village   ", "Town      ",
+                                "Castle    ", "Fortress  ", "Citadel   "});
+static_assert(kLandNames.size() == kSettlementClasses);
 
 struct TerrainName {
     char terrain;
@@ -68,14 +68,15 @@ struct DieFace {
     std::array<const char*, 3> rows;  // ANSI: top, middle, bottom
 };
 
-constexpr std::array<DieFace, 6> kFaces = {{
+constexpr auto kFaces = std::to_array<DieFace>({
     {{{{10, 10}}}, 1, {"   ", " O ", "   "}},
     {{{{5, 5}, {15, 15}}}, 2, {"O  ", "   ", "  O"}},
     {{{{5, 5}, {10, 10}, {15, 15}}}, 3, {"O  ", " O ", "  O"}},
     {{{{5, 5}, {15, 5}, {5, 15}, {15, 15}}}, 4, {"O O", "   ", "O O"}},
     {{{{5, 5}, {15, 5}, {10, 10}, {5, 15}, {15, 15}}}, 5, {"O O", " O ", "O O"}},
     {{{{5, 5}, {10, 5}, {15, 5}, {5, 15}, {10, 15}, {15, 15}}}, 6, {"OOO", "   ", "OOO"}},
-}};
+});
+static_assert(kFaces.size() == 6);  // a die of six faces, 1 to 6
 constexpr DieFace kBlankFace = {{}, 0, {"   ", "   ", "   "}};
 
 // The rank panel's rows: the label, and the value right of it.

@@ -15,13 +15,13 @@ namespace {
 constexpr int kLastColumn = 79;
 constexpr size_t kNewsLineLimit = 255;
 
-constexpr std::array<const char*, 12> kMonths = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December",
-};
-constexpr std::array<const char*, 7> kWeekdays = {
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday",
-};
+constexpr auto kMonths =
+    std::to_array<const char*>({"January", "February", "March", "April", "May", "June", "July",
+                                "August", "September", "October", "November", "December"});
+static_assert(kMonths.size() == 12);
+constexpr auto kWeekdays = std::to_array<const char*>(
+    {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"});
+static_assert(kWeekdays.size() == 7);
 
 // One line of a text bulletin: texts placed at columns, with colours when
 // the bulletin is in ANSI (a plain-text bulletin gets the same layout).
@@ -218,10 +218,10 @@ std::vector<NewsEntry> latest_news(const std::string& log, bool whole_log, size_
 
 std::string date_text(const CalendarDate& date) {
     std::string text;
-    if (date.day_of_week >= 0 && date.day_of_week < 7)
+    if (date.day_of_week >= 0 && date.day_of_week < static_cast<int>(kWeekdays.size()))
         text = std::string(kWeekdays[date.day_of_week]) + ", ";
     text += int_to_string(date.day) + " ";
-    if (date.month >= 1 && date.month <= 12) {
+    if (date.month >= 1 && date.month <= static_cast<int>(kMonths.size())) {
         text += kMonths[date.month - 1];
     } else {
         text += int_to_string(date.month);

@@ -6,10 +6,10 @@
 namespace {
 
 // The sixteen PC colours as the EGA shows them.
-constexpr std::array<const char*, 16> kPcColours = {
-    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
-    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
-};
+constexpr auto kPcColours = std::to_array<const char*>(
+    {"#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
+     "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff"});
+static_assert(kPcColours.size() == 16);
 
 // The flag icons' cloth, seven rows a flag: one colour for slots 1 to 8, red
 // and white stripes for slot 9, blue with a yellow band for slot 10.
@@ -25,6 +25,13 @@ constexpr std::array<std::array<int, 7>, kPlayerSlots> kFlagCloth = {{
     {4, 15, 4, 15, 4, 15, 4},
     {1, 1, 14, 14, 14, 1, 1},
 }};
+// Every cloth colour is one of the sixteen.
+static_assert([] {
+    for (const auto& flag : kFlagCloth)
+        for (int colour : flag)
+            if (colour < 0 || colour >= static_cast<int>(kPcColours.size())) return false;
+    return true;
+}());
 
 // Shared by both pages: dark like the caller's screen, in the game's
 // colours, and on a narrow screen the table's rows become cards.

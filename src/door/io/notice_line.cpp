@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kNoticeRow = 23;
+constexpr int kNoticeRow = kDoorWindowRows;
 
 // The RIPscrip strip, (0, 301) to (639, 309), in RIPscrip's base-36 numbers:
 // its clearing in solid black with the font and colour of the message, the

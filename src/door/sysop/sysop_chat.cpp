@@ -54,7 +54,7 @@ void write_byte(Session& session, int c) {
 void draw_divider(Session& session) {
     door_gotoxy(session, 1, 11);
     door_set_color(session, 14, 0);
-    for (int i = 0; i < 80; ++i) door_write(session, "\315");
+    for (int i = 0; i < kScreenColumns; ++i) door_write(session, "\315");
     door_gotoxy(session, 33, 11);
     door_write(session, "[");
     door_set_color(session, 10, 0);
@@ -91,13 +91,13 @@ bool handle_split_key(Session& session, ChatHalf& half, CurrentSide& current, in
             door_write(session, "\b \b");
             --half.column;
         }
-    } else if (half.column != 80) {
+    } else if (half.column != kScreenColumns) {
         write_byte(session, c);
         ++half.column;
     } else {
         // The line is full: its last word goes on to the next line.
         std::vector<uint8_t> row;
-        screen_save(session, 1, half.row, 80, half.row, row);
+        screen_save(session, 1, half.row, kScreenColumns, half.row, row);
         std::string line;
         for (int column = 1; column <= 79; ++column)
             line.push_back(static_cast<char>(row[(column - 1) * 2]));
@@ -208,7 +208,7 @@ void restore_view(Session& session, const SavedView& view, const std::vector<uin
     // draws its own picture again for the caller. A shell from inside the
     // chat goes back to the chat's screen, which is text.
     if (session.call.rip_mode && !session.settings.in_chat && session.repaint_rip_screen) {
-        screen_restore(session, 1, 1, 80, 25, buffer);
+        screen_restore(session, 1, 1, kScreenColumns, kScreenRows, buffer);
         draw_status_line(session, StatusLineDraw::kUpdate);
         session.local_console.set_attribute(
             static_cast<uint8_t>(view.foreground | (view.background << 4)));
@@ -229,7 +229,7 @@ void sysop_chat(Session& session) {
     int32_t mark = platform.clock->seconds_since_midnight();
     SavedView view = save_view(session);
     std::vector<uint8_t> buffer;
-    screen_save(session, 1, 1, 80, 25, buffer);
+    screen_save(session, 1, 1, kScreenColumns, kScreenRows, buffer);
     if (session.call.ansi_mode) {
         split_chat(session);
     } else if (detect_ansi(session)) {
@@ -248,10 +248,10 @@ void sysop_chat(Session& session) {
 void repaint_from_buffer(Session& session, const std::vector<uint8_t>& buffer) {
     std::string out;
     int last = 0;
-    for (int row = 1; row <= 23; ++row) {
-        int last_column = row == 23 ? 78 : 80;
+    for (int row = 1; row <= kDoorWindowRows; ++row) {
+        int last_column = row == kDoorWindowRows ? kScreenColumns - 2 : kScreenColumns;
         for (int column = 1; column <= last_column; ++column) {
-            size_t at = static_cast<size_t>(((row - 1) * 80 + (column - 1)) * 2);
+            size_t at = static_cast<size_t>(((row - 1) * kScreenColumns + (column - 1)) * 2);
             if (at + 1 >= buffer.size()) break;
             uint8_t attribute = buffer[at + 1];
             if (session.call.ansi_mode && attribute != last) {
@@ -269,9 +269,9 @@ void chat_scroll_half(Session& session, ChatSide side) {
     bool sysop = side == ChatSide::kSysop;
     int top = sysop ? 1 : 12;
     if (sysop) {
-        screen_save(session, 1, 7, 80, 10, kept);
+        screen_save(session, 1, 7, kScreenColumns, 10, kept);
     } else {
-        screen_save(session, 1, 18, 80, 21, kept);
+        screen_save(session, 1, 18, kScreenColumns, 21, kept);
     }
     door_gotoxy(session, 1, top);
     for (int i = 0; i < 10; ++i) door_writeln(session, kAnsiClearToRowEnd);
@@ -300,7 +300,7 @@ void chat_wrap_word(Session& session, const std::string& line, std::string& carr
 
 void chat_wrap_line(Session& session, uint8_t c) {
     TextScreen& screen = session.screen;
-    if (screen.cursor_column() != 80) {
+    if (screen.cursor_column() != kScreenColumns) {
         write_byte(session, c);
         return;
     }
