@@ -11,6 +11,7 @@
 #include "door/platform/platform.h"
 #include "door/session.h"
 #include "door/sysop/sysop_keys.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ void door_startup(Session& session, const DoorCommandLine& command_line) {
 }
 
 void door_shutdown(Session& session) {
-    door_set_color(session, 7, 0);
+    door_set_color(session, kLightGrey, kBlack);
     door_finish_caller_screen(session);
     serial_close(session);
     session.local_console.set_attribute(7);

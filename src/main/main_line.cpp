@@ -26,6 +26,7 @@
 #include "state/news_log.h"
 #include "state/season_file.h"
 #include "state/world_gen.h"
+#include "terminal/pc_colours.h"
 #include "turns/sign_in.h"
 #include "turns/turn_driver.h"
 
@@ -100,10 +101,10 @@ void save_turn(const GameState& world, const NewsLog& news) {
 void draw_game_busy_rip(Session& session) {
     rip_reset_windows(session);
     rip_font_style(session, 4, 2);
-    rip_color(session, 14);
+    rip_color(session, kYellow);
     rip_text_xy(session, 20, 60, "Another player is in the world");
     rip_font_style(session, 0, 1);
-    rip_color(session, 15);
+    rip_color(session, kWhite);
     rip_text_xy(session, 20, 120, "Only one player at a time can take a turn.");
     rip_text_xy(session, 20, 140, "Please try again in a few minutes.");
     rip_button_style(session, ButtonStyle::kTextItems);
@@ -118,19 +119,19 @@ void show_game_busy(Session& session) {
     } else if (call.ansi_mode) {
         door_clear_screen(session);
         door_gotoxy(session, 1, 8);
-        door_set_color(session, 14, 0);
+        door_set_color(session, kYellow, kBlack);
         door_writeln(session, "Another player is in the world of Tharnwold right now.");
         door_gotoxy(session, 1, 10);
-        door_set_color(session, 7, 0);
+        door_set_color(session, kLightGrey, kBlack);
         door_writeln(
             session,
             "Only one player at a time can take a turn; please try again in a few minutes.");
         door_gotoxy(session, 1, 20);
-        door_set_color(session, 6, 0);
+        door_set_color(session, kBrown, kBlack);
         door_write(session, "Press");
-        door_set_color(session, 14, 0);
+        door_set_color(session, kYellow, kBlack);
         door_write(session, "[SPC]");
-        door_set_color(session, 6, 0);
+        door_set_color(session, kBrown, kBlack);
         door_writeln(session, " to continue");
     }
     // After the sysop's chat or shell a RIP caller gets the message again.

@@ -7,6 +7,7 @@
 #include "door/io/door_output.h"
 #include "door/platform/files.h"
 #include "door/session.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 constexpr const char* kPausePrompt = "<S>top, <N>onstop, <ENTER> to continue";
@@ -46,7 +47,7 @@ void door_show_file(Session& session, const std::string& name, FilePaging paging
             count = 0;
             int foreground = current_foreground(session);
             int background = current_background(session);
-            door_set_color(session, 15, 0);
+            door_set_color(session, kWhite, kBlack);
             door_write(session, kPausePrompt);
             door_set_color(session, foreground, background);
             int c;
