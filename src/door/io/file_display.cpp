@@ -1,6 +1,7 @@
 #include "door/io/file_display.h"
 
 #include "door/call/program_end.h"
+#include "door/call/screen_fields.h"
 #include "door/call/text_file.h"
 #include "door/io/door_input.h"
 #include "door/io/door_output.h"
@@ -34,10 +35,12 @@ void door_show_file(Session& session, const std::string& name, FilePaging paging
     bool nonstop = false;
     int count = 0;
     do {
+        const std::string line =
+            fill_screen_fields(reader.read_line(), session.settings.turns_per_day);
         if (lines == FileLines::kRipscrip) {
-            door_write(session, reader.read_line() + "\r\n");
+            door_write(session, line + "\r\n");
         } else {
-            door_writeln(session, reader.read_line());
+            door_writeln(session, line);
         }
         ++count;
         if (paging == FilePaging::kPaged && count >= 24 && !nonstop) {
