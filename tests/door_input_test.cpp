@@ -170,6 +170,18 @@ TEST_F(DoorInput, LossOfCarrierEndsTheCallAtOnce) {
               std::string::npos);
 }
 
+// A modem's DCD drops without waking the wait: the wait looks at it every
+// second, and the call ends then, not at the end of the idle period.
+TEST_F(DoorInput, AModemsLostCarrierIsFoundWithinASecond) {
+    go_remote(2400);
+    fake.line.carrier_look = 1000;
+    fake.line.carrier_drops_at_ms = 5500;
+    EXPECT_EQ(get_key(), -1);
+    EXPECT_EQ(fake.clock.now_ms, 6000);
+    EXPECT_NE(window_text().find("Loss of Carrier Detected!  Returning to BBS!"),
+              std::string::npos);
+}
+
 TEST_F(DoorInput, APauseEndsWhenTheCallerHangsUp) {
     go_remote(9600);
     fake.line.send_at(100, "k");  // a key does not end the pause
