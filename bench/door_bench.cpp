@@ -13,7 +13,7 @@ static void local_ansi_interpreter(benchmark::State& state) {
     Session session;
     fake.install();
     platform.local_transcript = nullptr;
-    platform.screen.set_window(1, 1, 80, 23);
+    session.screen.set_window(1, 1, 80, 23);
     // A screenful in the way the turn screens are drawn: positions, colours, text.
     std::string screen;
     for (int row = 1; row <= 23; ++row)

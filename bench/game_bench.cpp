@@ -16,6 +16,7 @@
 #include "present/map_view.h"
 #include "state/dice.h"
 #include "state/game_state.h"
+#include "state/news_log.h"
 #include "state/world_gen.h"
 #include "turns/economy.h"
 
@@ -59,11 +60,13 @@ BENCHMARK(world_generation);
 static void turn_start_economy_full_map(benchmark::State& state) {
     GameState game;
     Dice dice;
+    NewsLog news;
     for (auto _ : state) {
         state.PauseTiming();
         realm_of_one_player(game);
+        news.lines.clear();
         state.ResumeTiming();
-        turn_start_economy(game, dice, 1);
+        turn_start_economy(game, dice, 1, news);
     }
 }
 BENCHMARK(turn_start_economy_full_map);
@@ -73,7 +76,7 @@ static void map_window_redraw(benchmark::State& state, bool rip) {
     Session session;
     fake.install();
     platform.local_transcript = nullptr;
-    platform.screen.set_window(1, 1, 80, 23);
+    session.screen.set_window(1, 1, 80, 23);
     serial_attach(session, &fake.line);
     GameState game;
     realm_of_one_player(game);
@@ -96,8 +99,10 @@ static void save_and_load(benchmark::State& state) {
     fresh_world(game);
     const std::string name = "/tmp/tharnwold-bench-" + std::to_string(::getpid()) + ".MAP";
     for (auto _ : state) {
-        save_game(game, name);
-        load_game(game, name);
+        if (!save_game(game, name).done() || !load_game(game, name).done()) {
+            state.SkipWithError("the save or the load failed");
+            break;
+        }
     }
     std::remove(name.c_str());
 }

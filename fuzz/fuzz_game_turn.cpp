@@ -5,7 +5,7 @@
 // Input: the 25,500-byte image of GAMEDAT.MAP (a shorter input is padded with
 // grassland bytes), one byte choosing the player (1..10) and the screen form,
 // then the caller's keys (most bytes map onto the keys the turn offers).
-// The news the turn writes goes to EVENTS.DAT in a scratch directory.
+// The turn's news stays in memory, as it does until the main line saves a turn.
 
 #include <cstdint>
 #include <memory>
@@ -18,9 +18,9 @@
 #include "door/platform/fake_platform.h"
 #include "door/session.h"
 #include "present/turn_views.h"
-#include "scratch_directory.h"
 #include "state/dice.h"
 #include "state/game_state.h"
+#include "state/news_log.h"
 #include "turns/turn_driver.h"
 
 namespace {
@@ -37,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (; at < size && keys.size() < 600; ++at)
         keys += data[at] < 224 ? kTurnKeys[data[at] % 32] : static_cast<char>(data[at]);
 
-    ScratchDirectory scratch;
     Session session;
     GameState world;
     Dice dice;
@@ -56,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     session.settings.status_line_enabled = false;
     fake.line.send_now(keys);
     const std::unique_ptr<TurnView> view = turn_view_for_caller(session, world);
-    Turn turn{*view, world, dice, player};
+    NewsLog news;
+    Turn turn{*view, world, dice, news, player};
     try {
         take_turn(turn);
     } catch (const ProgramEnd&) {

@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fake.install();
     Session session;
     platform.local_transcript = nullptr;
-    platform.screen.set_window(1, 1, 80, 23);
+    session.screen.set_window(1, 1, 80, 23);
     local_write(session, std::string(reinterpret_cast<const char*>(data), size));
-    const TextScreen& screen = platform.screen;
+    const TextScreen& screen = session.screen;
     if (screen.cursor_column() < 1 || screen.cursor_column() > 80 || screen.cursor_row() < 1 ||
         screen.cursor_row() > 23 || session.local_console.pending_length() > 255)
         std::abort();

@@ -20,6 +20,7 @@
 #include "../tools/screen_source.h"
 #include "door/call/config_file.h"
 #include "door/call/program_end.h"
+#include "door/call/screen_fields.h"
 #include "door/io/door_output.h"
 #include "test_support.h"
 
@@ -254,12 +255,24 @@ std::vector<std::string> lines_under_the_status_bar(const std::string& source) {
 
 }  // namespace
 
+// The file as the door sends it with TURNS `turns`: each line's fields filled.
+static std::string filled(const std::string& bytes, int turns) {
+    std::string out;
+    size_t from = 0;
+    for (size_t end; (end = bytes.find('\r', from)) != std::string::npos; from = end + 1)
+        out += fill_screen_fields(bytes.substr(from, end - from), turns) + "\r";
+    return out + fill_screen_fields(bytes.substr(from), turns);
+}
+
+// Whatever the day's turns, as the door fills the screens in.
 TEST(ShippedScreens, AnsiScreensFitTheDoorWindow) {
     for (const char* screen : kScreens) {
         std::string name = std::string(screen) + ".ANS";
         std::string bytes = read_file(game_data() / name);
         ASSERT_FALSE(bytes.empty()) << name;
-        EXPECT_EQ(joined(ansi_screen_faults(bytes)), "") << name;
+        for (int turns = 1; turns <= 9; ++turns)
+            EXPECT_EQ(joined(ansi_screen_faults(filled(bytes, turns))), "")
+                << name << " with TURNS " << turns;
     }
 }
 
@@ -279,13 +292,13 @@ TEST(ShippedScreens, TheAnsiCheckCatchesWhatWouldScroll) {
 TEST(ShippedScreens, RipLinesAreCommandsAndButtonsSendTheKeysAScreenTakes) {
     // What each screen's wait accepts; an empty set stands for any key.
     const std::map<std::string, std::string> accepted = {
-        {"TW01.RIP", "IGVL"}, {"TW02.RIP", " "}, {"TW03.RIP", ""},
-        {"TW04.RIP", ""},     {"TW05.RIP", ""},  {"TINS.RIP", " .QNP"},
+        {"TW01.RIP", "IGVNL"}, {"TW02.RIP", " "}, {"TW03.RIP", ""},
+        {"TW04.RIP", ""},      {"TW05.RIP", ""},  {"TINS.RIP", " .QNP"},
     };
     // The keys that must have a button of their own.
     const std::map<std::string, std::string> offered = {
-        {"TW01.RIP", "IGVL"}, {"TW02.RIP", " "}, {"TW03.RIP", " "},
-        {"TW04.RIP", " "},    {"TW05.RIP", " "}, {"TINS.RIP", " QNP"},
+        {"TW01.RIP", "IGVNL"}, {"TW02.RIP", " "}, {"TW03.RIP", " "},
+        {"TW04.RIP", " "},     {"TW05.RIP", " "}, {"TINS.RIP", " QNP"},
     };
     for (const auto& [name, keys] : accepted) {
         std::string bytes = read_file(game_data() / name);
@@ -452,7 +465,8 @@ TEST(ShippedPages, EveryPageFitsTheViewer) {
     std::vector<std::string> pages = page_files();
     EXPECT_GE(pages.size(), 2u);
     for (const std::string& page : pages) {
-        std::string bytes = read_file(game_data() / page);
+        // "three turns" is as long as the day's turns in words get.
+        std::string bytes = filled(read_file(game_data() / page), 3);
         std::vector<std::string> faults;
         std::vector<std::string> lines = crlf_lines(bytes, faults);
         if (lines.size() > 100) faults.push_back(std::to_string(lines.size()) + " lines");

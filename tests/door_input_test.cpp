@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "door/call/call_info.h"
 #include "door/call/program_end.h"
 #include "door/io/caller_line.h"
@@ -21,7 +23,8 @@ class DoorInput : public ::testing::Test {
   protected:
     void SetUp() override {
         fake.install();
-        platform.screen.set_window(1, 1, 80, 23);
+        session.line = SerialState{};  // a local call until go_remote
+        session.screen.set_window(1, 1, 80, 23);
         session.input.start_seconds = platform.clock->seconds_since_midnight();
         install_sysop_keys(session);
     }
@@ -35,17 +38,18 @@ class DoorInput : public ::testing::Test {
             return door_get_key(session);
         } catch (const ProgramEnd& end) {
             exit_code = end.exit_code;
+            end_reason = end.reason;
             return -1;
         }
     }
     std::string status_row(int row) {
-        auto text = platform.screen.row_text(23 + row);
+        auto text = session.screen.row_text(23 + row);
         return std::string(text.begin(), text.end());
     }
     std::string window_text() {
         std::string all;
         for (int row = 1; row <= 23; ++row) {
-            auto text = platform.screen.row_text(row);
+            auto text = session.screen.row_text(row);
             all.append(text.begin(), text.end());
         }
         return all;
@@ -54,20 +58,31 @@ class DoorInput : public ::testing::Test {
     FakePlatform fake{FakePlatform::Options{true, false, true}};
     Session session;
     int exit_code = -1;
+    std::optional<CallEnd> end_reason;  // why the call ended, once it has
 };
 
+// A minute before the end the caller is warned on row 23, the cursor and
+// colour put back where they were; the end message then takes row 23, with
+// no line end that would scroll a 24-row screen.
 TEST_F(DoorInput, InactivityEndsTheCallAfterThreeIdlePeriods) {
     go_remote(2400);
+    door_gotoxy(session, 5, 3);
+    serial_flush(session);
+    fake.line.sent.clear();
     EXPECT_EQ(get_key(), -1);
     EXPECT_EQ(exit_code, 0);
     // Three periods of more than 60 whole seconds, then the one-second pause.
     EXPECT_GE(fake.clock.now_ms, 183000);
     EXPECT_LT(fake.clock.now_ms, 190000);
     EXPECT_TRUE(
-        bytes_equal("\x1b[23;1H\x1b[0;1;33;40m\x1b[0;37;40m\r\n\x1b[0;1;33;40m"
-                    "Keyboard input time has expired!\x1b[0;37;40m\r\n\x1b[0;1;33;40m",
+        bytes_equal("\x1b[23;1H\x1b[0;1;33;40m"
+                    "Still there? Press a key within a minute, or you return to the BBS."
+                    "\x1b[3;5H\x1b[0;37;40m"
+                    "\x1b[23;1H\x1b[0;1;33;40m\x1b[KKeyboard input time has expired!",
                     fake.line.sent));
-    EXPECT_NE(window_text().find("Keyboard input time has expired!"), std::string::npos);
+    auto row = session.screen.row_text(23);
+    EXPECT_EQ(std::string(row.begin(), row.end()),
+              "Keyboard input time has expired!" + std::string(48, ' '));
 }
 
 TEST_F(DoorInput, AKeyRestartsTheIdleCount) {
@@ -122,6 +137,7 @@ TEST_F(DoorInput, F9EndsTheDoorWithoutAMessage) {
     fake.keyboard.type(std::string("\0\x43", 2));
     EXPECT_EQ(get_key(), -1);
     EXPECT_EQ(exit_code, 0);
+    EXPECT_EQ(end_reason, CallEnd::kSysopQuit);
     EXPECT_EQ(fake.line.sent, "");
 }
 
@@ -215,7 +231,7 @@ TEST_F(DoorInput, StatusLineFields) {
     EXPECT_EQ(status_row(2).substr(32, 15), "[HOME] For Help");
     EXPECT_EQ(status_row(2).substr(51, 7), "(LOCAL)");
     EXPECT_EQ(status_row(2).substr(65, 14), "Time Left : 60");
-    EXPECT_EQ(platform.screen.cell(2, 24).attribute, 0x70);
+    EXPECT_EQ(session.screen.cell(2, 24).attribute, 0x70);
 
     go_remote(2400);
     draw_status_line(session, StatusLineDraw::kClearFirst);
@@ -235,11 +251,11 @@ TEST_F(DoorInput, StatusLineNeverDisturbsTheDoorWindow) {
     door_gotoxy(session, 10, 5);
     door_set_color(session, 14, 1);
     draw_status_line(session, StatusLineDraw::kClearFirst);
-    EXPECT_EQ(platform.screen.cursor_column(), 10);
-    EXPECT_EQ(platform.screen.cursor_row(), 5);
+    EXPECT_EQ(session.screen.cursor_column(), 10);
+    EXPECT_EQ(session.screen.cursor_row(), 5);
     EXPECT_EQ(session.local_console.attribute(), 0x1E);
     EXPECT_EQ(status_row(1), " " + std::string(33, 'N') + std::string(31, ' ') + "Time On  :   0 ");
-    EXPECT_EQ(platform.screen.window().bottom, 23);
+    EXPECT_EQ(session.screen.window().bottom, 23);
 }
 
 // On a terminal of 24 rows, where row 25 is never seen, the whole status line

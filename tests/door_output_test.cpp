@@ -16,7 +16,7 @@ class DoorOutput : public ::testing::Test {
   protected:
     void SetUp() override {
         fake.install();
-        platform.screen.set_window(1, 1, 80, 23);  // the door window, as start-up leaves it
+        session.screen.set_window(1, 1, 80, 23);  // the door window, as start-up leaves it
         serial_attach(session, &fake.line);
     }
     std::string sent() {
@@ -25,14 +25,14 @@ class DoorOutput : public ::testing::Test {
         fake.line.sent.clear();
         return bytes;
     }
-    ScreenCell cell(int column, int row) { return platform.screen.cell(column, row); }
+    ScreenCell cell(int column, int row) { return session.screen.cell(column, row); }
     std::string row_text(int row, int from, int count) {
         std::string text;
         for (int c = from; c < from + count; ++c) text += static_cast<char>(cell(c, row).character);
         return text;
     }
-    int cursor_column() { return platform.screen.cursor_column(); }
-    int cursor_row() { return platform.screen.cursor_row(); }
+    int cursor_column() { return session.screen.cursor_column(); }
+    int cursor_row() { return session.screen.cursor_row(); }
 
     FakePlatform fake{FakePlatform::Options{true, false, true}};
     Session session;
@@ -102,7 +102,7 @@ TEST_F(DoorOutput, LocalCursorSequences) {
         {"\x1b[2;2H\x1b[s\x1b[9;9H\x1b[u", 2, 2},
     };
     for (const Case& c : cases) {
-        platform.screen.move_cursor(1, 1);
+        session.screen.move_cursor(1, 1);
         local_write(session, c.bytes);
         EXPECT_EQ(cursor_column(), c.column) << visible(c.bytes);
         EXPECT_EQ(cursor_row(), c.row) << visible(c.bytes);
@@ -116,13 +116,13 @@ TEST_F(DoorOutput, LocalDroppedAndShownSequences) {
     EXPECT_EQ(row_text(1, 1, 2), "5H");
 
     // An ESC followed by "x" shows the ESC glyph and the "x".
-    platform.screen.move_cursor(1, 2);
+    session.screen.move_cursor(1, 2);
     local_write(session, "\x1bx");
     EXPECT_EQ(cell(1, 2).character, 27);
     EXPECT_EQ(cell(2, 2).character, 'x');
 
     // ESC ESC [ 2 J: one ESC glyph, then the window is cleared.
-    platform.screen.move_cursor(1, 3);
+    session.screen.move_cursor(1, 3);
     local_write(session, "\x1b\x1b[2J");
     EXPECT_EQ(cell(1, 3).character, ' ');
     EXPECT_EQ(cell(1, 1).character, ' ');
@@ -149,11 +149,11 @@ TEST_F(DoorOutput, LocalControlCharacters) {
         int column;
     } tabs[] = {{"\t", 9}, {"1234567\t", 9}, {"12345678\t", 17}};
     for (const Case& c : tabs) {
-        platform.screen.move_cursor(1, 1);
+        session.screen.move_cursor(1, 1);
         local_write(session, c.bytes);
         EXPECT_EQ(cursor_column(), c.column) << visible(c.bytes);
     }
-    platform.screen.move_cursor(1, 2);
+    session.screen.move_cursor(1, 2);
     local_write(session, "\b");
     EXPECT_EQ(cursor_column(), 1);
     local_write(session, "ab\b");
@@ -176,7 +176,7 @@ TEST_F(DoorOutput, SequenceSplitOverTwoWrites) {
 }
 
 TEST_F(DoorOutput, WritingScrollsTheDoorWindowNotTheStatusLine) {
-    platform.screen.set_cell(1, 24, ScreenCell{'S', 0x70});
+    session.screen.set_cell(1, 24, ScreenCell{'S', 0x70});
     door_gotoxy(session, 1, 23);
     door_write(session, "last");
     door_writeln(session, "");
@@ -194,17 +194,17 @@ TEST_F(DoorOutput, ScreenSaveAndRestoreRoundTrip) {
     door_set_color(session, 14, 1);
     door_write(session, "Keep");
     std::vector<uint8_t> buffer;
-    screen_save(1, 1, 80, 25, buffer);
+    screen_save(session, 1, 1, 80, 25, buffer);
     ASSERT_EQ(buffer.size(), 4000u);
     EXPECT_EQ(buffer[(3 * 80 + 2) * 2], 'K');
     EXPECT_EQ(buffer[(3 * 80 + 2) * 2 + 1], 0x1E);
     door_clear_screen(session);
     EXPECT_EQ(cell(3, 4).character, ' ');
-    screen_restore(1, 1, 80, 25, buffer);
+    screen_restore(session, 1, 1, 80, 25, buffer);
     EXPECT_EQ(cell(3, 4).character, 'K');
     EXPECT_EQ(cell(3, 4).attribute, 0x1E);
     // A short buffer restores what it holds and no more.
-    screen_restore(1, 1, 80, 25, std::vector<uint8_t>{'Z', 7});
+    screen_restore(session, 1, 1, 80, 25, std::vector<uint8_t>{'Z', 7});
     EXPECT_EQ(cell(1, 1).character, 'Z');
 }
 

@@ -15,6 +15,7 @@
 #include "door/call/program_end.h"
 #include "door/call/text_convert.h"
 #include "door/door_startup.h"
+#include "door/io/caller_line.h"
 #include "door/platform/fake_platform.h"
 #include "door/session.h"
 #include "test_support.h"
@@ -916,7 +917,7 @@ TEST_F(CallerLineChoiceTest, NoUsablePortIsALocalCall) {
         ASSERT_EQ(run(c.type, c.name, c.bytes, {}), 0);
         ASSERT_TRUE(session.error_reports.empty()) << session.error_reports.front();
         EXPECT_EQ(fake.lines_opened, 0);
-        EXPECT_FALSE(remote_mode());
+        EXPECT_FALSE(remote_mode(session));
     }
 }
 

@@ -37,7 +37,6 @@ std::string random_image(std::mt19937& random) {
 TEST(EconomyFuzz, RandomSaveFilesSurviveEveryPlayersTurnStart) {
     FakePlatform fake;
     fake.install();
-    TempDir dir;  // the news log
     TestWorld test;
     std::mt19937 random(20261218);
     for (int round = 0; round < 300; ++round) {
@@ -48,7 +47,7 @@ TEST(EconomyFuzz, RandomSaveFilesSurviveEveryPlayersTurnStart) {
         ASSERT_TRUE(deserialise_game(serialise_game(loaded), again));
         ASSERT_TRUE(again == loaded) << round;
         for (int16_t player = 1; player <= kPlayerSlots; ++player)
-            turn_start_economy(test.world, test.dice, player);
+            turn_start_economy(test.world, test.dice, player, test.news);
         // An owner outside 1..10 takes no turn: its units keep the moves the
         // file gave them unless an event removed or converted them.
         for (int x = 1; x <= kMapSize; ++x)

@@ -15,7 +15,6 @@ class Economy : public ::testing::Test, public EconomyWorld {
         player_slot(1).status = "ACTIVE";
     }
     FakePlatform fake;
-    TempDir dir;  // the news log, should an event fire
 };
 
 }  // namespace
@@ -66,7 +65,7 @@ TEST_F(Economy, GrowthAndLocalProduction) {
         for (int i = 0; i < c.water; ++i, ++at) cell_at(ring[at][0], ring[at][1]).terrain = '~';
         for (int i = 0; i < c.own_mills; ++i, ++at)
             place_unit(ring[at][0], ring[at][1], 1, '-', 'M');
-        turn_start_economy(world, dice, 1);
+        turn_start_economy(world, dice, 1, news);
         const MapCell& s = cell_at(20, 20);
         EXPECT_EQ(s.population, c.expected_population) << c.population << "/" << c.social;
         EXPECT_EQ(s.production, c.expected_production) << c.population << "/" << c.social;
@@ -81,7 +80,7 @@ TEST_F(Economy, GroundAroundAddsProductionAndOnlyOwnMillsCount) {
     place_unit(19, 20, 0, '-', 'M');  // nobody's Mill
     place_unit(21, 21, 1, '-', 'M');  // an own Mill: +1 production, +1 growth
     cell_at(19, 21).terrain = 'K';
-    turn_start_economy(world, dice, 1);
+    turn_start_economy(world, dice, 1, news);
     EXPECT_EQ(cell_at(20, 20).population, 52);
     EXPECT_EQ(cell_at(20, 20).production, 1 + 2 + 1 + 52 / 20);
 }
@@ -102,7 +101,7 @@ TEST_F(Economy, UnrestThresholds) {
             player_slot(1).social = static_cast<int16_t>(social);
             settle(20, 20, 1, c.population).unit = 'i';
             cell_at(21, 20).terrain = '~';  // no spreading onto the neighbours
-            turn_start_economy(world, dice, 1);
+            turn_start_economy(world, dice, 1, news);
             bool shrank = cell_at(20, 20).population < c.population;
             EXPECT_EQ(shrank, social < c.threshold) << c.population << " at Social " << social;
         }
@@ -111,7 +110,7 @@ TEST_F(Economy, UnrestThresholds) {
         world = GameState{};
         player_slot(1).social = static_cast<int16_t>(social);
         settle(20, 20, 1, -5).unit = 'i';
-        turn_start_economy(world, dice, 1);
+        turn_start_economy(world, dice, 1, news);
         EXPECT_EQ(cell_at(20, 20).population != -5, social < 2500) << social;
     }
 }
@@ -139,7 +138,7 @@ TEST_F(Economy, RevoltAndUnrest) {
         settle(20, 20, 1, 150).unit = c.unit;
         // The revolt die, then the unrest draw of 20.
         choose_draws({static_cast<uint16_t>(c.face - 1), static_cast<uint16_t>(c.r - 20)});
-        turn_start_economy(world, dice, 1);
+        turn_start_economy(world, dice, 1, news);
         EXPECT_EQ(cell_at(20, 20).owner, c.owner_after) << c.face << "/" << c.r;
         EXPECT_EQ(cell_at(20, 20).population, c.population_after) << c.face << "/" << c.r;
     }
@@ -152,7 +151,7 @@ TEST_F(Economy, EveryOwnedSquareRollsTheRevoltDie) {
     place_unit(10, 10, 1, 'k');
     settle(20, 20, 1, 150);
     next_dice({1, 6});
-    turn_start_economy(world, dice, 1);
+    turn_start_economy(world, dice, 1, news);
     EXPECT_EQ(cell_at(20, 20).owner, 0);
 }
 
@@ -165,7 +164,7 @@ TEST_F(Economy, NegativeSocialMillMultiplierIsFour) {
     // the Mill's square rolls too (a 1: it stays the player's) and is in
     // unrest with no one to lose.
     choose_draws({0, 0, 0, 0});
-    turn_start_economy(world, dice, 1);
+    turn_start_economy(world, dice, 1, news);
     EXPECT_EQ(cell_at(20, 20).population, 40 + 1 + 4);
 }
 
@@ -182,7 +181,7 @@ TEST_F(Economy, SpreadingAbove250) {
         settle(19, 20, 0, 50, 's', 10);  // nobody's Village: not claimed
         cell_at(21, 20).terrain = '~';   // water: not claimed (and adds growth)
         // (19, 21), (20, 21), (21, 21) are free land.
-        turn_start_economy(world, dice, 1);
+        turn_start_economy(world, dice, 1, news);
         bool spreads = population > 250;
         EXPECT_EQ(cell_at(20, 20).population, population + 3 + 1 + (spreads ? 1 : 0));
         EXPECT_EQ(cell_at(19, 19).population, spreads ? 1 : 0);
@@ -206,7 +205,7 @@ TEST_F(Economy, PopulationCapAppliesOnce) {
     player_slot(1).social = 2500;
     settle(20, 20, 1, 29990);
     settle(21, 20, 1, 25000);
-    turn_start_economy(world, dice, 1);
+    turn_start_economy(world, dice, 1, news);
     EXPECT_EQ(cell_at(20, 20).population, 30000 + 25000 / 250);
     EXPECT_EQ(cell_at(21, 20).population, 25000 + 251 + 29990 / 250 + 100);
 }
@@ -242,7 +241,7 @@ TEST_F(Economy, BuildPrices) {
         player_slot(1).social = 20;  // no unrest at 100
         player_slot(1).arcane_pool = static_cast<int16_t>(c.pool);
         settle(20, 20, 1, c.population, c.build, c.production);
-        turn_start_economy(world, dice, 1);
+        turn_start_economy(world, dice, 1, news);
         const MapCell& s = cell_at(20, 20);
         std::string row = std::string(1, c.build) + " " + std::to_string(c.population);
         EXPECT_EQ(s.unit, c.unit_after) << row;
@@ -256,7 +255,7 @@ TEST_F(Economy, BuildPrices) {
 TEST_F(Economy, UnitOnTheSquareBlocksTheBuild) {
     player_slot(1).social = 20;
     settle(20, 20, 1, 100, 'i', 50).unit = 'k';
-    turn_start_economy(world, dice, 1);
+    turn_start_economy(world, dice, 1, news);
     EXPECT_EQ(cell_at(20, 20).unit, 'k');
     EXPECT_EQ(cell_at(20, 20).production, 50 + 102 / 20);
     EXPECT_EQ(cell_at(20, 20).moves, 2);
@@ -280,7 +279,7 @@ TEST_F(Economy, StudyKeepsTheRemainder) {
         player_slot(1).social = 100;                  // above any threshold used here
         settle(20, 20, 1, 9, c.build, c.production);  // grows to 10: no income
         int16_t before = player_slot(1).*c.science;
-        turn_start_economy(world, dice, 1);
+        turn_start_economy(world, dice, 1, news);
         EXPECT_EQ(player_slot(1).*c.science - before, c.gained) << c.production;
         EXPECT_EQ(cell_at(20, 20).production, c.production_after) << c.production;
     }
@@ -292,7 +291,7 @@ TEST_F(Economy, PoolIncomeFromPopulationAndKeeps) {
     place_unit(31, 30, 2, '-', 'K');  // not the player's
     settle(40, 40, 1, 299);           // grows to 302: 3 points
     player_slot(1).social = 100;
-    turn_start_economy(world, dice, 1);
+    turn_start_economy(world, dice, 1, news);
     EXPECT_EQ(player_slot(1).arcane_pool, 5 + 5 + 3);
 }
 
@@ -301,7 +300,7 @@ TEST_F(Economy, FirstTurnVillage) {
     settle(20, 20, 1, 50, 's', 0).unit = 'S';
     cell_at(19, 20).terrain = '~';
     cell_at(20, 21).terrain = '~';
-    turn_start_economy(world, dice, 1);
+    turn_start_economy(world, dice, 1, news);
     const MapCell& s = cell_at(20, 20);
     EXPECT_EQ(s.population, 53);
     EXPECT_EQ(s.production, 2);
@@ -316,7 +315,7 @@ TEST_F(Economy, OnlyThePlayersSquaresChange) {
     place_unit(6, 6, 2, 'k').moves = 0;
     GameState before = world;
     uint32_t seed = dice.seed;
-    turn_start_economy(world, dice, 1);
+    turn_start_economy(world, dice, 1, news);
     EXPECT_TRUE(world == before);
     EXPECT_EQ(draws_since(seed), 0);  // no square of the player, no dice
 }
@@ -327,7 +326,7 @@ TEST_F(Economy, UnitsGetTheirMovesAndEmptySquaresNone) {
     place_unit(12, 10, 1, '-', 'K').moves = 7;
     place_unit(13, 10, 2, 'D').moves = 1;  // another player's unit keeps its moves
     next_dice({0, 0, 0});
-    turn_start_economy(world, dice, 1);
+    turn_start_economy(world, dice, 1, news);
     EXPECT_EQ(cell_at(10, 10).moves, 4);
     EXPECT_EQ(cell_at(11, 10).moves, 3);
     EXPECT_EQ(cell_at(12, 10).moves, 0);

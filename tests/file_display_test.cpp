@@ -39,7 +39,7 @@ std::string shown_lines(int from, int to) {
 struct CallerAt2400 {
     CallerAt2400() {
         fake.install();
-        platform.screen.set_window(1, 1, 80, 23);
+        session.screen.set_window(1, 1, 80, 23);
         session.input.start_seconds = platform.clock->seconds_since_midnight();
         session.call.baud_rate = 2400;
         serial_attach(session, &fake.line);
@@ -192,7 +192,7 @@ TEST(TerminalDetection, EndsWhenTheAnswersAreIn) {
         fake.clock.now_ms = 10000;
         std::string left;
         while (serial_data_waiting(call.session))
-            left += static_cast<char>(serial_read_byte(call.session));
+            left += static_cast<char>(*serial_read_byte(call.session));
         EXPECT_TRUE(bytes_equal(c.left, left)) << c.name;
     }
 }

@@ -229,11 +229,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Symbolic links out of the game directory --------------------------------
 
+// When the door reaches the file: at start, at G, or when a turn is saved.
+enum class Reach { kStart, kVisit, kTurn };
+
 struct LinkCase {
     const char* label;
     const char* name;    // the game's file, made a link to elsewhere/target
     bool target_exists;  // the link leads to a file, or nowhere
-    bool visit;          // the file is reached by a G visit, not at start
+    Reach reach;
     RuntimeError report;
 };
 
@@ -252,12 +255,16 @@ TEST_P(GameFileLink, IsRefused) {
     if (c.target_exists) dir.write("elsewhere/target", outside);
     ASSERT_EQ(::symlink(target.c_str(), path(c.name).c_str()), 0);
     start();
-    if (c.visit) {
-        ASSERT_TRUE(reach_menu());
-        caller->send("G");  // the visit takes the lock, and its turn begins with a news line
-    } else {
+    if (c.reach == Reach::kStart) {
         ASSERT_TRUE(caller->expect(kAnsiQuery));
         caller->send(kAnsiAnswer);
+    } else {
+        ASSERT_TRUE(reach_menu());
+        if (c.reach == Reach::kVisit) {
+            caller->send("G");  // the visit takes the lock
+        } else {
+            play_a_turn();  // the turn's news is written with its save
+        }
     }
     EXPECT_EQ(door.wait_for_exit(), static_cast<int>(c.report));
     EXPECT_NE(door.standard_error().find(std::string(c.name) + " is a symbolic link"),
@@ -271,14 +278,16 @@ TEST_P(GameFileLink, IsRefused) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, GameFileLink,
-    ::testing::Values(
-        LinkCase{"NewsToAFile", "EVENTS.DAT", true, true, RuntimeError::kEventLogFailed},
-        LinkCase{"NewsToNowhere", "EVENTS.DAT", false, true, RuntimeError::kEventLogFailed},
-        LinkCase{"LockToNowhere", "GAMEDAT.LCK", false, true, RuntimeError::kGameLockFailed},
-        LinkCase{"SaveToAFile", "GAMEDAT.MAP", true, false, RuntimeError::kLoadFailed}),
-    label_of<LinkCase>);
+INSTANTIATE_TEST_SUITE_P(Names, GameFileLink,
+                         ::testing::Values(LinkCase{"NewsToAFile", "EVENTS.DAT", true, Reach::kTurn,
+                                                    RuntimeError::kEventLogFailed},
+                                           LinkCase{"NewsToNowhere", "EVENTS.DAT", false,
+                                                    Reach::kTurn, RuntimeError::kEventLogFailed},
+                                           LinkCase{"LockToNowhere", "GAMEDAT.LCK", false,
+                                                    Reach::kVisit, RuntimeError::kGameLockFailed},
+                                           LinkCase{"SaveToAFile", "GAMEDAT.MAP", true,
+                                                    Reach::kStart, RuntimeError::kLoadFailed}),
+                         label_of<LinkCase>);
 
 // --- A file-size limit ------------------------------------------------------------
 
@@ -292,8 +301,9 @@ struct LimitCase {
 class FileSizeLimit : public HostileFiles, public ::testing::WithParamInterface<LimitCase> {};
 
 // Past the limit a write fails like one on a full disk: the door stops with
-// the report of the file instead of being killed by SIGXFSZ; the old save
-// stays whole, no temporary file is left, and the news gains no half line.
+// the report of the file instead of being killed by SIGXFSZ; no temporary
+// file is left, and the news gains no half line. A save that fails keeps the
+// old save whole; news that fails comes after its turn's save.
 TEST_P(FileSizeLimit, GivesTheReportOfTheFile) {
     const LimitCase& c = GetParam();
     const std::string world = first_world();
@@ -303,13 +313,14 @@ TEST_P(FileSizeLimit, GivesTheReportOfTheFile) {
     door.file_size_limit = c.limit;
     start();
     ASSERT_TRUE(reach_menu());
-    if (c.report == RuntimeError::kSaveFailed) {
-        play_a_turn();
-    } else {
-        caller->send("G");
-    }
+    play_a_turn();
     EXPECT_EQ(door.wait_for_exit(), static_cast<int>(c.report)) << door.standard_error();
-    EXPECT_TRUE(dir.read("GAMEDAT.MAP") == world);
+    if (c.report == RuntimeError::kSaveFailed) {
+        EXPECT_TRUE(dir.read("GAMEDAT.MAP") == world);
+    } else {
+        EXPECT_EQ(dir.read("GAMEDAT.MAP").size(), world.size());
+        EXPECT_FALSE(dir.read("GAMEDAT.MAP") == world);
+    }
     EXPECT_EQ(temporaries(dir.path()), std::vector<std::string>{});
     EXPECT_TRUE(dir.read("EVENTS.DAT").substr(0, news.size()) == news);
     if (c.report == RuntimeError::kEventLogFailed) {

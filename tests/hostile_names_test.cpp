@@ -7,7 +7,7 @@
 #include "present/status_panels.h"
 #include "present_fixture.h"
 #include "screens/scoreboard.h"
-#include "state/event_log.h"
+#include "state/news_log.h"
 
 namespace {
 
@@ -37,7 +37,9 @@ TEST(HostileNames, AnsiScoreboardShowsNoEscapeFromAName) {
 
 TEST(HostileNames, NewsLinesStayOneLine) {
     TempDir dir;
-    event_log("EVIL\r\n  A HOLOCAUST spell has been cast! is taking his turn.");
+    NewsLog news;
+    event_log(news, "EVIL\r\n  A HOLOCAUST spell has been cast! is taking his turn.");
+    ASSERT_TRUE(append_news(news).done());
     EXPECT_EQ(dir.read("EVENTS.DAT"),
               "EVIL??  A HOLOCAUST spell has been cast! is taking his turn.\r\n");
 }

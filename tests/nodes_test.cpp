@@ -218,6 +218,44 @@ TEST(Nodes, AVisitWaitsForALockHeldAMoment) {
     alice.kill_now();
 }
 
+// A caller reading a screen that says why there is no turn for him holds
+// nobody up: the lock is let go before it is shown.
+TEST(Nodes, APlayerReadingHisDefeatHoldsNobodyUp) {
+    TempDir dir;
+    prepare_world(dir);
+    GameState state = saved(dir);
+    state.players[0].name = "ALICE";  // a player who holds nothing any more
+    state.players[0].status = "ACTIVE";
+    state.players[1].name = "CARL";  // and one who plays on, so nobody has won
+    state.players[1].status = "ACTIVE";
+    state.map[0][0].owner = 2;
+    state.map[0][0].population = 50;
+    dir.write("GAMEDAT.MAP", serialise_game(state));
+    dir.write("TW03.ANS", "DEFEATED\r\n");
+    Node alice(dir.path(), "Alice");
+    Node bob(dir.path(), "Bob");
+    ASSERT_TRUE(alice.reach_menu());
+    ASSERT_TRUE(bob.reach_menu());
+    alice.type("G");
+    ASSERT_TRUE(alice.expect("DEFEATED")) << alice.tail();
+    bob.type("G");
+    EXPECT_EQ(bob.expect_one_of({"Move Units", "Another player is in the world"}), 0) << bob.tail();
+    bob.type("S");
+    ASSERT_TRUE(bob.expect("Post-Move Phase"));
+    bob.type(" ");
+    ASSERT_TRUE(bob.expect("MENU"));
+    bob.type("L");
+    alice.type(" ");
+    ASSERT_TRUE(alice.expect("MENU"));
+    alice.type("L");
+    EXPECT_EQ(bob.exit_status(), 0) << bob.tail();
+    EXPECT_EQ(alice.exit_status(), 0) << alice.tail();
+    state = saved(dir);
+    EXPECT_EQ(slot_named(state, "ALICE")->status, "LOSER");
+    ASSERT_NE(slot_named(state, "BOB"), nullptr);
+    EXPECT_EQ(slot_named(state, "BOB")->turns_left, 2);
+}
+
 TEST(Nodes, AKillAtAnyMomentOfTheSaveLeavesOneWholeVersion) {
     TempDir dir;
     const std::string before = prepare_world(dir);

@@ -3,6 +3,7 @@
 // `line.sent`, keys are scripted on the line, and the clock is the fake one.
 
 #include <string>
+#include <vector>
 
 #include "door/call/call_info.h"
 #include "door/io/caller_line.h"
@@ -73,4 +74,26 @@ inline std::string at(int column, int row) {
 // colour that was in force again.
 inline std::string ansi_line(const std::string& text, int foreground, int background) {
     return text + sgr(7, 0) + "\r\n" + sgr(foreground, background);
+}
+
+// One screen of twenty lines of a viewer (the instructions, the news) as an
+// ANSI caller gets it: rows 1 to 20 cleared and written, missing lines empty.
+inline std::string ansi_pager_screen(const std::vector<std::string>& lines) {
+    std::string out = sgr(7, 0) + sgr(15, 0);
+    for (int i = 1; i <= 20; ++i) {
+        std::string line = i <= static_cast<int>(lines.size()) ? lines[i - 1] : "";
+        out += at(1, i) + ansi_line("\x1b[K", 15, 0) + at(1, i) + ansi_line(line, 15, 0);
+    }
+    return out;
+}
+
+// The same screen for a RIP caller: the text window erased, then each row.
+inline std::string rip_pager_screen(const std::vector<std::string>& lines) {
+    const char* rows = "0123456789ABCDEFGHIJK";
+    std::string out = rip_line("!|e");
+    for (int i = 1; i <= 20; ++i) {
+        out += rip_line(std::string("!|g010") + rows[i]);
+        out += rip_line(i <= static_cast<int>(lines.size()) ? lines[i - 1] : "");
+    }
+    return out;
 }

@@ -279,7 +279,7 @@ TEST(MapView, ClearingThePromptAreaLeavesTheMapAndThePanelOnTheLocalScreen) {
     }
     clear_prompt_area(caller.session);
     for (int row = 1; row <= 16; ++row) {
-        auto text = platform.screen.row_text(row);
+        auto text = caller.session.screen.row_text(row);
         std::string line(text.begin(), text.end());
         std::string expected =
             row <= 11 ? std::string(44, 'x') + std::string(36, ' ') : std::string(79, 'x') + " ";

@@ -192,8 +192,11 @@ TEST(MenuBar, WithNoAllowedKeyItWaitsUntilTheDoorEndsTheCall) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     caller.keys("ab1 \r");
     EXPECT_THROW(menu_bar(caller.session, static_cast<Menu>(99), ""), ProgramEnd);
-    // The ignored keys were not echoed: only the inactivity message went out.
-    EXPECT_TRUE(bytes_equal(at(1, 23) + sgr(14, 0) + ansi_line("", 14, 0) +
-                                ansi_line("Keyboard input time has expired!", 14, 0),
-                            caller.take_sent()));
+    // The ignored keys were not echoed: only the idle warning and the
+    // inactivity message went out.
+    EXPECT_TRUE(bytes_equal(
+        at(1, 23) + sgr(14, 0) +
+            "Still there? Press a key within a minute, or you return to the BBS." + at(1, 1) +
+            sgr(7, 0) + at(1, 23) + sgr(14, 0) + "\x1b[KKeyboard input time has expired!",
+        caller.take_sent()));
 }

@@ -43,9 +43,9 @@ RemoteCall::RemoteCall(bool ansi) {
     session.call.ansi_mode = ansi;
     install_sysop_keys(session);
     session.input.start_seconds = platform.clock->seconds_since_midnight();
-    platform.screen.set_window(1, 1, 80, 25);
-    platform.screen.clear_window(7);
-    platform.screen.set_window(1, 1, 80, 23);
+    session.screen.set_window(1, 1, 80, 25);
+    session.screen.clear_window(7);
+    session.screen.set_window(1, 1, 80, 23);
     draw_status_line(session, StatusLineDraw::kClearFirst);
 
     door_set_color(session, 14, 1);
@@ -66,7 +66,7 @@ std::string RemoteCall::sent() {
 }
 
 std::string RemoteCall::row(int number) const {
-    return trimmed_row(platform.screen, number);
+    return trimmed_row(session.screen, number);
 }
 
 std::string welcome_repaint_ansi() {

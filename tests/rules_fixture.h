@@ -29,10 +29,10 @@ enum class Screen { kRip, kAnsi, kPlain };
 // A remote caller whose terminal takes the given form, with a session, world
 // and dice of its own. The world starts empty: every square open land with no
 // unit and no owner, every slot free. `turn` is player 1's turn on `world`
-// with `dice`, shown in that form.
+// with `dice` and `news`, shown in that form.
 struct RulesCall : TestWorld {
     explicit RulesCall(Screen form = Screen::kAnsi)
-        : fake(line_options()), view(start_call(form)), turn{*view, world, dice, 1} {}
+        : fake(line_options()), view(start_call(form)), turn{*view, world, dice, news, 1} {}
 
     void keys(const std::string& bytes) { fake.line.send_now(bytes); }
 

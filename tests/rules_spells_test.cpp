@@ -11,13 +11,13 @@ namespace {
 // Casts with the given key, then acknowledges; returns what the caller saw.
 std::string cast(RulesCall& call, int player, const std::string& key) {
     call.keys(key + " ");
-    Turn turn{*call.view, call.world, call.dice, static_cast<int16_t>(player)};
+    Turn turn{*call.view, call.world, call.dice, call.news, static_cast<int16_t>(player)};
     cast_spell(turn);
     return call.take_sent();
 }
 
 std::string news(const RulesCall& call) {
-    return call.dir.read("EVENTS.DAT");
+    return news_file_bytes(call.news);
 }
 
 // The spells the ANSI menu shows, in its order.
@@ -316,5 +316,5 @@ TEST(Spells, CancelSpendsNothingAndWritesNoNews) {
     std::string screen = cast(call, 1, "c");
     EXPECT_NE(screen.find("Spell Casting Aborted"), std::string::npos);
     EXPECT_EQ(me.arcane_pool, 12000);
-    EXPECT_FALSE(call.dir.exists("EVENTS.DAT"));
+    EXPECT_TRUE(call.news.lines.empty());
 }

@@ -30,12 +30,7 @@ std::string ansi_legend() {
 
 // One showing of twenty lines in ANSI.
 std::string ansi_show(const std::vector<std::string>& lines) {
-    std::string out = sgr(7, 0) + sgr(15, 0);
-    for (int i = 1; i <= 20; ++i) {
-        std::string line = i <= static_cast<int>(lines.size()) ? lines[i - 1] : "";
-        out += at(1, i) + ansi_line("\x1b[K", 15, 0) + at(1, i) + ansi_line(line, 15, 0);
-    }
-    return out;
+    return ansi_pager_screen(lines);
 }
 
 // Lines "<name> from" to "<name> to", at most twenty.
@@ -71,12 +66,8 @@ TEST(Instructions, RipFormOverTheBackgroundScreen) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
     caller.keys("Q");
     show_instructions(caller.session);
-    std::string expected = rip_line("!|*") + rip_line("!|*") + rip_line("!|c0F") + rip_line("!|e");
-    for (int i = 1; i <= 20; ++i) {
-        const char* rows = "0123456789ABCDEFGHIJK";
-        expected += rip_line(std::string("!|g010") + rows[i]);
-        expected += rip_line(i == 1 ? "First" : i == 2 ? "Second" : "");
-    }
+    std::string expected = rip_line("!|*") + rip_line("!|*") + rip_line("!|c0F") +
+                           rip_pager_screen({"First", "Second"});
     EXPECT_TRUE(bytes_equal(expected, caller.take_sent()));
 }
 

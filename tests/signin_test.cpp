@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "rules_fixture.h"
 #include "turns/sign_in.h"
@@ -27,8 +29,10 @@ struct Visit : RulesCall {
     // visit did not end with these keys.
     std::string enter(const std::string& keys) {
         this->keys(keys);
-        EXPECT_FALSE(ends_call([&] { signed_in = enter_game(session, world, dice); }))
-            << "the visit went on after " << keys;
+        EXPECT_FALSE(ends_call([&] {
+            signed_in = enter_game(session, world, dice, news, *platform.clock);
+        })) << "the visit went on after "
+            << keys;
         return take_sent();
     }
 
@@ -92,7 +96,7 @@ TEST(SignIn, JoiningResetsTheSlotsSciences) {
     PlayerSlot& slot = visit.player_slot(10);
     slot.social = slot.military = slot.arcane = slot.arcane_pool = 77;
     EXPECT_EQ(join_game(visit.world, visit.dice), 10);
-    init_player_slot(visit.world, 10, visit.session.call.user_name, 3);
+    init_player_slot(visit.world, 10, visit.session.call.user_name, 3, platform.clock->today());
     EXPECT_EQ(slot.social, 0);
     EXPECT_EQ(slot.military, 0);
     EXPECT_EQ(slot.arcane, 0);
@@ -136,8 +140,10 @@ TEST(SignIn, AFullGameShowsTheFullScreenAndWaitsForTheSpaceBar) {
         for (int n = 1; n <= 10; ++n) settled_player(visit, n, "P" + std::to_string(n), n);
         visit.keys("Yq\r ");
         visit.keys("z");
-        EXPECT_FALSE(visit.ends_call(
-            [&] { visit.signed_in = enter_game(visit.session, visit.world, visit.dice); }));
+        EXPECT_FALSE(visit.ends_call([&] {
+            visit.signed_in =
+                enter_game(visit.session, visit.world, visit.dice, visit.news, *platform.clock);
+        }));
         std::string sent = visit.take_sent();
         EXPECT_EQ(sent.rfind(form == Screen::kRip ? "TW02 rip screen" : "TW02 ansi screen", 0), 0u);
         EXPECT_EQ(visit.signed_in, 0);
@@ -277,16 +283,42 @@ TEST(SignIn, ThreeTurnsADayThenTheNoTurnsScreen) {
     EXPECT_TRUE(shows(visit.enter("k"), "TW05"));
 }
 
+// TURNS sets the day's turns, and the shipped screen that turns a player away
+// says how many there are.
+TEST(SignIn, TheTurnsSettingGivesTheDaysTurnsAndTheScreenSaysHowMany) {
+    for (int turns : {1, 5}) {
+        Visit visit("uma");
+        visit.session.settings.turns_per_day = static_cast<int16_t>(turns);
+        std::ifstream shipped(shipped_data("game/TW05.ANS"), std::ios::binary);
+        visit.dir.write("TW05.ANS", std::string(std::istreambuf_iterator<char>(shipped), {}));
+        for (int turn = 1; turn <= turns; ++turn) {
+            visit.enter(kSkipAndEnd);
+            EXPECT_EQ(visit.player_slot(10).turns_left, turns - turn);
+        }
+        std::string sent = visit.enter("k");
+        const std::string said =
+            turns == 1 ? "You have taken today's one turn." : "You have taken today's five turns.";
+        EXPECT_NE(sent.find(said), std::string::npos) << visible(sent);
+        EXPECT_NE(sent.find(turns == 1 ? "Tomorrow you will have one turn again."
+                                       : "Tomorrow you will have five turns again."),
+                  std::string::npos);
+        // The next day brings the day's turns again.
+        visit.fake.clock.now_ms += kDayMs;
+        EXPECT_FALSE(shows(visit.enter(kSkipAndEnd), "TW05"));
+        EXPECT_EQ(visit.player_slot(10).turns_left, turns - 1);
+    }
+}
+
 TEST(SignIn, TurnsLeftOverAreNotCarriedToTheNextDay) {
     Visit visit("sam");
     PlayerSlot& slot = settled_player(visit, 5, "SAM", 5);
     slot.turns_left = 2;
     slot.last_played = {2026, 12, 17, 4};
-    EXPECT_TRUE(turn_available(visit.world, 5, 3));
+    EXPECT_TRUE(turn_available(visit.world, 5, 3, platform.clock->today()));
     EXPECT_EQ(slot.turns_left, 3);
     slot.turns_left = 7;  // more than a day's worth, from a save file
     slot.last_played = {2026, 11, 18, 3};
-    EXPECT_TRUE(turn_available(visit.world, 5, 3));
+    EXPECT_TRUE(turn_available(visit.world, 5, 3, platform.clock->today()));
     EXPECT_EQ(slot.turns_left, 3);
 }
 
@@ -307,7 +339,8 @@ TEST(SignIn, ATurnCutOffIsNotCounted) {
     slot.last_played = {2026, 12, 18, 5};
     visit.put(6, 6, '.', 'k', 5);
     // No keys: the caller idles away in the middle of the turn.
-    EXPECT_TRUE(visit.ends_call([&] { enter_game(visit.session, visit.world, visit.dice); }));
+    EXPECT_TRUE(visit.ends_call(
+        [&] { enter_game(visit.session, visit.world, visit.dice, visit.news, *platform.clock); }));
     EXPECT_EQ(slot.turns_left, 3);
 }
 
@@ -316,7 +349,8 @@ TEST(SignIn, AMissingScreenStillWaitsForAKey) {
     std::remove("TW03.ANS");
     visit.active_player(2, "VIC");
     visit.keys("a");
-    EXPECT_FALSE(visit.ends_call([&] { enter_game(visit.session, visit.world, visit.dice); }));
+    EXPECT_FALSE(visit.ends_call(
+        [&] { enter_game(visit.session, visit.world, visit.dice, visit.news, *platform.clock); }));
     EXPECT_FALSE(door_key_waiting(visit.session));
     EXPECT_EQ(visit.player_slot(2).status, "LOSER");
 }

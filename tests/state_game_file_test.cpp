@@ -5,7 +5,6 @@
 #include <csignal>
 #include <filesystem>
 
-#include "door/call/program_end.h"
 #include "state/game_state.h"
 #include "state_test_support.h"
 #include "test_support.h"
@@ -16,8 +15,6 @@ const std::string kSave = "GAMEDAT.MAP";
 
 class GameFile : public ::testing::Test, public TestWorld {
   protected:
-    void SetUp() override { fake.install(); }
-    int end_code(const std::function<void()>& call) { return exit_code_of(session, call); }
     // Every name in the game directory, to see that no temporary file stays.
     std::vector<std::string> files() const {
         std::vector<std::string> names;
@@ -26,9 +23,7 @@ class GameFile : public ::testing::Test, public TestWorld {
         std::sort(names.begin(), names.end());
         return names;
     }
-    FakePlatform fake;
     TempDir dir;
-    Session session;
 };
 
 }  // namespace
@@ -36,10 +31,10 @@ class GameFile : public ::testing::Test, public TestWorld {
 TEST_F(GameFile, SavedStateLoadsBackUnchanged) {
     GameState original = every_field_state();
     world = original;
-    save_game(world, kSave);
+    ASSERT_TRUE(save_game(world, kSave).done());
     EXPECT_EQ(dir.read(kSave).size(), 25500u);
     world = GameState{};
-    load_game(world, kSave);
+    ASSERT_TRUE(load_game(world, kSave).done());
     EXPECT_TRUE(world == original);
     EXPECT_EQ(files(), std::vector<std::string>{kSave});
 }
@@ -100,30 +95,61 @@ TEST_F(GameFile, OverlongStringLengthsAreClamped) {
     EXPECT_EQ(state.players[1].name, "none");
 }
 
-TEST_F(GameFile, ShortFileStopsTheProgramAndIsLeftAlone) {
-    std::string image = serialise_game(every_field_state());
-    dir.write(kSave, image.substr(0, 25499));
-    EXPECT_EQ(end_code([&] { load_game(world, kSave); }),
-              static_cast<int>(RuntimeError::kLoadFailed));
-    EXPECT_EQ(dir.read(kSave), image.substr(0, 25499));
-    ASSERT_FALSE(session.error_reports.empty());
-    EXPECT_EQ(session.error_reports.back(),
-              "\376 RUN-TIME ERROR 11: GAMEDAT.MAP is too short: 25499 of 25500 bytes");
+// A load that fails says why and leaves the world in memory as it was; only
+// a file that is not there is absent.
+TEST_F(GameFile, ALoadThatFailsSaysWhyAndChangesNothing) {
+    const std::string image = serialise_game(every_field_state());
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        GameFileResult::Status status;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"missing", [] {}, GameFileResult::Status::kAbsent,
+         "cannot open GAMEDAT.MAP: No such file or directory"},
+        {"short", [&] { dir.write(kSave, image.substr(0, 25499)); },
+         GameFileResult::Status::kDamaged, "GAMEDAT.MAP is too short: 25499 of 25500 bytes"},
+        {"a folder", [] { std::filesystem::create_directory(kSave); },
+         GameFileResult::Status::kFailed, "GAMEDAT.MAP is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        std::error_code ignored;
+        std::filesystem::remove(kSave, ignored);
+        c.spoil();
+        world = GameState{};
+        world.players[0].name = "KEPT";
+        GameFileResult result = load_game(world, kSave);
+        EXPECT_EQ(result.status, c.status) << c.what;
+        EXPECT_EQ(result.cause, c.cause) << c.what;
+        EXPECT_EQ(world.players[0].name, "KEPT") << c.what;
+    }
+    EXPECT_EQ(dir.read(kSave), "");  // the folder, not a file: nothing was written in its place
 }
 
-TEST_F(GameFile, MissingFileStopsTheProgram) {
-    EXPECT_FALSE(file_exists(kSave));
-    EXPECT_EQ(end_code([&] { load_game(world, kSave); }),
-              static_cast<int>(RuntimeError::kLoadFailed));
-    EXPECT_EQ(session.error_reports.back(),
-              "\376 RUN-TIME ERROR 11: cannot open GAMEDAT.MAP: No such file or directory");
+// Another user's save, which this one may not read, is no missing save.
+TEST_F(GameFile, AnotherUsersSaveIsNotAbsent) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs a child of another user";
+    dir.write(kSave, serialise_game(every_field_state()));
+    ::chmod(kSave.c_str(), 0600);
+    ::chmod(dir.path().c_str(), 0755);
+    int code = run_in_child(
+        [&] {
+            GameFileResult result = load_game(world, kSave);
+            return result.status == GameFileResult::Status::kFailed &&
+                           result.cause == "cannot open GAMEDAT.MAP: Permission denied"
+                       ? 0
+                       : 1;
+        },
+        true);
+    if (code < 0) GTEST_SKIP() << "cannot run a child of another user";
+    EXPECT_EQ(code, 0);
 }
 
 TEST_F(GameFile, LongerFileLoadsItsFirstRecord) {
     GameState original = every_field_state();
     dir.write(kSave, serialise_game(original) + std::string(100, 'x'));
-    EXPECT_TRUE(file_exists(kSave));
-    load_game(world, kSave);
+    ASSERT_TRUE(load_game(world, kSave).done());
     EXPECT_TRUE(world == original);
 }
 
@@ -131,7 +157,7 @@ TEST_F(GameFile, SaveReplacesTheOldFileAndKeepsItsPermissions) {
     dir.write(kSave, std::string(30000, 'o'));
     ::chmod(kSave.c_str(), 0640);
     world = every_field_state();
-    save_game(world, kSave);
+    ASSERT_TRUE(save_game(world, kSave).done());
     EXPECT_EQ(dir.read(kSave), serialise_game(world));
     struct stat info;
     ASSERT_EQ(::stat(kSave.c_str(), &info), 0);
@@ -143,10 +169,18 @@ TEST_F(GameFile, SaveIntoReadOnlyDirectoryKeepsTheOldFile) {
     const std::string old_file = serialise_game(every_field_state());
     dir.write(kSave, old_file);
     ::chmod(dir.path().c_str(), 0555);
-    int code = run_in_child([&] { return end_code([&] { save_game(world, kSave); }); }, true);
+    int code = run_in_child(
+        [&] {
+            GameFileResult result = save_game(world, kSave);
+            return result.status == GameFileResult::Status::kFailed &&
+                           result.cause.find("Permission denied") != std::string::npos
+                       ? 0
+                       : 1;
+        },
+        true);
     ::chmod(dir.path().c_str(), 0700);
     if (code < 0) GTEST_SKIP() << "cannot run a child without the right to write";
-    EXPECT_EQ(code, static_cast<int>(RuntimeError::kSaveFailed));
+    EXPECT_EQ(code, 0);
     EXPECT_EQ(dir.read(kSave), old_file);
     EXPECT_EQ(files(), std::vector<std::string>{kSave});
 }
@@ -162,14 +196,11 @@ TEST_F(GameFile, SaveOntoFullDiskKeepsTheOldFile) {
             std::signal(SIGXFSZ, SIG_IGN);
             struct rlimit limit = {4096, 4096};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 202;
-            int result = end_code([&] { save_game(world, kSave); });
-            bool reported = !session.error_reports.empty() &&
-                            session.error_reports.back().find(
-                                "cannot write the new GAMEDAT.MAP: ") != std::string::npos;
-            return reported ? result : 203;
+            GameFileResult result = save_game(world, kSave);
+            return result.cause == "cannot write the new GAMEDAT.MAP: File too large" ? 0 : 203;
         },
         false);
-    EXPECT_EQ(code, static_cast<int>(RuntimeError::kSaveFailed));
+    EXPECT_EQ(code, 0);
     EXPECT_EQ(dir.read(kSave), old_file);
     EXPECT_EQ(files(), std::vector<std::string>{kSave});
 }

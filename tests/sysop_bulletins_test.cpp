@@ -215,15 +215,14 @@ TEST(Bulletins, GoldenFiles) {
 // What a caller's screen shows of some bytes: each cell's character, and its
 // colours where a character shows (a blank shows only its background).
 std::vector<std::string> screen_of(const std::string& bytes) {
-    platform.screen.reset();
-    platform.screen.set_window(1, 1, 80, 25);
     Session viewer;
+    viewer.screen.set_window(1, 1, 80, 25);
     local_write(viewer, bytes);
     std::vector<std::string> rows;
     for (int row = 1; row <= 25; ++row) {
         std::string cells;
         for (int column = 1; column <= 80; ++column) {
-            ScreenCell cell = platform.screen.cell(column, row);
+            ScreenCell cell = viewer.screen.cell(column, row);
             uint8_t shown = cell.character == ' ' ? cell.attribute & 0xF0 : cell.attribute;
             cells += static_cast<char>(cell.character);
             cells += static_cast<char>(shown);

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "season_support.h"
-#include "state/event_log.h"
+#include "state/news_log.h"
 #include "sysop_program.h"
 #include "test_support.h"
 #include "turns/seats.h"

@@ -101,7 +101,7 @@ int DoorSession::run(const std::vector<std::string>& words) {
 }
 
 std::string DoorSession::screen_row(int row) const {
-    auto text = platform.screen.row_text(row);
+    auto text = door.screen.row_text(row);
     return std::string(text.begin(), text.end());
 }
 

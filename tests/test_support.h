@@ -12,6 +12,7 @@
 #include "door/session.h"
 #include "state/dice.h"
 #include "state/game_state.h"
+#include "state/news_log.h"
 
 // Creates a fresh directory, makes it the working directory for the test, and
 // removes it afterwards.
@@ -51,6 +52,7 @@ struct TestWorld {
 
     GameState world;
     Dice dice;
+    NewsLog news;  // what the rules of a turn on `world` told
 };
 
 // A whole run of the program on the fake platform, in a temporary directory:

@@ -155,7 +155,7 @@ TEST(TakeTurn, ClearsTheScreenAndWritesTheTurnLineFirst) {
         take_turn(call.turn);
         std::string sent = call.take_sent();
         EXPECT_EQ(sent.rfind(form == Screen::kRip ? "!|*\r\n" : "\x1b[2J", 0), 0u);
-        EXPECT_EQ(call.dir.read("EVENTS.DAT"), "ALICE is taking his turn.\r\n");
+        EXPECT_EQ(news_file_bytes(call.news), "ALICE is taking his turn.\r\n");
     }
 }
 
@@ -171,8 +171,8 @@ TEST(TakeTurn, TheTurnLineComesBeforeTheTurnStartEvents) {
         take_turn(call.turn);
         if (call.cell_at(10, 10).unit == '-') break;
         call.world = saved;
-        call.dir.write("EVENTS.DAT", "");
+        call.news.lines.clear();
         ASSERT_LT(seed, 1000u);
     }
-    EXPECT_EQ(call.dir.read("EVENTS.DAT"), "BOB is taking his turn.\r\n  An Ogre Rebels!\r\n");
+    EXPECT_EQ(news_file_bytes(call.news), "BOB is taking his turn.\r\n  An Ogre Rebels!\r\n");
 }

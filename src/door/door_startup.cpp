@@ -11,6 +11,7 @@
 #include "door/platform/platform.h"
 #include "door/session.h"
 #include "door/sysop/sysop_keys.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ std::string read_local_line(Session& session) {
         while (!keyboard->key_waiting()) {
             if (keyboard->closed() || platform.waiter->stop_requested() != 0)
                 end_program(0, keyboard->closed() ? CallEnd::kKeyboardGone : CallEnd::kStopped);
-            if (platform.display != nullptr) platform.display->refresh(platform.screen);
+            if (platform.display != nullptr) platform.display->refresh(session.screen);
             platform.waiter->wait_for_input(1000);
         }
         int c = keyboard->read_key();
@@ -190,20 +191,20 @@ void door_startup(Session& session, const DoorCommandLine& command_line) {
 
     session.input.start_seconds = platform.clock->seconds_since_midnight();
     session.local_console.set_attribute(7);
-    platform.screen.set_window(1, 1, 80, 25);
-    platform.screen.clear_window(7);
-    platform.screen.set_window(1, 1, 80, 23);
+    session.screen.set_window(1, 1, kScreenColumns, kScreenRows);
+    session.screen.clear_window(7);
+    session.screen.set_window(1, 1, kScreenColumns, kDoorWindowRows);
     draw_status_line(session, StatusLineDraw::kClearFirst);
 }
 
 void door_shutdown(Session& session) {
-    door_set_color(session, 7, 0);
+    door_set_color(session, kLightGrey, kBlack);
     door_finish_caller_screen(session);
     serial_close(session);
     session.local_console.set_attribute(7);
-    platform.screen.set_window(1, 24, 80, 25);
-    platform.screen.clear_window(7);
-    if (platform.display != nullptr) platform.display->refresh(platform.screen);
+    session.screen.set_window(1, kStatusLineRow, kScreenColumns, kScreenRows);
+    session.screen.clear_window(7);
+    if (platform.display != nullptr) platform.display->refresh(session.screen);
 }
 
 void record_program_end(Session& session, const ProgramEnd& end) {

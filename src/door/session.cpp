@@ -10,13 +10,14 @@ void local_beep() {
 
 }  // namespace
 
-Session::Session() : local_console(platform.screen, local_beep) {}
+Session::Session() : local_console(screen, local_beep) {}
 
 void Session::reset() {
     call = CallInfo{};
     settings = DoorSettings{};
     input = InputState{};
     line = SerialState{};
+    screen.reset();
     local_console.reset();
     error_reports.clear();
     repaint_rip_screen = nullptr;

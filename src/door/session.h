@@ -20,6 +20,18 @@
 #include "terminal/caller_keys.h"
 #include "terminal/compact_line.h"
 
+// A message on the door's notice line that goes again, and what it covered
+// (door/io/notice_line.h).
+struct PassingNotice {
+    bool shown = false;
+    std::vector<uint8_t> row;        // ANSI: the 80 cells of row 23 it was written over
+    int column = 1, row_number = 1;  // the cursor before it, in the door window
+    int foreground = 7, background = 0;
+    size_t length = 0;
+};
+
+class CallerLine;
+
 // What the key wait and the status line keep (door/io/door_input.h).
 struct InputState {
     int32_t start_seconds = 0;             // seconds since midnight at door start-up
@@ -30,6 +42,7 @@ struct InputState {
     CallerKeyDecoder caller_decoder;
     CallerKeys caller_keys;
     int64_t last_caller_byte_ms = 0;
+    PassingNotice idle_warning;  // on the notice line while the caller idles
 };
 
 // The caller's line (door/io/caller_line.h): the receive ring, the carrier,
@@ -37,6 +50,7 @@ struct InputState {
 constexpr int kReceiveRingSize = 1024;
 
 struct SerialState {
+    CallerLine* connection = nullptr;  // the caller's line; none in a local call
     std::array<uint8_t, kReceiveRingSize> receive_ring{};
     uint16_t head = 0;  // next byte to take; changed only by the reader
     uint16_t tail = 0;  // next place to store; changed only by serial_receive_bytes
@@ -49,7 +63,7 @@ struct SerialState {
 };
 
 struct Session {
-    Session();  // the local console draws on platform.screen
+    Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -61,6 +75,10 @@ struct Session {
     DoorSettings settings;
     InputState input;
     SerialState line;
+    // The sysop's local screen: 80 by 25 cells, the door window and the
+    // status rows, shown on the local display when there is one.
+    TextScreen screen;
+    // Draws what the door writes on the local screen.
     AnsiInterpreter local_console;
     // Reports of start-up and run-time errors, written to standard error once
     // the local terminal has been given back.

@@ -1,19 +1,34 @@
 #include "main/main_line.h"
 
+#include <array>
+#include <cstdint>
+#include <optional>
+
 #include "door/call/call_info.h"
 #include "door/call/program_end.h"
+#include "door/io/call_log.h"
 #include "door/io/door_input.h"
 #include "door/io/door_output.h"
 #include "door/io/file_display.h"
 #include "door/io/terminal_detection.h"
+#include "door/platform/platform.h"
 #include "door/session.h"
+#include "main/season.h"
 #include "present/rip.h"
+#include "screens/bulletins.h"
 #include "screens/instructions.h"
+#include "screens/news_viewer.h"
 #include "screens/scoreboard.h"
+#include "state/calendar.h"
 #include "state/dice.h"
+#include "state/game_lock.h"
 #include "state/game_state.h"
+#include "state/news_log.h"
+#include "state/season_file.h"
 #include "state/world_gen.h"
+#include "terminal/pc_colours.h"
 #include "turns/sign_in.h"
+#include "turns/turn_driver.h"
 
 namespace {
 
@@ -58,14 +73,38 @@ constexpr int kVisitWaitMs = 2000;
     runtime_error_report(RuntimeError::kGameLockFailed, "the game cannot be locked: " + error);
 }
 
+// Reads the world from disk; any failure, a missing file included, ends the
+// call with the run-time error report of the save file.
+void load_world(GameState& world) {
+    GameFileResult loaded = load_game(world, kSaveFileName);
+    if (!loaded.done()) runtime_error_report(RuntimeError::kLoadFailed, loaded.cause);
+}
+
+void save_world(const GameState& world) {
+    GameFileResult saved = save_game(world, kSaveFileName);
+    if (!saved.done())
+        runtime_error_report(RuntimeError::kSaveFailed,
+                             "the game could not be saved: " + saved.cause);
+}
+
+// The turn's world, then its news: a kill between the two leaves a saved turn
+// without its news, never news of a turn that was not saved.
+void save_turn(const GameState& world, const NewsLog& news) {
+    save_world(world);
+    GameFileResult written = append_news(news);
+    if (!written.done())
+        runtime_error_report(RuntimeError::kEventLogFailed,
+                             "the news could not be written: " + written.cause);
+}
+
 // The busy message as a RIPscrip screen.
 void draw_game_busy_rip(Session& session) {
     rip_reset_windows(session);
     rip_font_style(session, 4, 2);
-    rip_color(session, 14);
+    rip_color(session, kYellow);
     rip_text_xy(session, 20, 60, "Another player is in the world");
     rip_font_style(session, 0, 1);
-    rip_color(session, 15);
+    rip_color(session, kWhite);
     rip_text_xy(session, 20, 120, "Only one player at a time can take a turn.");
     rip_text_xy(session, 20, 140, "Please try again in a few minutes.");
     rip_button_style(session, ButtonStyle::kTextItems);
@@ -80,19 +119,19 @@ void show_game_busy(Session& session) {
     } else if (call.ansi_mode) {
         door_clear_screen(session);
         door_gotoxy(session, 1, 8);
-        door_set_color(session, 14, 0);
+        door_set_color(session, kYellow, kBlack);
         door_writeln(session, "Another player is in the world of Tharnwold right now.");
         door_gotoxy(session, 1, 10);
-        door_set_color(session, 7, 0);
+        door_set_color(session, kLightGrey, kBlack);
         door_writeln(
             session,
             "Only one player at a time can take a turn; please try again in a few minutes.");
         door_gotoxy(session, 1, 20);
-        door_set_color(session, 6, 0);
+        door_set_color(session, kBrown, kBlack);
         door_write(session, "Press");
-        door_set_color(session, 14, 0);
+        door_set_color(session, kYellow, kBlack);
         door_write(session, "[SPC]");
-        door_set_color(session, 6, 0);
+        door_set_color(session, kBrown, kBlack);
         door_writeln(session, " to continue");
     }
     // After the sysop's chat or shell a RIP caller gets the message again.
@@ -105,8 +144,20 @@ void show_game_busy(Session& session) {
 
 // The main menu's G: sign-in and at most one turn, on the world as it is on
 // disk now (another node may have played since it was read), then the save.
+// The game's lock is held only while the world may change: a caller who has
+// nothing to play (no turns left today, a full game, a game won) never takes
+// it, and a defeated player's screen is shown after it is let go.
 void visit_game(Session& session, GameState& world, Dice& dice) {
     CallInfo& call = session.call;
+    load_world(world);
+    if (visit_changes_nothing(sign_in_outlook(world, call.user_name, session.settings.turns_per_day,
+                                              platform.clock->today()))) {
+        // Signing in on this world changes nothing and draws no dice.
+        show_sign_in_screen(session, world,
+                            sign_in(session, world, dice, platform.clock->today()).screen);
+        return;
+    }
+
     FileLock lock;
     std::string error;
     CallerLineWaiting waiting(session);
@@ -119,41 +170,136 @@ void visit_game(Session& session, GameState& world, Dice& dice) {
         case FileLock::Result::kLocked:
             break;
     }
-    load_game(world, kSaveFileName);
-    enter_game(session, world, dice);
-    save_game(world, kSaveFileName);
-    if (call.turn_in_progress) {
-        call.turn_in_progress = false;
-        ++call.turns_played;
+    load_world(world);
+    SignIn signed_in = sign_in(session, world, dice, platform.clock->today());
+    if (!signed_in.turn) {
+        if (signed_in.screen == SignInScreen::kDefeated) save_world(world);
+        lock.unlock();
+        show_sign_in_screen(session, world, signed_in.screen);
+        return;
+    }
+    NewsLog news;
+    play_turn(session, world, dice, news, signed_in.player, *platform.clock);
+    save_turn(world, news);
+    call.turn_in_progress = false;
+    ++call.turns_played;
+}
+
+// The day's work of the season at the first start of a day, while this node
+// holds the game's lock; each thing done is noted in the call log. A failure
+// leaves the game as it was, to be played on.
+void start_of_day(Session& session) {
+    if (!days_work_wanted(session.settings)) return;
+    std::vector<std::string> steps;
+    Outcome failure =
+        do_days_work(session.settings, platform.clock->today(), DaysWork::kOncePerDay, steps);
+    for (const std::string& step : steps) call_log_note(session, "the day's work: " + step);
+    if (failure) {
+        std::string message = failure->message.substr(failure->message.rfind('\n') + 1);
+        if (message.rfind("\376 ", 0) == 0) message = message.substr(2);
+        call_log_note(session, "the day's work failed: " + message);
     }
 }
 
-// Makes sure there is a world on disk. A first start makes it while holding
-// the lock, so two nodes starting at once make it only once and no save is
-// ever written without the lock. A start that finds a world takes the lock
-// only when it is free, to tidy up after a killed save. Returns false, after
-// telling the caller that the game is busy, when another node held the lock
-// all the while and there is still no world.
+// Makes sure there is a world on disk. Only a save file that does not exist
+// is no world: one that cannot be read (another user's, say, or no file
+// descriptor left) ends the call with its cause, and nothing is written over
+// it. A first start makes the world while holding the lock, so two nodes
+// starting at once make it only once and no save is ever written without the
+// lock. A start that finds a world takes the lock only when it is free, to
+// tidy up after a killed save. Returns false, after telling the caller that
+// the game is busy, when another node held the lock all the while and there
+// is still no world.
 bool world_on_disk(Session& session, GameState& world, Dice& dice) {
     FileLock lock;
     std::string error;
-    if (file_exists(kSaveFileName)) {
-        lock_game(lock, error);  // a lock that is busy or unusable is a matter for G
+    auto world_found = [&world] {
+        GameFileResult found = load_game(world, kSaveFileName);
+        if (found.status == GameFileResult::Status::kAbsent) return false;
+        if (!found.done()) runtime_error_report(RuntimeError::kLoadFailed, found.cause);
+        return true;
+    };
+    if (world_found()) {
+        // A lock that is busy or unusable is a matter for G.
+        if (lock_game(lock, error) == FileLock::Result::kLocked) start_of_day(session);
         return true;
     }
     CallerLineWaiting waiting(session);
     FileLock::Result result = lock_game(lock, error, kCreateWaitMs, &waiting);
     if (result == FileLock::Result::kFailed) lock_failed(error);
+    if (world_found()) return true;
     if (result == FileLock::Result::kBusy) {
-        if (file_exists(kSaveFileName)) return true;
         show_game_busy(session);
         return false;
     }
-    if (!file_exists(kSaveFileName)) {
-        generate_world(world, dice);
-        save_game(world, kSaveFileName);
-    }
+    generate_world(world, dice);
+    save_world(world);
+    // The first game's first day, for its season and the hall of fame.
+    CalendarDate today = platform.clock->today();
+    if (!write_season_file(SeasonRecord{today, today}, error))
+        call_log_note(session, "the game's first day cannot be kept: " + error);
     return true;
+}
+
+// The news the caller reads: the end of the log, grouped by turn. It is read
+// without the game's lock (a turn's news is appended whole after its save),
+// so a line that has no line end yet is one being written and is left for
+// the next time. A log that cannot be read is noted in the call log; a
+// missing one is a new world's, without news.
+struct CallersNews {
+    std::string log;
+    bool whole = true;  // `log` starts at the file's start
+    bool read = true;   // false: the log is there and could not be read
+};
+
+CallersNews read_callers_news(Session& session) {
+    CallersNews news;
+    GameFileResult result = read_latest_news(kNewsTailBytes, news.log, news.whole);
+    switch (result.status) {
+        case GameFileResult::Status::kDone:
+            break;
+        case GameFileResult::Status::kAbsent:
+            return CallersNews{};
+        case GameFileResult::Status::kDamaged:
+        case GameFileResult::Status::kFailed:
+            call_log_note(session, "the news cannot be read: " + result.cause);
+            return CallersNews{"", true, false};
+    }
+    size_t end = news.log.find_last_of("\r\n");
+    news.log.resize(end == std::string::npos ? 0 : end + 1);
+    return news;
+}
+
+// The main menu's N: the latest turns' news, newest first.
+void show_latest_news(Session& session) {
+    CallersNews news = read_callers_news(session);
+    if (!news.read) {
+        show_news(session, {"The news cannot be read just now; the sysop has been told."});
+        return;
+    }
+    show_news(session, news_viewer_lines(latest_news(news.log, news.whole, kLatestNewsEntries)));
+}
+
+// Whether a slot's date of its last turn lies before today (a seat without
+// a real date has none).
+bool before_today(const std::array<uint16_t, 4>& last_played) {
+    std::optional<CalendarDate> last = last_turn_date(last_played);
+    return last && day_number(*last) < day_number(platform.clock->today());
+}
+
+// A player back on a later day than his last turn hears at once how much
+// news came since, and may read it before the main menu.
+void tell_news_since_last_turn(Session& session, const GameState& world) {
+    const std::string& name = session.call.user_name;
+    if (!player_known(world, name)) return;
+    const PlayerSlot& slot = player_slot(world, find_player(world, name));
+    if (!before_today(slot.last_played)) return;
+    CallersNews news = read_callers_news(session);
+    if (!news.read) return;
+    const std::vector<NewsEntry> entries = latest_news(news.log, news.whole, SIZE_MAX);
+    NewsSince since = news_since(entries, news.whole, turn_news_line(slot.name));
+    if (since.lines == 0) return;
+    if (tell_news_since(session, since)) show_latest_news(session);
 }
 
 void main_menu(Session& session, GameState& world, Dice& dice) {
@@ -172,7 +318,7 @@ void main_menu(Session& session, GameState& world, Dice& dice) {
                 rip_line_start(session);
                 door_show_file(session, "TW01.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
             });
-            key = wait_for_key_in(session, "IGLV");
+            key = wait_for_key_in(session, "IGLVN");
         }
         switch (key) {
             case 'I':
@@ -185,8 +331,11 @@ void main_menu(Session& session, GameState& world, Dice& dice) {
                 quit = true;
                 break;
             case 'V':
-                load_game(world, kSaveFileName);  // the scoreboard shows the world as it is now
+                load_world(world);  // the scoreboard shows the world as it is now
                 show_scoreboard(session, world);
+                break;
+            case 'N':
+                show_latest_news(session);
                 break;
         }
     }
@@ -209,7 +358,8 @@ void tharnwold_main_line(Session& session, GameState& world, Dice& dice) {
     if (call.rip_mode) door_write(session, "\r");
     if (call.rip_mode || call.ansi_mode) {
         if (world_on_disk(session, world, dice)) {
-            load_game(world, kSaveFileName);
+            load_world(world);
+            tell_news_since_last_turn(session, world);
             main_menu(session, world, dice);
         }
     }

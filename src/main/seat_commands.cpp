@@ -10,8 +10,8 @@
 #include "door/platform/files.h"
 #include "screens/bulletins.h"
 #include "state/calendar.h"
-#include "state/event_log.h"
 #include "state/game_lock.h"
+#include "state/news_log.h"
 #include "terminal/cp437.h"
 #include "turns/seats.h"
 #include "turns/sign_in.h"
@@ -138,8 +138,7 @@ Outcome list_players(const DoorSettings& settings, const CalendarDate& today, bo
     {
         FileLock lock;
         std::string error;
-        FileLock::Result result =
-            lock.lock_within(kGameLockName, kBulletinLockWaitMs, error, FileLock::Mode::kShared);
+        FileLock::Result result = lock_game_to_read(lock, error, kBulletinLockWaitMs);
         if (Outcome failure = lock_outcome(result, error,
                                            "A player has been in the game for over a minute; "
                                            "try again later!"))
@@ -194,15 +193,18 @@ Outcome remove_player(const std::string& who, SysopMessages& messages) {
                                                   " is free already; nothing was changed!");
 
     free_seat(*world, slot);
-    if (!replace_file_whole(kSaveFileName, serialise_game(*world), error))
+    GameFileResult saved = save_game(*world, kSaveFileName);
+    if (!saved.done())
         return fail(SysopExit::kSaveFailed,
-                    "Unable to write the game: " + error + "; nothing was changed!");
+                    "Unable to write the game: " + saved.cause + "; nothing was changed!");
     std::string said = std::string("\376 Seat ") + seat_letter(slot) + " is free: \"" +
                        removed.name +
                        "\" has left the game, their units are gone and their lands are nobody's.";
     messages.say(said);
-    std::string news = seat_freed_news(removed, "has left the realm; the lands fall to nobody.");
-    if (!append_whole_line(kEventLogName, news + "\r\n", error, Links::kRefuse))
-        return fail(SysopExit::kNewsFailed, "Unable to add the news: " + error + "!");
+    NewsLog news;
+    event_log(news, seat_freed_news(removed, "has left the realm; the lands fall to nobody."));
+    GameFileResult written = append_news(news);
+    if (!written.done())
+        return fail(SysopExit::kNewsFailed, "Unable to add the news: " + written.cause + "!");
     return std::nullopt;
 }

@@ -12,27 +12,29 @@ std::string game_directory() {
     return path.empty() ? "." : path;
 }
 
+// Only a name that does not exist is not there: when the system cannot tell,
+// the name is taken to be there, and what is done with it next says why it
+// cannot be used.
 bool file_is_there(const std::string& path) {
-    std::error_code ignored;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+    std::string ignored;
+    return presence_of(path, Links::kRefuse, ignored) != Presence::kAbsent;
 }
 
 Outcome read_world(GameState& world) {
-    // The game's own files are never read through a symbolic link.
-    std::string bytes, error;
-    if (!file_is_there(kSaveFileName))
-        return fail(SysopExit::kGameUnreadable, std::string(kSaveFileName) + " not found in " +
-                                                    game_directory() +
-                                                    ": run this in the game directory!");
-    if (read_file_part(kSaveFileName, 0, kGameStateBytes, Links::kRefuse, bytes, error) !=
-        ReadResult::kRead)
-        return fail(SysopExit::kGameUnreadable, "Unable to read the game: " + error + "!");
-    if (!deserialise_game(bytes, world))
-        return fail(SysopExit::kGameUnreadable, std::string(kSaveFileName) +
-                                                    " is damaged: it holds " +
-                                                    std::to_string(bytes.size()) + " of " +
-                                                    std::to_string(kGameStateBytes) + " bytes!");
-    return std::nullopt;
+    GameFileResult loaded = load_game(world, kSaveFileName);
+    switch (loaded.status) {
+        case GameFileResult::Status::kDone:
+            return std::nullopt;
+        case GameFileResult::Status::kAbsent:
+            return fail(SysopExit::kGameUnreadable, std::string(kSaveFileName) + " not found in " +
+                                                        game_directory() +
+                                                        ": run this in the game directory!");
+        case GameFileResult::Status::kDamaged:
+            return fail(SysopExit::kGameUnreadable, loaded.cause + "!");
+        case GameFileResult::Status::kFailed:
+            break;
+    }
+    return fail(SysopExit::kGameUnreadable, "Unable to read the game: " + loaded.cause + "!");
 }
 
 void SysopMessages::say(const std::string& line) {

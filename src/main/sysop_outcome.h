@@ -8,21 +8,27 @@
 #include <optional>
 #include <string>
 
+#include "door/call/program_end.h"
 #include "door/platform/file_lock.h"
 #include "state/game_state.h"
 
 // Exit codes. Where the door has a run-time error about the same file, the
-// code is the same.
+// code is that error's.
 enum class SysopExit {
     kDone = 0,
-    kCommandLine = 2,       // the command line or the configuration file is wrong
-    kNoSuchPlayer = 3,      // --remove-player named no player's seat, or more than one
-    kSaveFailed = 10,       // the new GAMEDAT.MAP could not be written
-    kGameUnreadable = 11,   // GAMEDAT.MAP is missing, unreadable or short
-    kNewsFailed = 12,       // EVENTS.DAT could not be read (or emptied for a new game)
-    kLockFailed = 16,       // GAMEDAT.LCK could not be used
-    kBulletinsFailed = 17,  // a bulletin or web page could not be written
-    kGameInUse = 18,        // a player is in the game
+    kCommandLine = 2,   // the command line or the configuration file is wrong
+    kNoSuchPlayer = 3,  // --remove-player named no player's seat, or more than one
+    // the new GAMEDAT.MAP could not be written
+    kSaveFailed = static_cast<int>(RuntimeError::kSaveFailed),
+    // GAMEDAT.MAP is missing, unreadable or short
+    kGameUnreadable = static_cast<int>(RuntimeError::kLoadFailed),
+    // EVENTS.DAT could not be read (or emptied for a new game)
+    kNewsFailed = static_cast<int>(RuntimeError::kEventLogFailed),
+    // GAMEDAT.LCK could not be used
+    kLockFailed = static_cast<int>(RuntimeError::kGameLockFailed),
+    kBulletinsFailed = 17,   // a bulletin or web page could not be written
+    kGameInUse = 18,         // a player is in the game
+    kHallOfFameFailed = 19,  // HALLFAME.DAT could not be added to (the new game has begun)
 };
 
 // The bulletin command waits this long for a player's visit to end: the
@@ -31,9 +37,6 @@ constexpr int kBulletinLockWaitMs = 60000;
 // A new game waits only for readers of the game (bulletins hold the lock for
 // the moment it takes to read two files); a player in the game refuses it.
 constexpr int kNewGameLockWaitMs = 2000;
-// How much of the end of EVENTS.DAT the news is taken from: the latest
-// entries fit many times over.
-constexpr size_t kNewsTailBytes = 64 * 1024;
 
 // What a command says: `out` for what it did, `err` for why it failed, each
 // a run of lines ending in "\n", in UTF-8 (the door's code page 437 texts,
@@ -75,7 +78,8 @@ inline Outcome lock_outcome(FileLock::Result result, const std::string& error,
 
 // The game directory (the working directory), for messages.
 std::string game_directory();
-// A name is there, whatever it is (a symbolic link included).
+// A name is there, whatever it is (a symbolic link included); only a name
+// that does not exist is not.
 bool file_is_there(const std::string& path);
 
 // Reads GAMEDAT.MAP of the working directory whole, never through a symbolic

@@ -8,6 +8,7 @@
 #include "present/rip.h"
 #include "state/game_state.h"
 #include "state/unit_kinds.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr const char* kFlagReset = "%%%%%%";
 using Look = SquareLook;
 
 // Empty land by settlement class (0 is open land).
-constexpr std::array<Look, 7> kLandLooks = {{
+constexpr auto kLandLooks = std::to_array<Look>({
     {"TW01", "..", 7, 2},
     {"TW16", "T1", 0, 7},
     {"TW17", "T2", 0, 7},
@@ -28,7 +29,8 @@ constexpr std::array<Look, 7> kLandLooks = {{
     {"TW19", "T4", 0, 7},
     {"TW20", "T5", 0, 7},
     {"TW21", "T6", 0, 7},
-}};
+});
+static_assert(kLandLooks.size() == kSettlementClasses);
 
 struct TerrainLook {
     char terrain;
@@ -43,13 +45,13 @@ struct TerrainLook {
 // in ANSI. Any other terrain byte (a save file may hold anything) is drawn
 // as impassable ground in both forms.
 constexpr std::array<TerrainLook, 7> kTerrainLooks = {{
-    {'K', {"TW23", "KP", 0, 7}},
-    {'M', {"TW22", "ML", 0, 7}},
-    {'~', {"TW11", "~~", 7, 1}},
-    {'#', {"TW12", "##", 7, 6}},
-    {'?', {"TW01", "RU", 7, 2}},
-    {'X', {"TW12", "XX", 7, 6}},
-    {'-', {"TW12", "--", 7, 6}},
+    {kTerrainKeep, {"TW23", "KP", 0, 7}},
+    {kTerrainMill, {"TW22", "ML", 0, 7}},
+    {kTerrainWater, {"TW11", "~~", 7, 1}},
+    {kTerrainImpassable, {"TW12", "##", 7, 6}},
+    {kTerrainRuins, {"TW01", "RU", 7, 2}},
+    {kTerrainX, {"TW12", "XX", 7, 6}},
+    {kTerrainRazed, {"TW12", "--", 7, 6}},
 }};
 constexpr Look kOtherTerrainLook = {"TW12", "##", 7, 6};
 
@@ -68,7 +70,7 @@ constexpr int kOutsideForeground = 0, kOutsideBackground = 6;
 constexpr const char* kUnownedFlag = "TWFL12";
 
 Look ground_look(const MapCell& cell) {
-    if (cell.terrain == '.') return kLandLooks[settlement_class(cell.population)];
+    if (cell.terrain == kTerrainLand) return kLandLooks[settlement_class(cell.population)];
     for (const TerrainLook& t : kTerrainLooks)
         if (t.terrain == cell.terrain) return t.look;
     return kOtherTerrainLook;
@@ -77,9 +79,10 @@ Look ground_look(const MapCell& cell) {
 // The square's look: by its unit when one stands there, else by the ground.
 // An unknown unit keeps the ground's picture in RIP and gets "??" in ANSI.
 Look square_look(const MapCell& cell) {
-    if (cell.unit == '-') return ground_look(cell);
+    if (cell.unit == kNoUnit) return ground_look(cell);
     const UnitKind* unit = unit_kind(cell.unit);
-    if (unit != nullptr) return cell.terrain == '~' ? unit->looks.on_water : unit->looks.on_land;
+    if (unit != nullptr)
+        return cell.terrain == kTerrainWater ? unit->looks.on_water : unit->looks.on_land;
     Look look = ground_look(cell);
     look.code = kUnknownUnitCode;
     look.foreground = kUnknownUnitForeground;
@@ -205,10 +208,10 @@ void draw_map_frame(Session& session) {
     if (session.call.rip_mode) {
         rip_line_start(session);
         rip_line_style(session);
-        rip_color(session, 15);
+        rip_color(session, kWhite);
         rip_rectangle(session, 145, 98, 175, 120);  // around the centre square
     } else if (session.call.ansi_mode) {
-        door_set_color(session, 9, 0);
+        door_set_color(session, kLightBlue, kBlack);
         door_gotoxy(session, 20, 9);
         door_write(session, "---");
         door_gotoxy(session, 20, 11);
@@ -228,7 +231,7 @@ void clear_prompt_area(Session& session) {
 
 void clear_ansi_rows(Session& session, int first_row, int last_row) {
     if (session.call.rip_mode || !session.call.ansi_mode) return;
-    door_set_color(session, 7, 0);
+    door_set_color(session, kLightGrey, kBlack);
     for (int row = first_row; row <= last_row; ++row) {
         door_gotoxy(session, 45, row);
         door_writeln(session, "\033[K");

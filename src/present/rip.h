@@ -64,6 +64,7 @@ std::string line_style_command();                                 // "|=00000001
 std::string fill_style_command(int color);                        // "|S01" solid fill, colour
 std::string bar_command(int x0, int y0, int x1, int y1);          // "|B" filled rectangle
 std::string rectangle_command(int x0, int y0, int x1, int y1);    // "|R" outline
+std::string line_command(int x0, int y0, int x1, int y1);         // "|L" a line
 std::string circle_command(int x, int y, int radius);             // "|C"
 std::string icon_command(int x, int y, const std::string& icon);  // "|1I" NAME.ICN, copied
 std::string color_command(int color);                             // "|c": the caller checks 0..15

@@ -14,8 +14,8 @@ struct Study {
 
 constexpr Study kStudies[] = {
     {'S', kBuildSocial, "Social Science"},
-    {'M', '!', "Military Science"},
-    {'A', '?', "Magic"},
+    {'M', kBuildMilitary, "Military Science"},
+    {'A', kBuildArkyn, "Magic"},
 };
 
 char study_for_key(char key, char unchanged) {
@@ -43,7 +43,7 @@ char unit_for_key(BuildGroup group, char key, char unchanged) {
 bool next_to_water(const GameState& world, int x, int y) {
     for (int wx = x - 1; wx <= x + 1; ++wx)
         for (int wy = y - 1; wy <= y + 1; ++wy)
-            if (on_map(wx, wy) && cell_at(world, wx, wy).terrain == '~') return true;
+            if (on_map(wx, wy) && cell_at(world, wx, wy).terrain == kTerrainWater) return true;
     return false;
 }
 

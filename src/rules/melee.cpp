@@ -34,10 +34,10 @@ int counted_die(Dice& dice, char unit, Blessing blessing) {
 // A unit's square after it lost its unit in a fight: open land and water
 // without a settlement fall to nobody.
 void clear_fallen_unit(MapCell& cell) {
-    cell.unit = '-';
+    cell.unit = kNoUnit;
     cell.moves = 0;
-    cell.cargo = '-';
-    if (cell.population == 0 && (cell.terrain == '~' || cell.terrain == '.')) cell.owner = 0;
+    cell.cargo = kNoUnit;
+    release_open_ground(cell);
 }
 
 }  // namespace

@@ -22,11 +22,12 @@ Travel travel_of(char unit) {
 bool terrain_allows(Travel travel, char terrain) {
     switch (travel) {
         case Travel::kFlyer:
-            return terrain != '#';
+            return terrain != kTerrainImpassable;
         case Travel::kShip:
-            return terrain == '~';
+            return terrain == kTerrainWater;
         case Travel::kLand:
-            return terrain == '.' || terrain == '?' || terrain == 'K' || terrain == 'M';
+            return terrain == kTerrainLand || terrain == kTerrainRuins || terrain == kTerrainKeep ||
+                   terrain == kTerrainMill;
     }
     return false;
 }
@@ -34,12 +35,8 @@ bool terrain_allows(Travel travel, char terrain) {
 // An empty square without a settlement on open land, water or the "X"
 // ground belongs to nobody once its unit has gone.
 bool loses_owner_on_leaving(const MapCell& cell) {
-    return cell.population == 0 &&
-           (cell.terrain == '.' || cell.terrain == '~' || cell.terrain == 'X');
-}
-
-void take_one_move(MapCell& cell) {
-    if (cell.moves > 0) --cell.moves;
+    return cell.population == 0 && (cell.terrain == kTerrainLand || cell.terrain == kTerrainWater ||
+                                    cell.terrain == kTerrainX);
 }
 
 // Cancel and the directions of the squares a ship may load from or unload onto.
@@ -58,6 +55,10 @@ void show_transfer_prompt(Turn& turn, int x, int y) {
 
 }  // namespace
 
+void take_one_move(MapCell& cell) {
+    if (cell.moves > 0) --cell.moves;
+}
+
 const Direction* direction_for_key(char key) {
     for (const Direction& d : kDirections)
         if (d.key == key) return &d;
@@ -68,19 +69,19 @@ bool can_enter(const GameState& world, int x, int y, char unit, int16_t player) 
     if (!on_map(x, y)) return false;
     const MapCell& cell = cell_at(world, x, y);
     if (!terrain_allows(travel_of(unit), cell.terrain)) return false;
-    if (cell.owner == player && cell.unit != '-') return false;
+    if (cell.owner == player && cell.unit != kNoUnit) return false;
     return true;
 }
 
 void move_unit(GameState& world, int16_t player, int16_t& x, int16_t& y, int dx, int dy,
                char unit) {
     MapCell& from = cell_at(world, x, y);
-    from.unit = '-';
+    from.unit = kNoUnit;
     if (loses_owner_on_leaving(from)) from.owner = 0;
     uint8_t moves = from.moves;
     from.moves = 0;
     char cargo = from.cargo;
-    from.cargo = '-';
+    from.cargo = kNoUnit;
     x = static_cast<int16_t>(x + dx);
     y = static_cast<int16_t>(y + dy);
     MapCell& to = cell_at(world, x, y);
@@ -95,9 +96,9 @@ bool transfer_square_ok(const GameState& world, Transfer way, int x, int y, int1
     const MapCell& cell = cell_at(world, x, y);
     switch (way) {
         case Transfer::kLoad:
-            return cell.owner == player && cell.terrain == '.' && cell.unit != '-';
+            return cell.owner == player && cell.terrain == kTerrainLand && cell.unit != kNoUnit;
         case Transfer::kUnload:
-            return cell.terrain == '.' && cell.unit == '-';
+            return cell.terrain == kTerrainLand && cell.unit == kNoUnit;
     }
     return false;
 }
@@ -114,7 +115,7 @@ void load_ship(Turn& turn, int x, int y) {
     take_one_move(ship);
     ship.cargo = source.unit;
     if (source.population == 0) source.owner = 0;
-    source.unit = '-';
+    source.unit = kNoUnit;
     turn.view.refresh_square(x + d->dx, y + d->dy, x, y);
 }
 
@@ -130,6 +131,6 @@ void unload_ship(Turn& turn, int x, int y) {
     take_one_move(ship);
     target.owner = ship.owner;
     target.unit = ship.cargo;
-    ship.cargo = '-';
+    ship.cargo = kNoUnit;
     turn.view.refresh_square(x + d->dx, y + d->dy, x, y);
 }

@@ -16,6 +16,9 @@ extern const Direction kDirections[8];
 // The direction of a key, or null when the key is not a direction.
 const Direction* direction_for_key(char key);
 
+// The unit on the square spends one of its moves (none left: nothing).
+void take_one_move(MapCell& cell);
+
 bool can_enter(const GameState& world, int x, int y, char unit, int16_t player);
 void move_unit(GameState& world, int16_t player, int16_t& x, int16_t& y, int dx, int dy, char unit);
 // Which way a ship's load goes: from a square onto the ship, or off it.

@@ -16,7 +16,7 @@ std::string aim_keys(const GameState& world, int16_t player, int x, int y, int r
                      int cy) {
     std::string allowed = "C";
     const MapCell& aimed = cell_at(world, cx, cy);
-    if (aimed.unit != '-' && aimed.owner != player) allowed += 'T';
+    if (aimed.unit != kNoUnit && aimed.owner != player) allowed += 'T';
     bool west = cx > 1 && cx > x - range;
     bool east = cx < kMapSize && cx < x + range;
     bool north = cy > 1 && cy > y - range;
@@ -38,10 +38,9 @@ void fire_at(Turn& turn, char unit, int cx, int cy) {
     if (!resolve_battle(turn, unit, target.unit)) return;
     // A ship that is hit sinks with its load; a settlement, keep or mill
     // whose defender falls stays its owner's.
-    target.unit = '-';
-    target.cargo = '-';
-    if (target.population == 0 && (target.terrain == '~' || target.terrain == '.'))
-        target.owner = 0;
+    target.unit = kNoUnit;
+    target.cargo = kNoUnit;
+    release_open_ground(target);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "rules/melee.h"
 #include "state/dice.h"
-#include "state/event_log.h"
 #include "state/game_state.h"
+#include "state/news_log.h"
 #include "state/unit_kinds.h"
 
 namespace {
@@ -68,11 +68,6 @@ bool is_arkyn_unit(char unit) {
     return kind != nullptr && kind->build.group == BuildGroup::kArkyn;
 }
 
-// A unit struck down by a spell leaves open land and water to nobody.
-void release_if_open(MapCell& cell) {
-    if (cell.population == 0 && (cell.terrain == '~' || cell.terrain == '.')) cell.owner = 0;
-}
-
 const char* placate_roll(int16_t social) {
     if (social >= 0 && social <= 19) return "1d6";
     if (social >= 20 && social <= 49) return "2d6";
@@ -90,7 +85,7 @@ void placate(GameState& world, Dice& dice, int16_t caster) {
 int guardian(GameState& world, int16_t caster) {
     int created = 0;
     for_each_own_square(world, caster, [&](MapCell& cell) {
-        if (cell.population > 0 && cell.unit == '-') {
+        if (cell.population > 0 && cell.unit == kNoUnit) {
             cell.unit = kInfantry;
             ++created;
         }
@@ -117,9 +112,9 @@ int disrupt(GameState& world, Dice& dice, int16_t caster) {
     for_each_other_square(world, caster, [&](MapCell& cell) {
         if (!is_arkyn_unit(cell.unit)) return;
         if (!silent_battle(dice, kSpellStrike, cell.unit)) return;
-        cell.unit = '-';
+        cell.unit = kNoUnit;
         ++disrupted;
-        release_if_open(cell);
+        release_open_ground(cell);
     });
     return disrupted;
 }
@@ -128,8 +123,8 @@ int raze(GameState& world, Dice& dice, int16_t caster) {
     int destroyed = 0;
     for_each_other_square(world, caster, [&](MapCell& cell) {
         if (cell.population > 0) cell.production = 0;
-        if (cell.terrain == 'M' && roll_dice(dice, "1d6") <= 3) {
-            cell.terrain = '-';  // razed ground
+        if (cell.terrain == kTerrainMill && roll_dice(dice, "1d6") <= 3) {
+            cell.terrain = kTerrainRazed;  // razed ground
             ++destroyed;
         }
     });
@@ -152,11 +147,11 @@ void holocaust(GameState& world, Dice& dice, int16_t caster) {
     black_plague(world, caster);
     raze(world, dice, caster);
     for_each_other_square(world, caster, [&](MapCell& cell) {
-        if (cell.unit == '-') return;
+        if (cell.unit == kNoUnit) return;
         if (!silent_battle(dice, kSpellStrike, cell.unit)) return;
-        cell.unit = '-';
-        cell.cargo = '-';
-        release_if_open(cell);
+        cell.unit = kNoUnit;
+        cell.cargo = kNoUnit;
+        release_open_ground(cell);
     });
 }
 
@@ -215,6 +210,6 @@ void cast_spell(Turn& turn) {
     view.refresh_rank(turn.player, shown);
     view.refresh_window();
     view.show_spell({spell->title, count, spell->count_text != nullptr ? spell->count_text : ""});
-    event_log(spell->news);
+    event_log(turn.news, spell->news);
     view.acknowledge_spell();
 }

@@ -20,10 +20,6 @@ bool is_ship(char unit) {
     return kind != nullptr && kind->move.travel == Travel::kShip;
 }
 
-void take_one_move(MapCell& cell) {
-    if (cell.moves > 0) --cell.moves;
-}
-
 void redraw_after_action(Turn& turn, int x, int y) {
     turn.view.show_window(x, y);
     turn.view.show_rank(turn.player);
@@ -41,7 +37,7 @@ std::string order_keys(const GameState& world, int16_t player, char unit, int x,
     std::string allowed;
     if (can_fire(unit)) allowed += 'F';
     if (is_ship(unit)) allowed += 'L';
-    if (unit == kSettlers && cell_at(world, x, y).terrain == '.') allowed += 'B';
+    if (unit == kSettlers && cell_at(world, x, y).terrain == kTerrainLand) allowed += 'B';
     allowed += "DS";
     for (const Direction& d : kDirections)
         if (can_enter(world, x + d.dx, y + d.dy, unit, player)) allowed += d.key;
@@ -60,7 +56,7 @@ bool step(Turn& turn, int16_t& x, int16_t& y, const Direction& d, char unit) {
     MapCell& target = cell_at(world, tx, ty);
     uint8_t target_owner = target.owner;
     take_one_move(cell_at(world, x, y));
-    bool battle = !(target_owner == player || target.unit == '-');
+    bool battle = !(target_owner == player || target.unit == kNoUnit);
     if (battle) {
         attack_square(turn, x, y, tx, ty);
     } else {
@@ -100,10 +96,10 @@ void disband(Turn& turn, int x, int y) {
     turn.view.clear_prompt();
     if (turn.view.choose(Menu::kDisband, "YN") != 'Y') return;
     MapCell& cell = cell_at(world, x, y);
-    cell.unit = '-';
+    cell.unit = kNoUnit;
     if (cell.population == 0) cell.owner = 0;
     cell.production = 0;
-    cell.cargo = '-';
+    cell.cargo = kNoUnit;
     cell.moves = 0;
     show_unit_gone(turn, x, y);
 }
@@ -113,11 +109,11 @@ void build_structure(Turn& turn, int x, int y, char terrain) {
     GameState& world = turn.world;
     MapCell& cell = cell_at(world, x, y);
     cell.terrain = terrain;
-    cell.unit = '-';
+    cell.unit = kNoUnit;
     cell.owner = static_cast<uint8_t>(turn.player);
     cell.population = 0;
     cell.production = 0;
-    cell.cargo = '-';
+    cell.cargo = kNoUnit;
     cell.moves = 0;
     show_unit_gone(turn, x, y);
 }
@@ -146,7 +142,7 @@ void unit_orders(Turn& turn, int16_t& x, int16_t& y) {
                 redraw_after_action(turn, x, y);
                 break;
             case 'L':
-                if (cell_at(world, x, y).cargo == '-') {
+                if (cell_at(world, x, y).cargo == kNoUnit) {
                     load_ship(turn, x, y);
                 } else {
                     unload_ship(turn, x, y);
@@ -181,12 +177,12 @@ void unit_orders(Turn& turn, int16_t& x, int16_t& y) {
 void found_settlement(Turn& turn, int x, int y) {
     GameState& world = turn.world;
     MapCell& cell = cell_at(world, x, y);
-    cell.terrain = '.';
-    cell.unit = '-';
+    cell.terrain = kTerrainLand;
+    cell.unit = kNoUnit;
     cell.owner = static_cast<uint8_t>(turn.player);
     cell.population = static_cast<int16_t>(cell.population + 50);
     cell.production = 0;
-    cell.cargo = '-';
+    cell.cargo = kNoUnit;
     cell.moves = 0;
     show_unit_gone(turn, x, y);
     // A new settlement on empty grassland chooses what it builds at once;
@@ -195,9 +191,9 @@ void found_settlement(Turn& turn, int x, int y) {
 }
 
 void build_keep(Turn& turn, int x, int y) {
-    build_structure(turn, x, y, 'K');
+    build_structure(turn, x, y, kTerrainKeep);
 }
 
 void build_mill(Turn& turn, int x, int y) {
-    build_structure(turn, x, y, 'M');
+    build_structure(turn, x, y, kTerrainMill);
 }

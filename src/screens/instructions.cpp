@@ -4,6 +4,7 @@
 
 #include "door/call/call_info.h"
 #include "door/call/program_end.h"
+#include "door/call/screen_fields.h"
 #include "door/call/text_file.h"
 #include "door/io/door_input.h"
 #include "door/io/door_output.h"
@@ -27,7 +28,8 @@ struct Viewer {
     int page = 0;
     // The page's first 100 lines; missing lines are empty.
     std::vector<std::string> lines = std::vector<std::string>(kPageLines);
-    int offset = 0;  // 0, 20, 40, 60 or 80
+    int offset = 0;         // 0, 20, 40, 60 or 80
+    int turns_per_day = 3;  // what the pages' @TURNS@ field says
 };
 
 // Reads the page into the store and starts it at its top. The page was
@@ -39,9 +41,25 @@ void load_page(Viewer& viewer, int page) {
         runtime_error_report(RuntimeError::kInstructionsMissing, error);
     // Pages may have been saved with CR LF, CR or LF line ends.
     TextLineReader reader(std::move(bytes), LineEnds::kCarriageReturnOrFeed);
-    for (std::string& line : viewer.lines) line = reader.read_line().substr(0, kLineWidth);
+    for (std::string& line : viewer.lines)
+        line = fill_screen_fields(reader.read_line(), viewer.turns_per_day).substr(0, kLineWidth);
     viewer.page = page;
     viewer.offset = 0;
+}
+
+// Whether the page is there to turn to. Only a page that does not exist is
+// missing: one the system cannot tell about stops the program with the cause.
+bool page_exists(int page) {
+    std::string error;
+    switch (presence_of(instruction_page_name(page), Links::kFollow, error)) {
+        case Presence::kThere:
+            return true;
+        case Presence::kAbsent:
+            return false;
+        case Presence::kUnknown:
+            break;
+    }
+    runtime_error_report(RuntimeError::kInstructionsMissing, error);
 }
 
 void draw_key_legend(Session& session) {
@@ -79,6 +97,7 @@ void show_instructions(Session& session) {
         draw_key_legend(session);
     }
     Viewer viewer;
+    viewer.turns_per_day = session.settings.turns_per_day;
     load_page(viewer, 0);
     // After the sysop's chat or shell a RIP caller gets the viewer again.
     RipScreenRepaint on_screen(session, [&session, &viewer] {
@@ -96,21 +115,19 @@ void show_instructions(Session& session) {
                 // page, and at the end of the last page the book is closed.
                 if (more_below(viewer.lines, static_cast<size_t>(viewer.offset))) {
                     viewer.offset += kScreenLines;
-                } else if (file_exists(instruction_page_name(viewer.page + 1))) {
+                } else if (page_exists(viewer.page + 1)) {
                     load_page(viewer, viewer.page + 1);
                 } else {
                     return;
                 }
                 break;
             case 'N':
-                if (file_exists(instruction_page_name(viewer.page + 1)))
-                    load_page(viewer, viewer.page + 1);
+                if (page_exists(viewer.page + 1)) load_page(viewer, viewer.page + 1);
                 break;
             case 'P':
                 // From page 0 or 1 the first page is loaded again (back to its top).
                 if (viewer.page > 1) {
-                    if (file_exists(instruction_page_name(viewer.page - 1)))
-                        load_page(viewer, viewer.page - 1);
+                    if (page_exists(viewer.page - 1)) load_page(viewer, viewer.page - 1);
                 } else {
                     load_page(viewer, 0);
                 }

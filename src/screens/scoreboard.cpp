@@ -11,6 +11,7 @@
 #include "present/rip.h"
 #include "present/titles.h"
 #include "state/game_state.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 
@@ -38,9 +39,9 @@ void draw_rip(Session& session, const std::array<ScoreLine, kPlayerSlots>& lines
 
 void draw_ansi(Session& session, const std::array<ScoreLine, kPlayerSlots>& lines) {
     door_clear_screen(session);
-    door_set_color(session, 14, 0);
+    door_set_color(session, kYellow, kBlack);
     text_at(session, 1, 1, "Tharnwold / Current Scenario");
-    door_set_color(session, 6, 0);
+    door_set_color(session, kBrown, kBlack);
     text_at(session, 3, 3, "Army");
     text_at(session, kScoreNameColumn, 3, "Player");
     text_at(session, 30, 3, "Cities");
@@ -50,9 +51,9 @@ void draw_ansi(Session& session, const std::array<ScoreLine, kPlayerSlots>& line
     text_at(session, 68, 3, "Arkyn");
     for (const ScoreLine& line : lines) {
         int row = line.slot + 4;
-        door_set_color(session, 15, 3);
+        door_set_color(session, kWhite, kCyan);
         text_at(session, 3, row, std::string(1, static_cast<char>('A' + line.slot - 1)));
-        door_set_color(session, 6, 0);
+        door_set_color(session, kBrown, kBlack);
         switch (line.kind) {
             case ScoreLine::Kind::kNotActive:
                 text_at(session, kScoreNameColumn, row, "NOT ACTIVE");
@@ -66,19 +67,19 @@ void draw_ansi(Session& session, const std::array<ScoreLine, kPlayerSlots>& line
                 text_at(session, 30, row, int_to_string(line.cities));
                 text_at(session, 37, row, int_to_string(line.armies));
                 text_at(session, 44, row, line.social_title);
-                door_set_color(session, 6, 0);
+                door_set_color(session, kBrown, kBlack);
                 text_at(session, 56, row, line.military_title);
-                door_set_color(session, 6, 0);
+                door_set_color(session, kBrown, kBlack);
                 text_at(session, 68, row, line.arkyn_title);
                 break;
         }
     }
-    door_set_color(session, 6, 0);
+    door_set_color(session, kBrown, kBlack);
     door_gotoxy(session, 1, 20);
     door_write(session, "Press");
-    door_set_color(session, 14, 0);
+    door_set_color(session, kYellow, kBlack);
     door_write(session, "[SPC]");
-    door_set_color(session, 6, 0);
+    door_set_color(session, kBrown, kBlack);
     door_writeln(session, " to continue");
 }
 
@@ -93,7 +94,7 @@ std::array<ScoreLine, kPlayerSlots> score_lines(const GameState& state) {
             if (cell.owner < 1 || cell.owner > kPlayerSlots) continue;
             ScoreLine& line = lines[cell.owner - 1];
             if (cell.population > 0) ++line.cities;
-            if (cell.unit != '-') ++line.armies;
+            if (cell.unit != kNoUnit) ++line.armies;
         }
     for (int n = 1; n <= kPlayerSlots; ++n) {
         const PlayerSlot& slot = state.players[n - 1];

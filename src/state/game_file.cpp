@@ -1,4 +1,3 @@
-#include "door/call/program_end.h"
 #include "door/platform/files.h"
 #include "state/game_state.h"
 
@@ -113,28 +112,36 @@ bool deserialise_game(const std::string& bytes, GameState& state) {
     return true;
 }
 
-bool file_exists(const std::string& name) {
-    return can_open_for_reading(name);
-}
-
-void save_game(const GameState& world, const std::string& name) {
+GameFileResult save_game(const GameState& world, const std::string& name) {
     std::string error;
     if (!replace_file_whole(name, serialise_game(world), error))
-        runtime_error_report(RuntimeError::kSaveFailed, "the game could not be saved: " + error);
+        return GameFileResult::failed(error);
+    return {};
 }
 
 // The save is the game's own file: a symbolic link in its place is refused,
 // so no world is ever read from outside the game directory. Only the first
-// 25,500 bytes are read; the rest of a longer file is ignored.
-void load_game(GameState& world, const std::string& name) {
+// 25,500 bytes are read; the rest of a longer file is ignored. The world is
+// left as it was unless the whole record was read.
+GameFileResult load_game(GameState& world, const std::string& name) {
     std::string bytes, error;
-    if (read_file_part(name, 0, kGameStateBytes, Links::kRefuse, bytes, error) != ReadResult::kRead)
-        runtime_error_report(RuntimeError::kLoadFailed, error);
+    switch (read_file_part(name, 0, kGameStateBytes, Links::kRefuse, bytes, error)) {
+        case ReadResult::kRead:
+            break;
+        case ReadResult::kAbsent:
+            return {GameFileResult::Status::kAbsent, error};
+        case ReadResult::kCannotOpen:
+        case ReadResult::kNotRegular:
+        case ReadResult::kTooLarge:
+        case ReadResult::kFailed:
+            return GameFileResult::failed(error);
+    }
     if (bytes.size() < static_cast<size_t>(kGameStateBytes))
-        runtime_error_report(RuntimeError::kLoadFailed,
-                             name + " is too short: " + std::to_string(bytes.size()) + " of " +
-                                 std::to_string(kGameStateBytes) + " bytes");
+        return {GameFileResult::Status::kDamaged,
+                name + " is too short: " + std::to_string(bytes.size()) + " of " +
+                    std::to_string(kGameStateBytes) + " bytes"};
     GameState loaded;
     deserialise_game(bytes, loaded);
     world = loaded;
+    return {};
 }

@@ -23,3 +23,8 @@ PlayerSlot& player_slot(GameState& world, int n) {
     if (n < 1 || n > kPlayerSlots) std::abort();
     return world.players[n - 1];
 }
+
+void release_open_ground(MapCell& cell) {
+    if (cell.population == 0 && (cell.terrain == kTerrainWater || cell.terrain == kTerrainLand))
+        cell.owner = 0;
+}

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "state/file_result.h"
+
 constexpr int kMapSize = 50;
 constexpr int kPlayerSlots = 10;
 constexpr int kMapCellBytes = 10;
@@ -19,19 +21,33 @@ constexpr int kGameStateBytes =
 constexpr int kPlayerNameWidth = 20;
 constexpr int kPlayerStatusWidth = 10;
 
-// Build code that studies Social science: the byte 1.
+// Terrain codes of a square.
+constexpr char kTerrainLand = '.';        // open land: settlements, land units and flyers
+constexpr char kTerrainWater = '~';       // ships and flyers
+constexpr char kTerrainImpassable = '#';  // no unit at all; production for its neighbours
+constexpr char kTerrainKeep = 'K';        // built by Settlers; Arkyn pool for its owner
+constexpr char kTerrainMill = 'M';        // built by Settlers; production and growth nearby
+constexpr char kTerrainRuins = '?';       // land units and flyers; no other rule
+constexpr char kTerrainX = 'X';           // flyers only; two production for its neighbours
+constexpr char kTerrainRazed = '-';       // what a Raze spell leaves of a Mill; flyers only
+
+// A square's unit and a ship's cargo: none.
+constexpr char kNoUnit = '-';
+// Build codes beside the units: nothing, and the three studies (Social is the byte 1).
+constexpr char kNoBuild = '-';
 constexpr char kBuildSocial = '\x01';
+constexpr char kBuildMilitary = '!';
+constexpr char kBuildArkyn = '?';
 
 struct MapCell {
-    char terrain =
-        '.';  // "." land, "~" water, "#" impassable, "K" keep, "M" mill, "?" ruins, "X", "-" razed
-    char unit = '-';         // unit code, "-" for none
+    char terrain = kTerrainLand;
+    char unit = kNoUnit;     // unit code
     uint8_t owner = 0;       // slot 1..10, 0 for nobody (a save file may hold anything)
     int16_t population = 0;  // settlement size, 0 for none
     int16_t production = 0;
-    char cargo = '-';   // unit carried by a ship, "-" for none
-    uint8_t moves = 0;  // moves left this turn
-    char build = '-';   // what the settlement produces or studies
+    char cargo = kNoUnit;   // unit carried by a ship
+    uint8_t moves = 0;      // moves left this turn
+    char build = kNoBuild;  // what the settlement produces or studies
 
     bool operator==(const MapCell&) const = default;
 };
@@ -67,15 +83,21 @@ inline bool on_map(int x, int y) {
 MapCell& cell_at(GameState& world, int x, int y);
 const MapCell& cell_at(const GameState& world, int x, int y);
 
+// A square whose unit has fallen or was driven off: open land or water
+// without a settlement falls to nobody; a settlement, a Keep, a Mill and any
+// other ground keep their owner.
+void release_open_ground(MapCell& cell);
+
 // Slot n, 1..10, of the world; the caller makes sure n is a slot number.
 PlayerSlot& player_slot(GameState& world, int n);
 const PlayerSlot& player_slot(const GameState& world, int n);
 
-// Save file operations. Any input or output failure stops the program with a
-// run-time error report; file_exists never fails.
-bool file_exists(const std::string& name);
-void save_game(const GameState& world, const std::string& name);
-void load_game(GameState& world, const std::string& name);
+// The save file. save_game replaces the file whole (a failure leaves the old
+// one as it was); load_game answers kAbsent only when there is no file of
+// that name, and leaves `world` as it was on any failure. The cause names the
+// file and the reason.
+GameFileResult save_game(const GameState& world, const std::string& name);
+GameFileResult load_game(GameState& world, const std::string& name);
 
 // The 25,500-byte image of a state and back; bytes beyond 25,500 are ignored,
 // fewer than 25,500 give false.

@@ -2,6 +2,7 @@
 
 #include "state/dice.h"
 #include "state/game_state.h"
+#include "state/unit_kinds.h"
 
 namespace {
 
@@ -14,9 +15,9 @@ constexpr int kSettlementDrawLimit = 10000;
 // An island: water of radius 3, land of radius 2 over it, and a core of
 // impassable ground of radius 1, all around one centre.
 void paint_island(GameState& world, int16_t x, int16_t y) {
-    paint_block(world, '~', x, y, 3);
-    paint_block(world, '.', x, y, 2);
-    paint_block(world, '#', x, y, 1);
+    paint_block(world, kTerrainWater, x, y, 3);
+    paint_block(world, kTerrainLand, x, y, 2);
+    paint_block(world, kTerrainImpassable, x, y, 1);
 }
 
 // One block of step 2. The kind roll of 1d24 decides: 1-10 land and 11-14
@@ -28,11 +29,11 @@ void make_block(GameState& world, Dice& dice) {
     int16_t y = static_cast<int16_t>(roll_dice(dice, "1d40") + 5);
     int kind = roll_dice(dice, "1d24");
     if (kind <= 10) {
-        paint_block(world, '.', x, y, roll_dice(dice, "1d4"));
+        paint_block(world, kTerrainLand, x, y, roll_dice(dice, "1d4"));
     } else if (kind <= 14) {
-        paint_block(world, '~', x, y, roll_dice(dice, "1d4"));
+        paint_block(world, kTerrainWater, x, y, roll_dice(dice, "1d4"));
     } else if (kind <= 18) {
-        paint_block(world, '#', x, y, roll_dice(dice, "1d2"));
+        paint_block(world, kTerrainImpassable, x, y, roll_dice(dice, "1d2"));
     } else if (kind == 24) {
         paint_island(world, x, y);
     }
@@ -47,7 +48,7 @@ void make_bands(GameState& world, Dice& dice, char mark) {
         int first_y = roll_dice(dice, "1d10") + 5;
         for (int y = first_y; y <= last_y; ++y) {
             x = static_cast<int16_t>(x + roll_dice(dice, "1d3") - 2);
-            paint_block(world, '.', x, static_cast<int16_t>(y), 4);
+            paint_block(world, kTerrainLand, x, static_cast<int16_t>(y), 4);
             paint_block(world, mark, x, static_cast<int16_t>(y), roll_dice(dice, "1d4"));
         }
     }
@@ -61,10 +62,10 @@ void place_settlements(GameState& world, Dice& dice) {
             int x = roll_dice(dice, "1d30") + 10;
             int y = roll_dice(dice, "1d30") + 10;
             MapCell& cell = cell_at(world, x, y);
-            if (cell.terrain != '.' || cell.population != 0) continue;
+            if (cell.terrain != kTerrainLand || cell.population != 0) continue;
             cell.population = 50;
             cell.production = 10;
-            cell.build = 's';
+            cell.build = kSettlersBuild;
             found = true;
         }
         if (!found) return;
@@ -85,7 +86,7 @@ void paint_block(GameState& world, char terrain, int16_t centre_x, int16_t centr
 }
 
 void generate_world(GameState& world, Dice& dice) {
-    char base = roll_dice(dice, "1d6") <= 4 ? '.' : '~';
+    char base = roll_dice(dice, "1d6") <= 4 ? kTerrainLand : kTerrainWater;
     for (auto& column : world.map)
         for (MapCell& cell : column) {
             cell = MapCell{};
@@ -95,8 +96,8 @@ void generate_world(GameState& world, Dice& dice) {
     int blocks = roll_dice(dice, "1d50") + 50;
     for (int block = 0; block < blocks; ++block) make_block(world, dice);
 
-    make_bands(world, dice, '#');
-    make_bands(world, dice, '~');
+    make_bands(world, dice, kTerrainImpassable);
+    make_bands(world, dice, kTerrainWater);
     place_settlements(world, dice);
 
     for (PlayerSlot& slot : world.players) slot = PlayerSlot{};

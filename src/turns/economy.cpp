@@ -46,7 +46,7 @@ int mill_multiplier(int social) {
 
 // A study code, "-" or anything else builds nothing.
 void build_unit(MapCell& cell, PlayerSlot& player) {
-    if (cell.unit != '-') return;
+    if (cell.unit != kNoUnit) return;
     const UnitKind* kind = unit_kind_built_by(cell.build);
     if (kind == nullptr) return;
     const UnitBuild& price = kind->build;
@@ -64,8 +64,8 @@ void build_unit(MapCell& cell, PlayerSlot& player) {
 void study(MapCell& cell, PlayerSlot& player) {
     int16_t* science = nullptr;
     if (cell.build == kBuildSocial) science = &player.social;
-    if (cell.build == '!') science = &player.military;
-    if (cell.build == '?') science = &player.arcane;
+    if (cell.build == kBuildMilitary) science = &player.military;
+    if (cell.build == kBuildArkyn) science = &player.arcane;
     if (science == nullptr) return;
     add16(*science, cell.production / 10);
     cell.production = wrap16(cell.production % 10);
@@ -113,13 +113,13 @@ void growth_pass(GameState& world, int16_t player, PopulationGrid& new_populatio
                 for (int ny = y - 1; ny <= y + 1; ++ny) {
                     if (!on_map(nx, ny)) continue;
                     const MapCell& near = cell_at(world, nx, ny);
-                    if (near.terrain == '~') ++water;
-                    if (near.terrain == 'M' && owned_by(near, player)) {
+                    if (near.terrain == kTerrainWater) ++water;
+                    if (near.terrain == kTerrainMill && owned_by(near, player)) {
                         ++mills;
                         add16(cell.production, 1);
                     }
-                    if (near.terrain == '#') add16(cell.production, 1);
-                    if (near.terrain == 'X') add16(cell.production, 2);
+                    if (near.terrain == kTerrainImpassable) add16(cell.production, 1);
+                    if (near.terrain == kTerrainX) add16(cell.production, 2);
                 }
             add16(grown, water);
             add16(grown, mills * multiplier);
@@ -129,10 +129,11 @@ void growth_pass(GameState& world, int16_t player, PopulationGrid& new_populatio
                     for (int ny = y - 1; ny <= y + 1; ++ny) {
                         if (!on_map(nx, ny)) continue;
                         MapCell& near = cell_at(world, nx, ny);
-                        if (near.terrain != '.') continue;
+                        if (near.terrain != kTerrainLand) continue;
                         if (owned_by(near, player)) {
                             add16(new_population[nx - 1][ny - 1], population / 250);
-                        } else if (near.owner == 0 && near.unit == '-' && near.population == 0) {
+                        } else if (near.owner == 0 && near.unit == kNoUnit &&
+                                   near.population == 0) {
                             add16(new_population[nx - 1][ny - 1], population / 250);
                             near.owner = static_cast<uint8_t>(player);
                         }
@@ -154,7 +155,7 @@ void income_pass(GameState& world, int16_t player, const PopulationGrid& new_pop
             cell.population = new_population[x - 1][y - 1];
             if (!owned_by(cell, player)) continue;
             add16(slot.arcane_pool, cell.population / 100);
-            if (cell.terrain == 'K') add16(slot.arcane_pool, keep_yield(slot.arcane));
+            if (cell.terrain == kTerrainKeep) add16(slot.arcane_pool, keep_yield(slot.arcane));
             add16(cell.production, cell.population / 20);
             build_unit(cell, slot);
             study(cell, slot);
@@ -181,7 +182,7 @@ int16_t keep_yield(int16_t arcane) {
 
 void settlement_revolt(GameState& world, int x, int y) {
     MapCell& cell = cell_at(world, x, y);
-    if (cell.unit == '-') cell.owner = 0;
+    if (cell.unit == kNoUnit) cell.owner = 0;
 }
 
 // The loss is computed in double: population x (1 - r / 100), truncated
@@ -195,10 +196,10 @@ void settlement_unrest(GameState& world, Dice& dice, int x, int y) {
     cell.population = wrap16(static_cast<int>(std::trunc(kept)));
 }
 
-void turn_start_economy(GameState& world, Dice& dice, int16_t player) {
+void turn_start_economy(GameState& world, Dice& dice, int16_t player, NewsLog& news) {
     PopulationGrid new_population;  // the new population of every square
     unrest_pass(world, dice, player, new_population);
     growth_pass(world, player, new_population);
     income_pass(world, player, new_population);
-    random_events(world, dice, player);
+    random_events(world, dice, player, news);
 }

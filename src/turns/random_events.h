@@ -6,5 +6,7 @@
 
 #include "state/dice.h"
 #include "state/game_state.h"
+#include "state/news_log.h"
 
-void random_events(GameState& world, Dice& dice, int16_t player);
+// Each event adds its line to `news`.
+void random_events(GameState& world, Dice& dice, int16_t player, NewsLog& news);

@@ -17,9 +17,8 @@ namespace {
 
 constexpr int kStartTries = 50;
 
-// Today's date as a slot stores it: year, month, day, day of week.
-std::array<uint16_t, 4> today() {
-    CalendarDate date = platform.clock->today();
+// A date as a slot stores it: year, month, day, day of week.
+std::array<uint16_t, 4> slot_date(const CalendarDate& date) {
     return {static_cast<uint16_t>(date.year), static_cast<uint16_t>(date.month),
             static_cast<uint16_t>(date.day), static_cast<uint16_t>(date.day_of_week)};
 }
@@ -31,30 +30,47 @@ std::string slot_name(const std::string& name) {
     return upper_string(name).substr(0, kPlayerNameWidth);
 }
 
+// The highest-numbered free slot, 0 when none.
+int16_t free_slot(const GameState& world) {
+    for (int16_t n = kPlayerSlots; n >= 1; --n) {
+        const PlayerSlot& candidate = player_slot(world, n);
+        if (candidate.name == "none" && candidate.status == "INACTIVE") return n;
+    }
+    return 0;
+}
+
 bool usable_start(const MapCell& cell) {
-    return cell.terrain == '.' && cell.population == 0 && cell.unit == '-';
+    return cell.terrain == kTerrainLand && cell.population == 0 && cell.unit == kNoUnit;
 }
 
 }  // namespace
 
-int16_t enter_game(Session& session, GameState& world, Dice& dice) {
+SignIn sign_in_outlook(const GameState& world, const std::string& name, int16_t turns_per_day,
+                       const CalendarDate& today) {
+    int16_t player = find_player(world, name);
+    if (player == 0) return {0, free_slot(world) != 0, SignInScreen::kGameFull};
+    if (!player_alive(world, player)) return {player, false, SignInScreen::kDefeated};
+    if (game_won(world, player)) return {player, false, SignInScreen::kWon};
+    if (turns_left_today(player_slot(world, player), today, turns_per_day) > 0)
+        return {player, true};
+    return {player, false, SignInScreen::kNoTurnsLeft};
+}
+
+bool visit_changes_nothing(const SignIn& outlook) {
+    return !outlook.turn && outlook.screen != SignInScreen::kDefeated;
+}
+
+SignIn sign_in(Session& session, GameState& world, Dice& dice, const CalendarDate& today) {
     CallInfo& call = session.call;
-    const std::unique_ptr<TurnView> view = turn_view_for_caller(session, world);
     const std::string& name = call.user_name;
     bool joined = false;
-    int16_t player = 0;
-    if (player_known(world, name)) {
-        player = find_player(world, name);
-    } else {
+    int16_t player = find_player(world, name);
+    if (player == 0) {
         joined = true;
         player = join_game(world, dice);
-        if (player == 0) {
-            view->show_sign_in(SignInScreen::kGameFull);
-            return 0;
-        }
-        init_player_slot(world, player, name, session.settings.turns_per_day);
+        if (player == 0) return {0, false, SignInScreen::kGameFull};
+        init_player_slot(world, player, name, session.settings.turns_per_day, today);
     }
-    if (player <= 0) return 0;
 
     PlayerSlot& slot = player_slot(world, player);
     // Two callers whose names share the first 20 characters share a realm:
@@ -68,20 +84,37 @@ int16_t enter_game(Session& session, GameState& world, Dice& dice) {
     }
     if (!player_alive(world, player)) {
         slot.status = "LOSER";
-        view->show_sign_in(SignInScreen::kDefeated);
-    } else if (game_won(world, player)) {
-        view->show_sign_in(SignInScreen::kWon);
-    } else if (turn_available(world, player, session.settings.turns_per_day)) {
-        call.turn_in_progress = true;  // until the main line has saved it
-        Turn turn{*view, world, dice, player};
-        take_turn(turn);
-        // Counted only now: a turn cut off by a lost carrier never gets here.
-        slot.turns_left = static_cast<int16_t>(slot.turns_left - 1);
-        slot.last_played = today();
-    } else {
-        view->show_sign_in(SignInScreen::kNoTurnsLeft);
+        return {player, false, SignInScreen::kDefeated};
     }
-    return player;
+    if (game_won(world, player)) return {player, false, SignInScreen::kWon};
+    if (turn_available(world, player, session.settings.turns_per_day, today)) return {player, true};
+    return {player, false, SignInScreen::kNoTurnsLeft};
+}
+
+void show_sign_in_screen(Session& session, const GameState& world, SignInScreen screen) {
+    turn_view_for_caller(session, world)->show_sign_in(screen);
+}
+
+void play_turn(Session& session, GameState& world, Dice& dice, NewsLog& news, int16_t player,
+               Clock& clock) {
+    const std::unique_ptr<TurnView> view = turn_view_for_caller(session, world);
+    session.call.turn_in_progress = true;  // until the main line has saved it
+    Turn turn{*view, world, dice, news, player};
+    take_turn(turn);
+    // Counted only now: a turn cut off by a lost carrier never gets here.
+    PlayerSlot& slot = player_slot(world, player);
+    slot.turns_left = static_cast<int16_t>(slot.turns_left - 1);
+    slot.last_played = slot_date(clock.today());
+}
+
+int16_t enter_game(Session& session, GameState& world, Dice& dice, NewsLog& news, Clock& clock) {
+    SignIn signed_in = sign_in(session, world, dice, clock.today());
+    if (signed_in.turn) {
+        play_turn(session, world, dice, news, signed_in.player, clock);
+    } else {
+        show_sign_in_screen(session, world, signed_in.screen);
+    }
+    return signed_in.player;
 }
 
 bool player_known(const GameState& world, const std::string& name) {
@@ -96,11 +129,7 @@ int16_t find_player(const GameState& world, const std::string& name) {
 }
 
 int16_t join_game(GameState& world, Dice& dice) {
-    int16_t slot = 0;
-    for (int16_t n = kPlayerSlots; n >= 1 && slot == 0; --n) {
-        const PlayerSlot& candidate = player_slot(world, n);
-        if (candidate.name == "none" && candidate.status == "INACTIVE") slot = n;
-    }
+    int16_t slot = free_slot(world);
     if (slot == 0) return 0;
 
     for (int tries = 0; tries < kStartTries; ++tries) {
@@ -108,7 +137,7 @@ int16_t join_game(GameState& world, Dice& dice) {
         int y = random_below(dice, kMapSize) + 1;
         MapCell& cell = cell_at(world, x, y);
         if (!usable_start(cell)) continue;
-        cell.terrain = '.';
+        cell.terrain = kTerrainLand;
         cell.unit = kSettlers;
         cell.owner = static_cast<uint8_t>(slot);
         cell.population = 50;
@@ -123,7 +152,7 @@ int16_t join_game(GameState& world, Dice& dice) {
 }
 
 void init_player_slot(GameState& world, int16_t slot_number, const std::string& caller_name,
-                      int16_t turns_per_day) {
+                      int16_t turns_per_day, const CalendarDate& today) {
     PlayerSlot& slot = player_slot(world, slot_number);
     slot.name = slot_name(caller_name);
     slot.social = 0;
@@ -132,7 +161,7 @@ void init_player_slot(GameState& world, int16_t slot_number, const std::string& 
     slot.arcane_pool = 0;
     slot.status = "ACTIVE";
     slot.turns_left = turns_per_day;
-    slot.last_played = today();
+    slot.last_played = slot_date(today);
 }
 
 bool player_alive(const GameState& world, int16_t slot) {
@@ -143,7 +172,7 @@ bool player_alive(const GameState& world, int16_t slot) {
             const MapCell& cell = cell_at(world, x, y);
             if (cell.owner != slot) continue;
             if (cell.population > 0) ++settlements;
-            if (cell.unit == '-') ++empty_squares;
+            if (cell.unit == kNoUnit) ++empty_squares;
         }
     return settlements > 0 || empty_squares > 0;
 }
@@ -158,9 +187,10 @@ bool game_won(const GameState& world, int16_t slot) {
     return someone_lost;
 }
 
-bool turn_available(GameState& world, int16_t slot_number, int16_t turns_per_day) {
+bool turn_available(GameState& world, int16_t slot_number, int16_t turns_per_day,
+                    const CalendarDate& today) {
     PlayerSlot& slot = player_slot(world, slot_number);
-    slot.turns_left = turns_left_today(slot, platform.clock->today(), turns_per_day);
+    slot.turns_left = turns_left_today(slot, today, turns_per_day);
     return slot.turns_left > 0;
 }
 

@@ -5,8 +5,8 @@
 #include "rules/develop.h"
 #include "rules/spells.h"
 #include "rules/unit_orders.h"
-#include "state/event_log.h"
 #include "state/game_state.h"
+#include "state/news_log.h"
 #include "state/unit_kinds.h"
 #include "turns/economy.h"
 
@@ -85,8 +85,8 @@ void end_of_turn_menu(Turn& turn) {
 
 void take_turn(Turn& turn) {
     turn.view.start_turn();
-    event_log(player_slot(turn.world, turn.player).name + " is taking his turn.");
-    turn_start_economy(turn.world, turn.dice, turn.player);
+    event_log(turn.news, turn_news_line(player_slot(turn.world, turn.player).name));
+    turn_start_economy(turn.world, turn.dice, turn.player, turn.news);
     unit_cycle(turn);
 }
 
@@ -127,4 +127,8 @@ void unit_cycle(Turn& turn) {
         show_realm(turn);
     }
     end_of_turn_menu(turn);
+}
+
+std::string turn_news_line(const std::string& slot_name) {
+    return slot_name + " is taking his turn.";
 }

@@ -54,7 +54,3 @@ struct DoorSettings {
     bool restart_on_win = false;  // RESTART-ON-WIN YES: a won game makes way for a new one
     std::string bulletins_path;   // BULLETINS dir: where --maintain writes the bulletins
 };
-
-// A remote caller is on line: output also goes to the line, its bytes are keys,
-// and its carrier is watched. True when a caller's line is open.
-bool remote_mode();

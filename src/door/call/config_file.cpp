@@ -166,6 +166,7 @@ bool load_config_file(const std::string& name, ConfigLines& lines, DoorSettings&
     switch (read_regular_file(name, kConfigFileLimit, Links::kFollow, bytes, why)) {
         case ReadResult::kRead:
             return parse_config_file(name, bytes, lines, settings, error);
+        case ReadResult::kAbsent:
         case ReadResult::kCannotOpen:
             error = "\376 ERROR: Unable to open file '" + name + "'!";
             return false;

@@ -89,6 +89,9 @@ std::vector<std::string> drop_files_named_like(const std::string& directory,
     return names;
 }
 
+// Only a name that is not there is missing: a drop file the door may not
+// read is found, and its read gives the cause.
 bool drop_file_exists(const std::string& name) {
-    return !name.empty() && can_open_for_reading(name);
+    std::string ignored;
+    return !name.empty() && presence_of(name, Links::kFollow, ignored) != Presence::kAbsent;
 }

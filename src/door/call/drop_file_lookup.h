@@ -22,7 +22,9 @@ std::string drop_file_not_found_message(const std::string& directory, const std:
 // when several do). When nothing matches, the directory and `wanted` as given.
 std::string find_drop_file(const std::string& directory, const std::string& wanted);
 
-// Whether `name`, as find_drop_file gave it, is there to be read.
+// Whether `name`, as find_drop_file gave it, is there (only a name that does
+// not exist is missing; one that cannot be read is there, and its read says
+// why).
 bool drop_file_exists(const std::string& name);
 
 // The names of the regular files in the drop-file directory that begin with

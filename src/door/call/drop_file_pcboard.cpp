@@ -21,6 +21,7 @@ RecordRead read_record(const std::string& name, long index, size_t size, std::st
     uint64_t offset = index >= 0 ? static_cast<uint64_t>(index) * size : 0;
     std::string error;
     switch (read_file_part(name, offset, index >= 0 ? size : 0, Links::kFollow, record, error)) {
+        case ReadResult::kAbsent:
         case ReadResult::kCannotOpen:
             return RecordRead::kOpenFailed;
         case ReadResult::kRead:

@@ -241,6 +241,7 @@ DropFileLine read_text_drop_file(CallInfo& call, const TextDropFile& format,
     switch (read_regular_file(found, kDropFileLimit, Links::kFollow, bytes, error)) {
         case ReadResult::kRead:
             break;
+        case ReadResult::kAbsent:
         case ReadResult::kCannotOpen:
             startup_error("\376 ERROR opening file:  " + found + "!");
         case ReadResult::kNotRegular:

@@ -12,16 +12,21 @@ constexpr size_t kSendChunk = 1024;
 constexpr size_t kGatherLimit = 16384;
 }  // namespace
 
+bool remote_mode(const Session& session) {
+    return session.line.connection != nullptr;
+}
+
 void serial_attach(Session& session, CallerLine* line) {
     session.line = SerialState{};
-    platform.line = line;
+    session.line.connection = line;
 }
 
 void serial_close(Session& session) {
-    if (platform.line == nullptr) return;
+    CallerLine* line = session.line.connection;
+    if (line == nullptr) return;
     serial_flush(session);
-    platform.line->close();
-    platform.line = nullptr;
+    line->close();
+    session.line.connection = nullptr;
 }
 
 void serial_receive_bytes(Session& session, const uint8_t* bytes, size_t count) {
@@ -44,10 +49,10 @@ void serial_receive_bytes(Session& session, const uint8_t* bytes, size_t count) 
 }
 
 void serial_poll_line(Session& session) {
-    if (platform.line == nullptr || session.line.hung_up) return;
+    if (session.line.connection == nullptr || session.line.hung_up) return;
     uint8_t buffer[512];
     for (;;) {
-        long n = platform.line->receive(buffer, sizeof buffer);
+        long n = session.line.connection->receive(buffer, sizeof buffer);
         if (n < 0) {
             session.line.hung_up = true;
             return;
@@ -58,9 +63,9 @@ void serial_poll_line(Session& session) {
 }
 
 bool carrier_present(Session& session) {
-    if (platform.line == nullptr) return false;
+    if (session.line.connection == nullptr) return false;
     serial_poll_line(session);
-    return !session.line.hung_up && platform.line->carrier();
+    return !session.line.hung_up && session.line.connection->carrier();
 }
 
 bool serial_data_waiting(Session& session) {
@@ -68,28 +73,36 @@ bool serial_data_waiting(Session& session) {
     return session.line.head != session.line.tail;
 }
 
-int serial_read_byte(Session& session) {
+void serial_drop_received(Session& session) {
     SerialState& line = session.line;
-    if (line.head == line.tail) return 255;
+    do {
+        line.head = line.tail;
+        serial_poll_line(session);
+    } while (line.head != line.tail);
+}
+
+std::optional<uint8_t> serial_read_byte(Session& session) {
+    SerialState& line = session.line;
+    if (line.head == line.tail) return std::nullopt;
     uint8_t c = line.receive_ring[line.head];
     line.head = static_cast<uint16_t>((line.head + 1) % kReceiveRingSize);
     return c;
 }
 
 void serial_send_byte(Session& session, uint8_t c) {
-    if (platform.line == nullptr) return;
+    if (session.line.connection == nullptr) return;
     session.line.output.push_back(static_cast<char>(c));
     if (session.line.output.size() >= kGatherLimit) serial_flush(session);
 }
 
 void serial_send_string(Session& session, const std::string& text) {
-    if (platform.line == nullptr) return;
+    if (session.line.connection == nullptr) return;
     session.line.output += text;
     if (session.line.output.size() >= kGatherLimit) serial_flush(session);
 }
 
 void serial_flush(Session& session) {
-    CallerLine* line = platform.line;
+    CallerLine* line = session.line.connection;
     SerialState& state = session.line;
     if (line == nullptr || state.output.empty()) return;
     const auto* data = reinterpret_cast<const uint8_t*>(state.output.data());

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class CallerLine;
@@ -19,7 +20,11 @@ constexpr int kSendGiveUpMs = 118681;
 
 struct Session;
 
-// Takes the line (which becomes platform.line); the ring starts empty.
+// A remote caller is on line: output also goes to the line, its bytes are keys,
+// and its carrier is watched. True while the session has a caller's line.
+bool remote_mode(const Session& session);
+
+// Takes the line for the session; the ring starts empty.
 void serial_attach(Session& session, CallerLine* line);
 // Sends what is gathered and lets the line go, leaving the connection up.
 void serial_close(Session& session);
@@ -29,9 +34,12 @@ void serial_send_string(Session& session, const std::string& text);
 // Hands every gathered byte to the line (XOFF still holds it back).
 void serial_flush(Session& session);
 
-// The oldest received byte, or 255 when the ring is empty.
-int serial_read_byte(Session& session);
+// The oldest received byte, or nothing when the ring is empty (every byte
+// value is a byte a caller may send).
+std::optional<uint8_t> serial_read_byte(Session& session);
 bool serial_data_waiting(Session& session);
+// Drops everything the caller has sent that the door has not read.
+void serial_drop_received(Session& session);
 bool carrier_present(Session& session);
 
 // What arrives from the line goes through here into the ring, as the UART's

@@ -9,6 +9,7 @@
 #include "door/call/program_end.h"
 #include "door/io/caller_line.h"
 #include "door/io/door_output.h"
+#include "door/io/notice_line.h"
 #include "door/io/status_line.h"
 #include "door/io/time_left.h"
 #include "door/platform/platform.h"
@@ -20,6 +21,10 @@ constexpr const char* kCarrierMessage = "Loss of Carrier Detected!  Returning to
 // An idle period ends once more than this many whole seconds have passed.
 constexpr int32_t kIdlePeriodSeconds = 60;
 constexpr int kIdlePeriods = 3;
+// On the notice line once two of the three idle minutes have passed; it goes
+// with the next key.
+constexpr const char* kIdleWarning =
+    "Still there? Press a key within a minute, or you return to the BBS.";
 
 int32_t now_seconds() {
     return platform.clock->seconds_since_midnight();
@@ -27,8 +32,8 @@ int32_t now_seconds() {
 
 // The most a wait on the caller's line may block of `wanted` milliseconds: a
 // line whose hang-up wakes the wait by itself is not looked at in between.
-int line_wait_ms(int64_t wanted) {
-    int look = remote_mode() ? platform.line->carrier_look_ms() : -1;
+int line_wait_ms(const Session& session, int64_t wanted) {
+    int look = remote_mode(session) ? session.line.connection->carrier_look_ms() : -1;
     if (look > 0 && wanted > look) return look;
     return static_cast<int>(std::min<int64_t>(wanted, std::numeric_limits<int>::max()));
 }
@@ -82,10 +87,13 @@ bool local_key_waiting() {
 
 }  // namespace
 
+int upper_key(int key) {
+    return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
+}
+
 int wait_for_key_in(Session& session, const char* allowed) {
     for (;;) {
-        int c = door_get_key(session);
-        if (c >= 'a' && c <= 'z') c -= 32;
+        int c = upper_key(door_get_key(session));
         for (const char* p = allowed; *p != '\0'; ++p)
             if (static_cast<unsigned char>(*p) == c) return c;
     }
@@ -98,12 +106,12 @@ void wait_for_any_key(Session& session) {
 void door_flush_output(Session& session) {
     door_send_held_back(session);
     serial_flush(session);
-    if (platform.display != nullptr) platform.display->refresh(platform.screen);
+    if (platform.display != nullptr) platform.display->refresh(session.screen);
 }
 
 void door_delay(Session& session, int milliseconds) {
     door_flush_output(session);
-    if (!remote_mode()) {
+    if (!remote_mode(session)) {
         platform.clock->sleep_ms(milliseconds);
         return;
     }
@@ -114,7 +122,8 @@ void door_delay(Session& session, int milliseconds) {
         if (platform.waiter->stop_requested() != 0 || !carrier_present(session)) return;
         int64_t left = end - platform.clock->milliseconds();
         if (left <= 0) return;
-        platform.waiter->wait_for_input(line_wait_ms(left), InputWaiter::WaitFor::kLineOnly);
+        platform.waiter->wait_for_input(line_wait_ms(session, left),
+                                        InputWaiter::WaitFor::kLineOnly);
     }
 }
 
@@ -125,40 +134,44 @@ int64_t CallerLineWaiting::milliseconds() {
 void CallerLineWaiting::pass(int descriptor, int timeout_ms) {
     door_flush_output(session_);
     end_call_if_line_lost(session_);
-    platform.waiter->wait_for_input(line_wait_ms(timeout_ms), InputWaiter::WaitFor::kLineOnly,
-                                    descriptor);
+    platform.waiter->wait_for_input(line_wait_ms(session_, timeout_ms),
+                                    InputWaiter::WaitFor::kLineOnly, descriptor);
     end_call_if_line_lost(session_);
 }
 
 void end_call_with_message(Session& session, const char* message, EndPause pause, CallEnd reason) {
-    door_gotoxy(session, 1, 23);
-    door_set_color(session, 14, 0);
-    door_writeln(session, "");
-    door_writeln(session, message);
+    show_notice(session, message);
     if (pause == EndPause::kOneSecond) door_delay(session, 1000);
     end_program(0, reason);
 }
 
 void end_call_if_line_lost(Session& session) {
-    if (platform.waiter->stop_requested() != 0 || (remote_mode() && !carrier_present(session)))
+    if (platform.waiter->stop_requested() != 0 ||
+        (remote_mode(session) && !carrier_present(session)))
         end_call_with_message(session, kCarrierMessage, EndPause::kNone, line_lost_reason());
 }
 
 bool caller_key_waiting(Session& session) {
-    if (!remote_mode()) return false;
+    if (!remote_mode(session)) return false;
     InputState& input = session.input;
     int64_t now = platform.clock->milliseconds();
     // Only as many bytes as make a key leave the ring: a caller who types
     // faster than the game reads loses keys to the ring, never to memory.
     while (input.caller_keys.empty() && serial_data_waiting(session)) {
-        input.caller_decoder.take(static_cast<uint8_t>(serial_read_byte(session)),
-                                  input.caller_keys);
+        input.caller_decoder.take(*serial_read_byte(session), input.caller_keys);
         input.last_caller_byte_ms = now;
     }
     if (input.caller_keys.empty() && input.caller_decoder.pending() &&
         now - input.last_caller_byte_ms >= CallerKeyDecoder::kEscapePauseMs)
         input.caller_decoder.pause(input.caller_keys);
     return !input.caller_keys.empty();
+}
+
+void drop_caller_keys(Session& session) {
+    InputState& input = session.input;
+    serial_drop_received(session);
+    input.caller_decoder.pause(input.caller_keys);
+    input.caller_keys.clear();
 }
 
 CallerKey read_caller_key(Session& session) {
@@ -172,14 +185,14 @@ CallerKey read_caller_key(Session& session) {
 void wait_for_keys(Session& session, int64_t timeout_ms) {
     // Bytes that a look at the line (for its carrier, say) took into the ring
     // since the keys were last looked for are keys to decode, not to wait for.
-    if (remote_mode() && session.line.head != session.line.tail) return;
+    if (remote_mode(session) && session.line.head != session.line.tail) return;
     const InputState& input = session.input;
-    if (remote_mode() && input.caller_decoder.pending()) {
+    if (remote_mode(session) && input.caller_decoder.pending()) {
         int64_t left = input.last_caller_byte_ms + CallerKeyDecoder::kEscapePauseMs -
                        platform.clock->milliseconds();
         if (left < timeout_ms) timeout_ms = left < 1 ? 1 : left;
     }
-    platform.waiter->wait_for_input(line_wait_ms(timeout_ms));
+    platform.waiter->wait_for_input(line_wait_ms(session, timeout_ms));
 }
 
 bool door_key_waiting(Session& session) {
@@ -191,7 +204,7 @@ int door_get_key(Session& session) {
         KeyWait wait{now_seconds()};
         draw_status_line(session, StatusLineDraw::kUpdate);
         wait.status_minutes = minutes_on(session);
-        if (remote_mode() && !carrier_present(session))
+        if (remote_mode(session) && !carrier_present(session))
             end_call_with_message(session, kCarrierMessage, EndPause::kNone, line_lost_reason());
         while (!local_key_waiting() && !caller_key_waiting(session)) {
             // A hang-up or a stop signal from the BBS ends the call at once,
@@ -205,6 +218,8 @@ int door_get_key(Session& session) {
                 if (++wait.idle_periods >= kIdlePeriods)
                     end_call_with_message(session, "Keyboard input time has expired!",
                                           EndPause::kOneSecond, CallEnd::kIdle);
+                if (wait.idle_periods == 2)
+                    show_passing_notice(session, session.input.idle_warning, kIdleWarning);
             }
             if (time_left(session) < 1)
                 end_call_with_message(session, "Sorry, your time has expired!",
@@ -219,6 +234,9 @@ int door_get_key(Session& session) {
             end_call_if_line_lost(session);
             wait_for_keys(session, key_wait_ms(session, wait));
         }
+        // A key from either side, the sysop's function keys too: the caller
+        // is back, and the warning goes before anything else is drawn.
+        take_back_notice(session, session.input.idle_warning);
         if (local_key_waiting()) {
             int c = read_local_key(session);
             if (c != 0) return c;

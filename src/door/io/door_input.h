@@ -17,6 +17,9 @@ bool door_key_waiting(Session& session);
 bool caller_key_waiting(Session& session);
 // The caller's next key (caller_key_waiting must be true).
 CallerKey read_caller_key(Session& session);
+// Drops every key the caller has typed that the game has not read: in the
+// receive ring, on the line, decoded or half-way through a sequence.
+void drop_caller_keys(Session& session);
 // Waits until a key may be waiting, a signal came or `timeout_ms` passed:
 // less while a key's sequence from the caller waits for its pause, and not at
 // all while the receive ring holds bytes.
@@ -27,6 +30,10 @@ int door_get_key(Session& session);
 // One key from the local keyboard, or 0 after a special key, which goes to the
 // session's sysop keys.
 int read_local_key(Session& session);
+
+// The key with a..z in capitals, as the game compares keys; every other key
+// as it is.
+int upper_key(int key);
 
 // Waits for a key among `allowed` (keys are upper-cased before they are
 // compared; others are read and ignored without echo) and returns it upper-cased.

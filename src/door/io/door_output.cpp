@@ -5,6 +5,7 @@
 #include "door/io/status_line.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
+#include "terminal/pc_colours.h"
 
 void local_put_char(Session& session, uint8_t c) {
     if (platform.local_transcript != nullptr)
@@ -21,7 +22,7 @@ namespace {
 // Bytes for the caller: through the compact line when the sysop has chosen it
 // and ANSI is on, else as they are.
 void send_to_caller(Session& session, const std::string& bytes) {
-    if (!remote_mode()) return;
+    if (!remote_mode(session)) return;
     SerialState& line = session.line;
     std::string out;
     if (session.settings.compact_output && session.call.ansi_mode) {
@@ -74,7 +75,7 @@ void door_write(Session& session, const std::string& text) {
 void door_writeln(Session& session, const std::string& text) {
     door_write(session, text);
     uint8_t remembered = session.local_console.attribute();
-    door_set_color(session, 7, 0);
+    door_set_color(session, kLightGrey, kBlack);
     local_write(session, "\r\n");
     send_to_caller(session, "\r\n");
     door_set_color(session, remembered & 15, remembered >> 4);
@@ -107,22 +108,41 @@ int current_background(const Session& session) {
     return session.local_console.attribute() >> 4;
 }
 
-void screen_save(int x1, int y1, int x2, int y2, std::vector<uint8_t>& buffer) {
+void screen_save(const Session& session, int x1, int y1, int x2, int y2,
+                 std::vector<uint8_t>& buffer) {
     buffer.clear();
     for (int row = y1; row <= y2; ++row)
         for (int column = x1; column <= x2; ++column) {
-            ScreenCell cell = platform.screen.cell(column, row);
+            ScreenCell cell = session.screen.cell(column, row);
             buffer.push_back(cell.character);
             buffer.push_back(cell.attribute);
         }
 }
 
-void screen_restore(int x1, int y1, int x2, int y2, const std::vector<uint8_t>& buffer) {
+void screen_restore(Session& session, int x1, int y1, int x2, int y2,
+                    const std::vector<uint8_t>& buffer) {
     size_t at = 0;
     for (int row = y1; row <= y2; ++row)
         for (int column = x1; column <= x2; ++column) {
             if (at + 2 > buffer.size()) return;
-            platform.screen.set_cell(column, row, ScreenCell{buffer[at], buffer[at + 1]});
+            session.screen.set_cell(column, row, ScreenCell{buffer[at], buffer[at + 1]});
             at += 2;
         }
+}
+
+char repaint_character(uint8_t c) {
+    switch (c) {
+        case 0:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 12:
+        case 13:
+        case 27:
+        case 127:
+            return ' ';
+        default:
+            return static_cast<char>(c);
+    }
 }

@@ -34,7 +34,14 @@ void door_set_ripscrip_terminal(Session& session, bool takes_ripscrip);
 void local_write(Session& session, const std::string& text);
 void local_put_char(Session& session, uint8_t c);
 
-// Copies whole-screen cells (columns 1..80, rows 1..25) to and from a buffer,
-// two bytes a cell (character, attribute), row after row.
-void screen_save(int x1, int y1, int x2, int y2, std::vector<uint8_t>& buffer);
-void screen_restore(int x1, int y1, int x2, int y2, const std::vector<uint8_t>& buffer);
+// Copies cells of the local screen (columns 1..80, rows 1..25) to and from a
+// buffer, two bytes a cell (character, attribute), row after row.
+void screen_save(const Session& session, int x1, int y1, int x2, int y2,
+                 std::vector<uint8_t>& buffer);
+void screen_restore(Session& session, int x1, int y1, int x2, int y2,
+                    const std::vector<uint8_t>& buffer);
+
+// A saved cell that would act on a screen rather than show (a control the
+// local console or the caller's terminal obeys) is sent again as a blank, so
+// that the rows keep their places on both sides.
+char repaint_character(uint8_t c);

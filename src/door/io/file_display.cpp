@@ -1,11 +1,13 @@
 #include "door/io/file_display.h"
 
 #include "door/call/program_end.h"
+#include "door/call/screen_fields.h"
 #include "door/call/text_file.h"
 #include "door/io/door_input.h"
 #include "door/io/door_output.h"
 #include "door/platform/files.h"
 #include "door/session.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 constexpr const char* kPausePrompt = "<S>top, <N>onstop, <ENTER> to continue";
@@ -14,10 +16,6 @@ constexpr int kPausePromptLength = 38;
 // A screen of a megabyte takes over an hour to send at 2400 bps: no prepared
 // screen comes near it.
 constexpr size_t kScreenFileLimit = 1 << 20;
-
-int upper(int c) {
-    return (c >= 'a' && c <= 'z') ? c - 32 : c;
-}
 }  // namespace
 
 void door_show_file(Session& session, const std::string& name, FilePaging paging, FileLines lines) {
@@ -25,6 +23,7 @@ void door_show_file(Session& session, const std::string& name, FilePaging paging
     switch (read_regular_file(name, kScreenFileLimit, Links::kFollow, bytes, error)) {
         case ReadResult::kRead:
             break;
+        case ReadResult::kAbsent:
         case ReadResult::kCannotOpen:
             return;  // a missing screen shows nothing
         case ReadResult::kNotRegular:
@@ -36,22 +35,24 @@ void door_show_file(Session& session, const std::string& name, FilePaging paging
     bool nonstop = false;
     int count = 0;
     do {
+        const std::string line =
+            fill_screen_fields(reader.read_line(), session.settings.turns_per_day);
         if (lines == FileLines::kRipscrip) {
-            door_write(session, reader.read_line() + "\r\n");
+            door_write(session, line + "\r\n");
         } else {
-            door_writeln(session, reader.read_line());
+            door_writeln(session, line);
         }
         ++count;
         if (paging == FilePaging::kPaged && count >= 24 && !nonstop) {
             count = 0;
             int foreground = current_foreground(session);
             int background = current_background(session);
-            door_set_color(session, 15, 0);
+            door_set_color(session, kWhite, kBlack);
             door_write(session, kPausePrompt);
             door_set_color(session, foreground, background);
             int c;
             do {
-                c = upper(door_get_key(session));
+                c = upper_key(door_get_key(session));
             } while (c != 'S' && c != 'N' && c != 13);
             if (c == 'S') return;
             if (c == 'N') nonstop = true;

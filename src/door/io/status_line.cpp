@@ -3,6 +3,7 @@
 #include <string>
 
 #include "door/call/call_info.h"
+#include "door/io/caller_line.h"
 #include "door/io/time_left.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
@@ -11,12 +12,12 @@ namespace {
 
 // Writes text straight into the status rows, clipped at column 80 so that a
 // long name never scrolls the two-row window.
-void status_text(int column, int row, const std::string& text) {
+void status_text(TextScreen& screen, int column, int row, const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         int at = column + static_cast<int>(i);
         if (at < 1) continue;
         if (at > kScreenColumns) break;
-        platform.screen.set_cell(at, 23 + row, ScreenCell{static_cast<uint8_t>(text[i]), 0x70});
+        screen.set_cell(at, kDoorWindowRows + row, ScreenCell{static_cast<uint8_t>(text[i]), 0x70});
     }
 }
 
@@ -36,10 +37,11 @@ std::string fitted(const std::string& text, size_t width) {
 }
 
 // The caller's line as the status line shows it: "(LOCAL)", "(2400)", "(TELNET)".
-std::string rate_text(const CallInfo& call) {
-    if (!remote_mode()) return "(LOCAL)";
+std::string rate_text(const Session& session) {
+    const CallInfo& call = session.call;
+    if (!remote_mode(session)) return "(LOCAL)";
     return call.baud_rate != 0 ? "(" + std::to_string(call.baud_rate) + ")"
-                               : "(" + platform.line->label() + ")";
+                               : "(" + session.line.connection->label() + ")";
 }
 
 // A terminal of 24 rows (the common default) never shows row 25: there the
@@ -50,17 +52,18 @@ int status_rows() {
 }
 
 // The status line in one row of 80 columns.
-void draw_status_row(const Session& session) {
+void draw_status_row(Session& session) {
     const CallInfo& call = session.call;
+    TextScreen& screen = session.screen;
     if (!session.settings.status_help_shown) {
-        status_text(2, 1, fitted(call.user_name, 24));
-        status_text(28, 1, fitted(rate_text(call), 10));
-        status_text(39, 1, fitted("Sec " + std::to_string(call.security_level), 9));
-        status_text(49, 1, "On " + right_aligned(minutes_on(session), 3));
-        status_text(57, 1, "Left " + right_aligned(time_left(session), 3));
-        status_text(69, 1, "[HOME] Help");
+        status_text(screen, 2, 1, fitted(call.user_name, 24));
+        status_text(screen, 28, 1, fitted(rate_text(session), 10));
+        status_text(screen, 39, 1, fitted("Sec " + std::to_string(call.security_level), 9));
+        status_text(screen, 49, 1, "On " + right_aligned(minutes_on(session), 3));
+        status_text(screen, 57, 1, "Left " + right_aligned(time_left(session), 3));
+        status_text(screen, 69, 1, "[HOME] Help");
     } else {
-        status_text(2, 1, "[F6] -5 Min  [F7] +5 Min  [F9] Quit  [F10] Chat  [ALT]+[D] DOS");
+        status_text(screen, 2, 1, "[F6] -5 Min  [F7] +5 Min  [F9] Quit  [F10] Chat  [ALT]+[D] DOS");
     }
 }
 
@@ -70,12 +73,12 @@ void draw_status_line(Session& session, StatusLineDraw how) {
     if (!session.settings.status_line_enabled) return;
     const CallInfo& call = session.call;
     AnsiInterpreter& console = session.local_console;
-    TextScreen& screen = platform.screen;
+    TextScreen& screen = session.screen;
     hide_cursor(session);
     int column = screen.cursor_column();
     int row = screen.cursor_row();
     uint8_t attribute = console.attribute();
-    screen.set_window(1, 24, 80, 25);
+    screen.set_window(1, kStatusLineRow, kScreenColumns, kScreenRows);
     console.set_attribute(0x70);
     int rows = status_rows();
     // A change of layout (the terminal was resized) leaves nothing of the other one.
@@ -87,22 +90,22 @@ void draw_status_line(Session& session, StatusLineDraw how) {
     } else if (!session.settings.status_help_shown) {
         const std::string& title = call.program_title;
         // The name has the columns up to where a title of "Tharnwold" begins.
-        status_text(2, 1, fitted(call.user_name, 33));
-        status_text(40 - static_cast<int>(title.size() / 2), 1, title);
-        status_text(66, 1, "Time On  : " + right_aligned(minutes_on(session), 3));
-        status_text(2, 2, "Security Level: " + std::to_string(call.security_level));
-        status_text(33, 2, "[HOME] For Help");
-        std::string rate = rate_text(call);
-        status_text(55 - static_cast<int>(rate.size() / 2), 2, rate);
-        status_text(66, 2, "Time Left :" + right_aligned(time_left(session), 3));
+        status_text(screen, 2, 1, fitted(call.user_name, 33));
+        status_text(screen, 40 - static_cast<int>(title.size() / 2), 1, title);
+        status_text(screen, 66, 1, "Time On  : " + right_aligned(minutes_on(session), 3));
+        status_text(screen, 2, 2, "Security Level: " + std::to_string(call.security_level));
+        status_text(screen, 33, 2, "[HOME] For Help");
+        std::string rate = rate_text(session);
+        status_text(screen, 55 - static_cast<int>(rate.size() / 2), 2, rate);
+        status_text(screen, 66, 2, "Time Left :" + right_aligned(time_left(session), 3));
     } else {
-        status_text(2, 1, "[F6] Take 5 Minutes");
-        status_text(30, 1, "[ALT]+[D] Drop To DOS");
-        status_text(65, 1, "[F9] Quit Door");
-        status_text(2, 2, "[F7] Give 5 Minutes");
-        status_text(30, 2, "[F10] Chat Mode");
+        status_text(screen, 2, 1, "[F6] Take 5 Minutes");
+        status_text(screen, 30, 1, "[ALT]+[D] Drop To DOS");
+        status_text(screen, 65, 1, "[F9] Quit Door");
+        status_text(screen, 2, 2, "[F7] Give 5 Minutes");
+        status_text(screen, 30, 2, "[F10] Chat Mode");
     }
-    screen.set_window(1, 1, 80, 23);
+    screen.set_window(1, 1, kScreenColumns, kDoorWindowRows);
     screen.move_cursor(column, row);
     console.set_attribute(attribute);
     restore_cursor(session);
@@ -110,12 +113,12 @@ void draw_status_line(Session& session, StatusLineDraw how) {
 
 void hide_cursor(Session& session) {
     int32_t& remembered = session.input.remembered_cursor_shape;
-    if (remembered == -1) remembered = platform.screen.cursor_shape();
-    platform.screen.set_cursor_shape(0x2000);
+    if (remembered == -1) remembered = session.screen.cursor_shape();
+    session.screen.set_cursor_shape(0x2000);
 }
 
 void restore_cursor(Session& session) {
     int32_t& remembered = session.input.remembered_cursor_shape;
-    if (remembered == -1) remembered = platform.screen.cursor_shape();
-    platform.screen.set_cursor_shape(static_cast<uint16_t>(remembered));
+    if (remembered == -1) remembered = session.screen.cursor_shape();
+    session.screen.set_cursor_shape(static_cast<uint16_t>(remembered));
 }

@@ -34,7 +34,7 @@ void read_answers(Session& session, TerminalAnswerReader& reader) {
             end_program(0, line_lost_reason());
         int64_t elapsed = platform.clock->milliseconds() - start;
         while (!reader.done(elapsed) && serial_data_waiting(session))
-            reader.take(static_cast<uint8_t>(serial_read_byte(session)), elapsed);
+            reader.take(*serial_read_byte(session), elapsed);
         if (reader.done(elapsed)) return;
         int64_t left = reader.deadline_ms() - elapsed;
         platform.waiter->wait_for_input(left < kLookMs ? static_cast<int>(left) : kLookMs,
@@ -57,7 +57,7 @@ void drop_received_bytes(Session& session) {
 }  // namespace
 
 bool detect_ansi(Session& session) {
-    if (!remote_mode()) return true;
+    if (!remote_mode(session)) return true;
     drop_received_bytes(session);
     door_write(session, kAnsiQuery);
     TerminalAnswerReader reader(0, ansi_wait_ms(session));
@@ -68,7 +68,7 @@ bool detect_ansi(Session& session) {
 TerminalModes detect_terminal(Session& session) {
     door_writeln(session, kRipQuery);
     // A local logon has nobody to answer the RIPscrip query, and takes ANSI.
-    if (!remote_mode()) return TerminalModes{false, true};
+    if (!remote_mode(session)) return TerminalModes{false, true};
     drop_received_bytes(session);
     door_write(session, kAnsiQuery);
     TerminalAnswerReader reader(kRipWaitMs, ansi_wait_ms(session));

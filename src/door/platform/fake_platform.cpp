@@ -136,9 +136,12 @@ bool FakeLine::carrier() {
     return !script.hung_up;
 }
 
-bool FakeShell::run(const std::string& program) {
+bool FakeShell::run(const std::string& program, std::string& error) {
     display_was_suspended = display_ != nullptr && display_->suspended;
-    if (start_fails) return false;
+    if (start_fails) {
+        error = start_error;
+        return false;
+    }
     programs_run.push_back(program);
     if (!directory_during_shell.empty()) directory = directory_during_shell;
     return true;
@@ -187,7 +190,6 @@ FakePlatform::~FakePlatform() {
         platform.display = nullptr;
         platform.keyboard = nullptr;
         platform.clock = nullptr;
-        platform.line = nullptr;
         platform.shell = nullptr;
         platform.waiter = nullptr;
         platform.local_transcript = nullptr;
@@ -197,11 +199,9 @@ FakePlatform::~FakePlatform() {
 }
 
 void FakePlatform::install() {
-    platform.screen.reset();
     platform.display = options.display ? &display : nullptr;
     platform.keyboard = options.keyboard ? &keyboard : nullptr;
     platform.clock = &clock;
-    platform.line = nullptr;  // the door opens it at start-up
     platform.shell = &shell;
     platform.waiter = &waiter;
     waiter.connect(options.keyboard ? &keyboard : nullptr, options.line ? &line : nullptr);

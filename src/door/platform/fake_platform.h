@@ -156,7 +156,7 @@ class FakeDisplay : public LocalDisplay {
 class FakeShell : public CommandShell {
   public:
     explicit FakeShell(FakeDisplay* display) : display_(display) {}
-    bool run(const std::string& program) override;
+    bool run(const std::string& program, std::string& error) override;
     std::string current_directory() override { return directory; }
     bool change_directory(const std::string& path) override;
     std::string environment(const std::string& name) override;
@@ -165,7 +165,8 @@ class FakeShell : public CommandShell {
     std::string directory = "/game";
     std::vector<std::string> programs_run;
     bool display_was_suspended = false;  // what the terminal was while the shell ran
-    bool start_fails = false;
+    bool start_fails = false;            // the shell cannot be started, for the cause below
+    std::string start_error = "No such file or directory";
     bool directory_change_fails = false;
     std::string directory_during_shell;  // the shell may wander off
   private:

@@ -3,10 +3,12 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -35,10 +37,25 @@ std::string base_name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Flushes the directory that holds `path`, so that a name just made or
+// changed there reaches the disk; a failure changes nothing already done.
+void flush_directory_of(const std::string& path) {
+    int directory = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
+    }
+}
+
 struct Opened {
     int fd = -1;
     ReadResult failure = ReadResult::kCannotOpen;  // kRead once it is open
 };
+
+// A failed open as a read's result: kAbsent only when the name does not exist.
+Opened open_failed(int cause) {
+    return {-1, cause == ENOENT ? ReadResult::kAbsent : ReadResult::kCannotOpen};
+}
 
 // O_NONBLOCK makes the open itself return at once: a FIFO with no writer (or,
 // opened for writing, no reader) and a serial device waiting for carrier never
@@ -66,7 +83,7 @@ Opened open_checked(const std::string& path, int flags, unsigned mode, Links lin
             }
         }
         error = failure("cannot open", path, cause);
-        return {};
+        return open_failed(cause);
     }
     if (::fstat(fd, &info) != 0) {
         error = failure("cannot open", path, errno);
@@ -231,6 +248,22 @@ ReadResult read_file_part(const std::string& path, uint64_t offset, size_t count
     return result;
 }
 
+ReadResult read_file_tail(const std::string& path, size_t count, Links links, std::string& bytes,
+                          bool& from_start, std::string& error) {
+    bytes.clear();
+    from_start = true;
+    Opened file = open_checked(path, O_RDONLY, 0, links, error);
+    if (file.fd < 0) return file.failure;
+    struct stat info;
+    uint64_t offset = 0;
+    if (::fstat(file.fd, &info) == 0 && static_cast<uint64_t>(info.st_size) > count)
+        offset = static_cast<uint64_t>(info.st_size) - count;
+    from_start = offset == 0;
+    ReadResult result = read_at(file.fd, path, offset, count, bytes, error);
+    ::close(file.fd);
+    return result;
+}
+
 ReadResult read_regular_file(const std::string& path, size_t limit, Links links, std::string& bytes,
                              std::string& error) {
     // One byte more than the limit tells a file of exactly the limit from a longer one.
@@ -243,14 +276,17 @@ ReadResult read_regular_file(const std::string& path, size_t limit, Links links,
     return result;
 }
 
-bool can_open_for_reading(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
+Presence presence_of(const std::string& path, Links links, std::string& error) {
+    struct stat info;
+    int looked =
+        links == Links::kRefuse ? ::lstat(path.c_str(), &info) : ::stat(path.c_str(), &info);
+    if (looked == 0) return Presence::kThere;
+    if (errno == ENOENT) return Presence::kAbsent;
+    error = failure("cannot look for", path, errno);
+    return Presence::kUnknown;
 }
 
-bool replace_file_whole(const std::string& path, const std::string& bytes, std::string& error) {
+bool prepare_file_whole(const std::string& path, const std::string& bytes, std::string& error) {
     struct stat old_info;
     const struct stat* old_file = nullptr;
     if (::lstat(path.c_str(), &old_info) == 0) {
@@ -269,11 +305,15 @@ bool replace_file_whole(const std::string& path, const std::string& bytes, std::
         case Unnamed::kFailed:
             return false;
         case Unnamed::kNotPossible:
-            if (!replace_through_named(path, temporary, bytes, old_file, error)) return false;
-            break;
+            return replace_through_named(path, temporary, bytes, old_file, error);
         case Unnamed::kNamed:
             break;
     }
+    return true;
+}
+
+bool commit_prepared_file(const std::string& path, std::string& error) {
+    const std::string temporary = temporary_name(path);
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         error = failure("cannot rename " + temporary + " to", path, errno);
         ::unlink(temporary.c_str());
@@ -281,15 +321,24 @@ bool replace_file_whole(const std::string& path, const std::string& bytes, std::
     }
     // The rename itself reaches the disk once the directory is flushed; a
     // failure here leaves the new file in place, so it is not reported.
-    int directory = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        ::fsync(directory);
-        ::close(directory);
-    }
+    flush_directory_of(path);
     return true;
 }
 
-void remove_stale_temporaries(const std::string& path) {
+void discard_prepared_file(const std::string& path) {
+    ::unlink(temporary_name(path).c_str());
+}
+
+bool replace_file_whole(const std::string& path, const std::string& bytes, std::string& error) {
+    return prepare_file_whole(path, bytes, error) && commit_prepared_file(path, error);
+}
+
+namespace {
+
+// Calls `found` with the path of each temporary file replace_file_whole may
+// have left beside `path`, `path`.<digits>.tmp, and its digits.
+void each_temporary(const std::string& path,
+                    const std::function<void(const std::string&, const std::string&)>& found) {
     const std::string directory = directory_of(path);
     const std::string prefix = base_name_of(path) + ".";
     const std::string suffix = ".tmp";
@@ -304,9 +353,33 @@ void remove_stale_temporaries(const std::string& path) {
         const std::string digits =
             name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
         if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
-        ::unlink((directory + "/" + name).c_str());
+        found(directory + "/" + name, digits);
     }
     ::closedir(listing);
+}
+
+}  // namespace
+
+void remove_stale_temporaries(const std::string& path) {
+    each_temporary(path, [](const std::string& temporary, const std::string&) {
+        ::unlink(temporary.c_str());
+    });
+}
+
+void remove_temporaries_of_ended_processes(const std::string& path) {
+    each_temporary(path, [](const std::string& temporary, const std::string& digits) {
+        // A process id too long to be one is no process's.
+        long pid = digits.size() <= 9 ? std::stol(digits) : 0;
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0) return;
+        if (pid > 0 && errno != ESRCH) return;  // there, and another user's
+        ::unlink(temporary.c_str());
+    });
+}
+
+bool has_temporaries(const std::string& path) {
+    bool any = false;
+    each_temporary(path, [&any](const std::string&, const std::string&) { any = true; });
+    return any;
 }
 
 bool append_whole_line(const std::string& path, const std::string& bytes, std::string& error,
@@ -340,7 +413,10 @@ bool append_whole_line(const std::string& path, const std::string& bytes, std::s
 }
 
 KeepResult keep_file_as(const std::string& path, const std::string& kept_path, std::string& error) {
-    if (::link(path.c_str(), kept_path.c_str()) == 0) return KeepResult::kKept;
+    if (::link(path.c_str(), kept_path.c_str()) == 0) {
+        flush_directory_of(kept_path);
+        return KeepResult::kKept;
+    }
     if (errno == EEXIST) return KeepResult::kNameTaken;
     if (errno != EPERM && errno != EXDEV && errno != EMLINK && errno != ENOTSUP &&
         errno != ENOSYS) {
@@ -384,6 +460,16 @@ KeepResult keep_file_as(const std::string& path, const std::string& kept_path, s
         ok = false;
     }
     ::close(from);
-    if (!ok) ::unlink(kept_path.c_str());
-    return ok ? KeepResult::kKept : KeepResult::kFailed;
+    if (!ok) {
+        ::unlink(kept_path.c_str());
+        return KeepResult::kFailed;
+    }
+    flush_directory_of(kept_path);
+    return KeepResult::kKept;
+}
+
+bool remove_file(const std::string& path, std::string& error) {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    error = failure("cannot remove", path, errno);
+    return false;
 }

@@ -55,14 +55,15 @@ void install_signal_handlers() {
     sigemptyset(&action.sa_mask);
     for (int number : {SIGHUP, SIGTERM, SIGINT}) sigaction(number, &action, nullptr);
     signal(SIGPIPE, SIG_IGN);
-    // Past a file-size limit a write fails with EFBIG, which the door reports
-    // for that file like a full disk, instead of the signal ending the door.
-    signal(SIGXFSZ, SIG_IGN);
+    report_file_size_limit_as_failure();
 }
 
 // The sysop's terminal, when the door runs in one.
 std::unique_ptr<LinuxTerminal> terminal;
 std::unique_ptr<LinuxShell> shell;
+// The caller's line, once open_line has opened it; a wait watches it until
+// the door lets it go (its descriptor is then -1).
+std::unique_ptr<CallerLine> caller_line;
 
 class LinuxWaiter : public InputWaiter {
   public:
@@ -77,7 +78,7 @@ class LinuxWaiter : public InputWaiter {
         int keyboard_fd = platform.keyboard != nullptr && what == WaitFor::kKeysAndLine
                               ? platform.keyboard->wait_descriptor()
                               : -1;
-        int line_fd = platform.line != nullptr ? platform.line->wait_descriptor() : -1;
+        int line_fd = caller_line ? caller_line->wait_descriptor() : -1;
         for (int fd : {keyboard_fd, line_fd, signal_pipe[0], also}) {
             if (fd < 0) continue;
             if (fd == line_fd) line_at = count;
@@ -87,7 +88,7 @@ class LinuxWaiter : public InputWaiter {
         // The line is told what the poll found, so that it reads only when
         // there is something to read.
         if (io_poll(fds, count, timeout_ms) >= 0 && line_at < count)
-            platform.line->looked(fds[line_at].revents != 0);
+            caller_line->looked(fds[line_at].revents != 0);
     }
     int stop_requested() override { return stop_signal; }
 };
@@ -173,8 +174,9 @@ class StdioLine : public CallerLine {
         restore_terminal(0, saved_input_);
         if (output_flags_ >= 0) fcntl(1, F_SETFL, output_flags_);
         output_flags_ = -1;
+        closed_ = true;
     }
-    int wait_descriptor() const override { return hung_up_ ? -1 : 0; }
+    int wait_descriptor() const override { return hung_up_ || closed_ ? -1 : 0; }
     void looked(bool ready) override { input_ = ready ? LineInput::kReady : LineInput::kEmpty; }
     std::string label() const override { return "STDIO"; }
 
@@ -182,6 +184,7 @@ class StdioLine : public CallerLine {
     SavedTerminal saved_input_;
     int output_flags_ = -1;
     bool hung_up_ = false;
+    bool closed_ = false;
     LineInput input_ = LineInput::kUnknown;
 };
 
@@ -221,7 +224,6 @@ class PipeKeyboard : public LocalKeyboard {
 LinuxClock linux_clock;
 LinuxWaiter linux_waiter;
 std::unique_ptr<LocalKeyboard> keyboard;
-std::unique_ptr<CallerLine> caller_line;
 
 // A BBS that hands the caller over on standard input (as inetd does) leaves
 // no sysop there: the caller's bytes must never be taken for the sysop's keys,
@@ -332,4 +334,8 @@ void write_to_standard_error(const std::string& text) {
     std::string line = cp437_to_utf8(text) + "\n";
     ssize_t ignored = ::write(2, line.data(), line.size());
     (void)ignored;
+}
+
+void report_file_size_limit_as_failure() {
+    signal(SIGXFSZ, SIG_IGN);
 }

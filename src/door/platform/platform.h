@@ -111,8 +111,8 @@ class CommandShell {
   public:
     virtual ~CommandShell() = default;
     // Runs `program` with an empty command line and waits for it; false when
-    // it could not be started.
-    virtual bool run(const std::string& program) = 0;
+    // it could not be started, with the cause in `error`.
+    virtual bool run(const std::string& program, std::string& error) = 0;
     // The working directory, and a way back to it.
     virtual std::string current_directory() = 0;
     virtual bool change_directory(const std::string& path) = 0;
@@ -156,12 +156,13 @@ struct LineChoice {
     bool telnet = false;  // for kSocket: the connection speaks telnet
 };
 
+// The machine's services, chosen once at start-up. What belongs to one call
+// (the local screen's cells, the caller's line once it is open) is kept in
+// the call's session (door/session.h), not here.
 struct Platform {
-    TextScreen screen;                  // always there: the local screen in memory
     LocalDisplay* display = nullptr;    // none in a stdio door or a test
     LocalKeyboard* keyboard = nullptr;  // none in a stdio door
     Clock* clock = nullptr;
-    CallerLine* line = nullptr;  // none in a local call
     CommandShell* shell = nullptr;
     InputWaiter* waiter = nullptr;
     // When set, every byte given to the local console is appended here, so a
