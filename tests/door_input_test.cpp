@@ -331,7 +331,7 @@ TEST_F(DoorInput, AnIdleWaitWakesOnlyForItsDeadlines) {
         EXPECT_EQ(door_get_key(call), 'q');
         EXPECT_EQ(machine.clock.now_ms, c.key_at_ms);
         EXPECT_EQ(machine.waiter.waits, c.waits);
-        auto row = platform.screen.row_text(24);
+        auto row = call.screen.row_text(24);
         EXPECT_EQ(std::string(row.begin() + 65, row.begin() + 79), c.time_on);
     }
 }
