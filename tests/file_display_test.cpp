@@ -192,7 +192,7 @@ TEST(TerminalDetection, EndsWhenTheAnswersAreIn) {
         fake.clock.now_ms = 10000;
         std::string left;
         while (serial_data_waiting(call.session))
-            left += static_cast<char>(serial_read_byte(call.session));
+            left += static_cast<char>(*serial_read_byte(call.session));
         EXPECT_TRUE(bytes_equal(c.left, left)) << c.name;
     }
 }

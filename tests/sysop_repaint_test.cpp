@@ -142,7 +142,7 @@ TEST(SysopRepaint, RipAimingCursorComesBack) {
 
 // The main line's full screens come back from their reset (the menu's own
 // file starts with it), at a line start: the menu, the scoreboard, the
-// instructions with the lines of the page they showed, and the message that
+// instructions and the news with the lines they showed, and the message that
 // another player is in the world.
 TEST(SysopRepaint, RipFullScreensAreSentAgain) {
     struct Case {
@@ -159,6 +159,7 @@ TEST(SysopRepaint, RipFullScreensAreSentAgain) {
         {"scoreboard", "V", "<>Click to Continue<> |#", "\r!|*", "<>Click to Continue<> |#", true,
          false},
         {"instructions", "I", "The last line", "\r!|*", "The last line", false, false},
+        {"news", "N", "No news yet.", "\r!|*", "No news yet.", false, false},
         {"busy world", "G", "<>Click to Continue<> |#", "\r!|*", "<>Click to Continue<> |#", true,
          true},
     };
@@ -175,7 +176,9 @@ TEST(SysopRepaint, RipFullScreensAreSentAgain) {
         }
         if (*c.keys != 0) visit.then("MENU", c.keys);
         visit.session.fake.keyboard.type_after(c.shown, kF10 + "Hi\x1b");
-        visit.then("Hi\r", *c.keys == 'I' ? "Q" : *c.keys == 'V' || c.busy ? " " : "");
+        visit.then("Hi\r", *c.keys == 'I' || *c.keys == 'N' ? "Q"
+                           : *c.keys == 'V' || c.busy       ? " "
+                                                            : "");
         visit.then("MENU", "L");
         std::string sent = visit.play();
         size_t chat_end = sent.find("\x1b[1;1HHi");

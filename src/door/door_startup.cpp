@@ -11,6 +11,7 @@
 #include "door/platform/platform.h"
 #include "door/session.h"
 #include "door/sysop/sysop_keys.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 
@@ -217,18 +218,18 @@ void door_startup(Session& session, const DoorCommandLine& command_line) {
 
     session.input.start_seconds = platform.clock->seconds_since_midnight();
     session.local_console.set_attribute(7);
-    session.screen.set_window(1, 1, 80, 25);
+    session.screen.set_window(1, 1, kScreenColumns, kScreenRows);
     session.screen.clear_window(7);
-    session.screen.set_window(1, 1, 80, 23);
+    session.screen.set_window(1, 1, kScreenColumns, kDoorWindowRows);
     draw_status_line(session, StatusLineDraw::kClearFirst);
 }
 
 void door_shutdown(Session& session) {
-    door_set_color(session, 7, 0);
+    door_set_color(session, kLightGrey, kBlack);
     door_finish_caller_screen(session);
     serial_close(session);
     session.local_console.set_attribute(7);
-    session.screen.set_window(1, 24, 80, 25);
+    session.screen.set_window(1, kStatusLineRow, kScreenColumns, kScreenRows);
     session.screen.clear_window(7);
     if (platform.display != nullptr) platform.display->refresh(session.screen);
 }

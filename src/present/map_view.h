@@ -51,3 +51,4 @@ void clear_ansi_rows(Session& session, int first_row, int last_row);
 // 1 for 1..49, 2 for 50..99, 3 for 100..249, 4 for 250..499, 5 for 500..999,
 // 6 for 1000 and more. The map pictures and the panel's names follow it.
 int settlement_class(int population);
+constexpr int kSettlementClasses = 7;

@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr int kColumns = 80;
+constexpr int kColumns = kScreenColumns;
 // The door's text rows: all that is modelled. Below them the caller's
 // terminal may scroll or not, as its height has it.
-constexpr int kRows = 23;
+constexpr int kRows = kDoorWindowRows;
 constexpr uint8_t kCr = 13;
 constexpr uint8_t kLf = 10;
 // A sequence longer than this is not held back: its bytes go out as they come.

@@ -6,7 +6,7 @@ namespace {
 
 // The glyph of every byte, sixteen bytes a row; the comment over each row shows
 // its glyphs (with _ for the blanks).
-constexpr std::array<char16_t, 256> kCodePoints = {
+constexpr auto kCodePoints = std::to_array<char16_t>({
     // 00: _☺☻♥♦♣♠•◘○◙♂♀♪♫☼
     0x0020,
     0x263A,
@@ -279,7 +279,8 @@ constexpr std::array<char16_t, 256> kCodePoints = {
     0x00B2,
     0x25A0,
     0x00A0,
-};
+});
+static_assert(kCodePoints.size() == 256);  // one glyph for every byte
 
 struct GlyphTable {
     std::array<char, 4> bytes[256];

@@ -81,9 +81,9 @@ void serial_drop_received(Session& session) {
     } while (line.head != line.tail);
 }
 
-int serial_read_byte(Session& session) {
+std::optional<uint8_t> serial_read_byte(Session& session) {
     SerialState& line = session.line;
-    if (line.head == line.tail) return 255;
+    if (line.head == line.tail) return std::nullopt;
     uint8_t c = line.receive_ring[line.head];
     line.head = static_cast<uint16_t>((line.head + 1) % kReceiveRingSize);
     return c;

@@ -103,8 +103,7 @@ bool caller_key_waiting(Session& session) {
     // Only as many bytes as make a key leave the ring: a caller who types
     // faster than the game reads loses keys to the ring, never to memory.
     while (input.caller_keys.empty() && serial_data_waiting(session)) {
-        input.caller_decoder.take(static_cast<uint8_t>(serial_read_byte(session)),
-                                  input.caller_keys);
+        input.caller_decoder.take(*serial_read_byte(session), input.caller_keys);
         input.last_caller_byte_ms = now;
     }
     if (input.caller_keys.empty() && input.caller_decoder.pending() &&

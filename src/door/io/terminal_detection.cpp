@@ -34,7 +34,7 @@ void read_answers(Session& session, TerminalAnswerReader& reader) {
             end_program(0, line_lost_reason());
         int64_t elapsed = platform.clock->milliseconds() - start;
         while (!reader.done(elapsed) && serial_data_waiting(session))
-            reader.take(static_cast<uint8_t>(serial_read_byte(session)), elapsed);
+            reader.take(*serial_read_byte(session), elapsed);
         if (reader.done(elapsed)) return;
         int64_t left = reader.deadline_ms() - elapsed;
         platform.waiter->wait_for_input(left < kLookMs ? static_cast<int>(left) : kLookMs,

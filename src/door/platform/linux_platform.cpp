@@ -55,9 +55,7 @@ void install_signal_handlers() {
     sigemptyset(&action.sa_mask);
     for (int number : {SIGHUP, SIGTERM, SIGINT}) sigaction(number, &action, nullptr);
     signal(SIGPIPE, SIG_IGN);
-    // Past a file-size limit a write fails with EFBIG, which the door reports
-    // for that file like a full disk, instead of the signal ending the door.
-    signal(SIGXFSZ, SIG_IGN);
+    report_file_size_limit_as_failure();
 }
 
 // The sysop's terminal, when the door runs in one.
@@ -319,4 +317,8 @@ void write_to_standard_error(const std::string& text) {
     std::string line = cp437_to_utf8(text) + "\n";
     ssize_t ignored = ::write(2, line.data(), line.size());
     (void)ignored;
+}
+
+void report_file_size_limit_as_failure() {
+    signal(SIGXFSZ, SIG_IGN);
 }

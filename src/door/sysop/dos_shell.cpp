@@ -34,7 +34,7 @@ void dos_shell(Session& session) {
     if (shell == nullptr) return;
     SavedView view = save_view(session);
     std::vector<uint8_t> buffer;
-    screen_save(session, 1, 1, 80, 25, buffer);
+    screen_save(session, 1, 1, kScreenColumns, kScreenRows, buffer);
     show_notice(session, "Your sysop has dropped to DOS.....");
     std::string directory = shell->current_directory();
 
@@ -66,7 +66,7 @@ void dos_shell(Session& session) {
         runtime_error_report(RuntimeError::kDirectoryLost,
                              "cannot return to the game directory " + directory);
 
-    screen_restore(session, 1, 1, 80, 25, buffer);
+    screen_restore(session, 1, 1, kScreenColumns, kScreenRows, buffer);
     session.screen.move_cursor(view.column, view.row);
     door_set_color(session, view.foreground, view.background);
     restore_view(session, view, buffer);
