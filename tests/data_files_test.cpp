@@ -587,12 +587,23 @@ TEST(Install, PutsEveryFileWhereTheProgramAndTheGuideSay) {
         for (size_t i = 5; i < lines.size(); ++i) EXPECT_EQ(lines[i][0], ';') << entry.path();
         EXPECT_NE(bytes.find("\n; Edit line 2: "), std::string::npos) << entry.path();
 
-        DoorSession session;
-        session.dir.write("door.cfg", bytes);
-        session.fake.keyboard.type_after("name: ", "Sysop\r");
-        session.fake.keyboard.type_at(20000, std::string("\0\x43", 2));  // F9
-        EXPECT_EQ(session.run({"door.cfg", "/L"}), 0);
-        EXPECT_TRUE(session.door.error_reports.empty()) << entry.path();
+        // As it ships, and with the settings its comments show taken in.
+        std::string settings_taken = bytes;
+        for (size_t at = 0; (at = settings_taken.find("\n;", at)) != std::string::npos; ++at)
+            if (at + 2 < settings_taken.size() && settings_taken[at + 2] >= 'A' &&
+                settings_taken[at + 2] <= 'Z')
+                settings_taken.erase(at + 1, 1);
+        for (const std::string& config : {bytes, settings_taken}) {
+            DoorSession session;
+            session.dir.write("door.cfg", config);
+            session.fake.keyboard.type_after("name: ", "Sysop\r");
+            session.fake.keyboard.type_at(20000, std::string("\0\x43", 2));  // F9
+            EXPECT_EQ(session.run({"door.cfg", "/L"}), 0);
+            EXPECT_TRUE(session.door.error_reports.empty()) << entry.path() << "\n" << config;
+        }
+        for (const char* setting :
+             {"\nTURNS ", "\nPURGE ", "\nSEASON ", "\nRESTART-ON-WIN ", "\nBULLETINS "})
+            EXPECT_NE(settings_taken.find(setting), std::string::npos) << entry.path() << setting;
     }
     EXPECT_EQ(types.size(), 8u);
 
