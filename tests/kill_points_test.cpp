@@ -161,6 +161,17 @@ std::vector<std::string> kept_copies(const fs::path& dir) {
     return found;
 }
 
+// How many lines of HALLFAME.DAT hold `text`; every line must be a record.
+int hall_games(const TempDir& dir, const std::string& text) {
+    std::istringstream hall(dir.read("HALLFAME.DAT"));
+    int games = 0;
+    for (std::string line; std::getline(hall, line);) {
+        EXPECT_EQ(line.rfind("1|", 0), 0u) << line;
+        if (line.find(text) != std::string::npos) ++games;
+    }
+    return games;
+}
+
 std::string world_of_seed(uint32_t seed) {
     GameState world;
     generate_world_from_seed(world, seed);
@@ -229,6 +240,8 @@ TEST(KillPoints, ANewGameIsAllOrNothing) {
                                 EXPECT_EQ(kept_copies(dir.path()), std::vector<std::string>{});
                                 EXPECT_EQ(dir.read("EVENTS.DAT"), kNewsLog);
                                 EXPECT_NE(scores.find("ALDRIC THE BOLD"), std::string::npos);
+                                EXPECT_FALSE(dir.exists("HALLFAME.DAT"));
+                                EXPECT_FALSE(dir.exists("SEASON.DAT"));
                                 return;
                             }
                             ASSERT_TRUE(map == new_world);
@@ -238,6 +251,81 @@ TEST(KillPoints, ANewGameIsAllOrNothing) {
                             EXPECT_TRUE(dir.read(kept[1]) == old_world);  // GAMEDAT-...
                             EXPECT_EQ(dir.read("EVENTS.DAT"), "");
                             EXPECT_EQ(scores.find("ALDRIC THE BOLD"), std::string::npos);
+                            // The old game is in the hall of fame once, and the
+                            // new one's first day in the season.
+                            EXPECT_EQ(hall_games(dir, "|new-game|A|ALDRIC THE BOLD|"), 1);
+                            EXPECT_EQ(dir.read("SEASON.DAT").rfind("begun ", 0), 0u);
                         });
     EXPECT_GE(points, 10);
+}
+
+// The end of a season cut off at any point, by --maintain or by the first
+// start of a day: the next start finds the old game as it was, or the new
+// game of the date's seed with the old one kept and in the hall of fame.
+TEST(KillPoints, ASeasonsEndIsAllOrNothing) {
+    const std::string old_world = serialise_game(three_player_world());
+    const std::string old_season = "begun 20000101\nmaintained 20000101\n";
+    auto prepare_season = [&](const TempDir& dir) {
+        dir.write("door.cfg", "GAP\n" + dir.path() + "\n\n\n0\nSEASON 30\n");
+        dir.write("SEASON.DAT", old_season);
+    };
+    const std::vector<std::string> maintain = {"door.cfg", "--maintain"};
+    long points = sweep(
+        [&](const TempDir& dir, long at) {
+            prepare_season(dir);
+            return run(dir.path(), maintain, at);
+        },
+        [&](const TempDir& dir, long at) {
+            SCOPED_TRACE("killed before file operation " + std::to_string(at));
+            start_after(dir, at);
+            EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
+            if (dir.read("GAMEDAT.MAP") == old_world) {
+                EXPECT_EQ(kept_copies(dir.path()), std::vector<std::string>{});
+                EXPECT_EQ(dir.read("EVENTS.DAT"), kNewsLog);
+                EXPECT_FALSE(dir.exists("HALLFAME.DAT"));
+                EXPECT_EQ(dir.read("SEASON.DAT"), old_season);
+                return;
+            }
+            EXPECT_EQ(kept_copies(dir.path()).size(), 2u);
+            EXPECT_EQ(dir.read("EVENTS.DAT"), "");
+            EXPECT_EQ(hall_games(dir, "|season|A|ALDRIC THE BOLD|"), 1);
+            EXPECT_NE(dir.read("SEASON.DAT"), old_season);
+        });
+    EXPECT_GE(points, 10);
+}
+
+// Killed at any point of the bulletins, each page is the old one or a whole
+// new one, and the next run of the bulletins leaves no temporary file in the
+// bulletin directory, which may be a web server's folder.
+TEST(KillPoints, TheBulletinsLeaveNoTemporaryFile) {
+    const std::vector<std::string> pages = {"SCORES.ANS",  "SCORES.ASC", "SCORES.RIP",
+                                            "scores.html", "news.html",  "NEWS.ASC",
+                                            "HALL.ANS",    "HALL.ASC",   "hall.html"};
+    long points = sweep(
+        [&](const TempDir& dir, long at) {
+            for (const std::string& page : pages) dir.write("web/" + page, "old\r\n");
+            return run(dir.path(), kBulletins, at);
+        },
+        [&](const TempDir& dir, long at) {
+            SCOPED_TRACE("killed before file operation " + std::to_string(at));
+            std::vector<std::string> left;
+            for (const std::string& page : pages) left.push_back(dir.read("web/" + page));
+            ASSERT_EQ(run(dir.path(), kBulletins, 0).exit_code, 0);
+            std::vector<std::string> names;
+            for (const auto& entry : fs::directory_iterator(dir.path() + "/web"))
+                names.push_back(entry.path().filename().string());
+            std::sort(names.begin(), names.end());
+            std::vector<std::string> sorted = pages;
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(names, sorted);
+            EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
+            for (size_t i = 0; i < pages.size(); ++i) {
+                // A page is whole: the old one, or the one the next run wrote
+                // again (on the same day).
+                if (left[i] != "old\r\n") {
+                    EXPECT_TRUE(left[i] == dir.read("web/" + pages[i])) << pages[i];
+                }
+            }
+        });
+    EXPECT_GE(points, 6);
 }

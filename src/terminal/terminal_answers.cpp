@@ -1,5 +1,6 @@
 #include "terminal/terminal_answers.h"
 
+#include "terminal/ansi_parameters.h"
 #include "terminal/cp437.h"
 
 namespace {
@@ -9,12 +10,6 @@ constexpr int kRipVersionLength = 14;
 constexpr int kReportLimit = 32;
 // An answer cut short is over after a quiet second, as a report always was.
 constexpr int kAnswerGapMs = 1000;
-// No screen has more rows or columns than this; larger numbers are clamped.
-constexpr int kNumberLimit = 9999;
-
-bool digit(uint8_t c) {
-    return c >= '0' && c <= '9';
-}
 }  // namespace
 
 TerminalAnswerReader::TerminalAnswerReader(RipQuery rip_query, int wait_ms)
@@ -25,24 +20,23 @@ void TerminalAnswerReader::start_report(int64_t elapsed_ms) {
     state_ = State::kReport;
     last_answer_byte_ms_ = elapsed_ms;
     report_length_ = 1;
-    numbers_[0] = numbers_[1] = 0;
-    number_count_ = 0;
-    report_malformed_ = false;
+    report_parameters_.clear();
 }
 
-// `whole`: the report ended with its final R.
-void TerminalAnswerReader::end_report(bool whole) {
+// `final`: the byte that ended the report (0 when it was cut short).
+void TerminalAnswerReader::end_report(uint8_t final) {
     state_ = State::kWaiting;
-    if (whole && !report_malformed_ && number_count_ == 2) {
-        report_row_ = numbers_[0];
-        report_column_ = numbers_[1];
-    }
+    if (final != 'R') return;
+    AnsiParameters numbers(report_parameters_);
+    if (numbers.count() != 2 || numbers.missing(0) || numbers.missing(1)) return;
+    report_row_ = numbers.value(0, 0);
+    report_column_ = numbers.value(1, 0);
 }
 
 void TerminalAnswerReader::take(uint8_t byte, int64_t elapsed_ms) {
     if (in_answer() && elapsed_ms >= last_answer_byte_ms_ + kAnswerGapMs) {
         // The answer under way was cut short; this byte is read afresh.
-        if (state_ == State::kReport) end_report(false);
+        if (state_ == State::kReport) end_report(0);
         state_ = State::kWaiting;
     }
     switch (state_) {
@@ -68,22 +62,15 @@ void TerminalAnswerReader::take(uint8_t byte, int64_t elapsed_ms) {
         case State::kReport:
             last_answer_byte_ms_ = elapsed_ms;
             ++report_length_;
-            if (report_length_ == 2 && byte != '[') {
-                report_malformed_ = true;
-                end_report(false);
-            } else if (report_length_ == 2) {
-                // ESC [: the numbers follow.
-            } else if (digit(byte)) {
-                if (number_count_ == 0) number_count_ = 1;
-                int& n = numbers_[number_count_ - 1];
-                n = n >= kNumberLimit / 10 ? kNumberLimit : n * 10 + (byte - '0');
-            } else if (byte == ';') {
-                if (number_count_ != 1) report_malformed_ = true;
-                number_count_ = 2;
+            if (report_length_ == 2) {
+                if (byte != '[') end_report(0);  // ESC and anything but "[": no report
+            } else if (!is_ansi_parameter_byte(byte)) {
+                end_report(byte);  // the final R, or a byte that cannot belong to the report
+            } else if (report_length_ >= kReportLimit) {
+                end_report(0);
             } else {
-                end_report(byte == 'R');  // the final, or a byte that cannot belong to the report
+                report_parameters_.push_back(static_cast<char>(byte));
             }
-            if (state_ == State::kReport && report_length_ >= kReportLimit) end_report(false);
             break;
     }
 }

@@ -11,6 +11,7 @@
 // its answers or has waited long enough.
 
 #include <cstdint>
+#include <string>
 
 class TerminalAnswerReader {
   public:
@@ -47,7 +48,7 @@ class TerminalAnswerReader {
     bool answered() const { return ansi_ && (!rip_asked_ || rip_); }
     bool in_answer() const { return state_ != State::kWaiting; }
     void start_report(int64_t elapsed_ms);
-    void end_report(bool whole);
+    void end_report(uint8_t final);
 
     bool rip_asked_;
     int wait_ms_;
@@ -56,11 +57,9 @@ class TerminalAnswerReader {
     bool ansi_ = false;
     int rip_bytes_left_ = 0;
     int64_t last_answer_byte_ms_ = 0;  // an answer that stops for a second is over
-    // The report so far: its length, and its numbers (at most two, clamped).
+    // The report so far: its length, and the parameters after ESC [.
     int report_length_ = 0;
-    int numbers_[2] = {0, 0};
-    int number_count_ = 0;
-    bool report_malformed_ = false;
+    std::string report_parameters_;
     int report_row_ = 0;
     int report_column_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -285,7 +286,7 @@ Presence presence_of(const std::string& path, Links links, std::string& error) {
     return Presence::kUnknown;
 }
 
-bool replace_file_whole(const std::string& path, const std::string& bytes, std::string& error) {
+bool prepare_file_whole(const std::string& path, const std::string& bytes, std::string& error) {
     struct stat old_info;
     const struct stat* old_file = nullptr;
     if (::lstat(path.c_str(), &old_info) == 0) {
@@ -304,11 +305,15 @@ bool replace_file_whole(const std::string& path, const std::string& bytes, std::
         case Unnamed::kFailed:
             return false;
         case Unnamed::kNotPossible:
-            if (!replace_through_named(path, temporary, bytes, old_file, error)) return false;
-            break;
+            return replace_through_named(path, temporary, bytes, old_file, error);
         case Unnamed::kNamed:
             break;
     }
+    return true;
+}
+
+bool commit_prepared_file(const std::string& path, std::string& error) {
+    const std::string temporary = temporary_name(path);
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         error = failure("cannot rename " + temporary + " to", path, errno);
         ::unlink(temporary.c_str());
@@ -320,11 +325,20 @@ bool replace_file_whole(const std::string& path, const std::string& bytes, std::
     return true;
 }
 
+void discard_prepared_file(const std::string& path) {
+    ::unlink(temporary_name(path).c_str());
+}
+
+bool replace_file_whole(const std::string& path, const std::string& bytes, std::string& error) {
+    return prepare_file_whole(path, bytes, error) && commit_prepared_file(path, error);
+}
+
 namespace {
 
 // Calls `found` with the path of each temporary file replace_file_whole may
-// have left beside `path`: `path`.<digits>.tmp.
-void each_temporary(const std::string& path, const std::function<void(const std::string&)>& found) {
+// have left beside `path`, `path`.<digits>.tmp, and its digits.
+void each_temporary(const std::string& path,
+                    const std::function<void(const std::string&, const std::string&)>& found) {
     const std::string directory = directory_of(path);
     const std::string prefix = base_name_of(path) + ".";
     const std::string suffix = ".tmp";
@@ -339,7 +353,7 @@ void each_temporary(const std::string& path, const std::function<void(const std:
         const std::string digits =
             name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
         if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
-        found(directory + "/" + name);
+        found(directory + "/" + name, digits);
     }
     ::closedir(listing);
 }
@@ -347,12 +361,24 @@ void each_temporary(const std::string& path, const std::function<void(const std:
 }  // namespace
 
 void remove_stale_temporaries(const std::string& path) {
-    each_temporary(path, [](const std::string& temporary) { ::unlink(temporary.c_str()); });
+    each_temporary(path, [](const std::string& temporary, const std::string&) {
+        ::unlink(temporary.c_str());
+    });
+}
+
+void remove_temporaries_of_ended_processes(const std::string& path) {
+    each_temporary(path, [](const std::string& temporary, const std::string& digits) {
+        // A process id too long to be one is no process's.
+        long pid = digits.size() <= 9 ? std::stol(digits) : 0;
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0) return;
+        if (pid > 0 && errno != ESRCH) return;  // there, and another user's
+        ::unlink(temporary.c_str());
+    });
 }
 
 bool has_temporaries(const std::string& path) {
     bool any = false;
-    each_temporary(path, [&any](const std::string&) { any = true; });
+    each_temporary(path, [&any](const std::string&, const std::string&) { any = true; });
     return any;
 }
 

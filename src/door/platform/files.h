@@ -72,12 +72,23 @@ Presence presence_of(const std::string& path, Links links, std::string& error);
 // refused, not replaced.
 bool replace_file_whole(const std::string& path, const std::string& bytes, std::string& error);
 
+// replace_file_whole in two steps, for files that are put in place together:
+// the new file made in full and flushed beside `path` (false, and nothing
+// left, when it cannot be), then put in place by the rename, or taken back.
+bool prepare_file_whole(const std::string& path, const std::string& bytes, std::string& error);
+bool commit_prepared_file(const std::string& path, std::string& error);
+void discard_prepared_file(const std::string& path);
+
 // Removes the temporary files that replace_file_whole leaves beside `path`
 // when it is killed between naming the new file and the rename. Only safe
 // while no other process can be replacing `path` (its lock is held).
 void remove_stale_temporaries(const std::string& path);
 // Whether there is such a file beside `path`.
 bool has_temporaries(const std::string& path);
+// Removes those of the temporary files beside `path` whose process has ended
+// (the process id is in the name): for files no lock guards, which several
+// processes may be replacing at once.
+void remove_temporaries_of_ended_processes(const std::string& path);
 
 // Appends `bytes` (whole lines, their line ends included) to `path`, creating
 // the file when it is missing, with a single write on a descriptor opened
