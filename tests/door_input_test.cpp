@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "door/call/call_info.h"
 #include "door/call/program_end.h"
 #include "door/io/caller_line.h"
@@ -36,6 +38,7 @@ class DoorInput : public ::testing::Test {
             return door_get_key(session);
         } catch (const ProgramEnd& end) {
             exit_code = end.exit_code;
+            end_reason = end.reason;
             return -1;
         }
     }
@@ -55,6 +58,7 @@ class DoorInput : public ::testing::Test {
     FakePlatform fake{FakePlatform::Options{true, false, true}};
     Session session;
     int exit_code = -1;
+    std::optional<CallEnd> end_reason;  // why the call ended, once it has
 };
 
 // A minute before the end the caller is warned on row 23, the cursor and
@@ -133,6 +137,7 @@ TEST_F(DoorInput, F9EndsTheDoorWithoutAMessage) {
     fake.keyboard.type(std::string("\0\x43", 2));
     EXPECT_EQ(get_key(), -1);
     EXPECT_EQ(exit_code, 0);
+    EXPECT_EQ(end_reason, CallEnd::kSysopQuit);
     EXPECT_EQ(fake.line.sent, "");
 }
 

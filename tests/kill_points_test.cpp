@@ -161,6 +161,17 @@ std::vector<std::string> kept_copies(const fs::path& dir) {
     return found;
 }
 
+// How many lines of HALLFAME.DAT hold `text`; every line must be a record.
+int hall_games(const TempDir& dir, const std::string& text) {
+    std::istringstream hall(dir.read("HALLFAME.DAT"));
+    int games = 0;
+    for (std::string line; std::getline(hall, line);) {
+        EXPECT_EQ(line.rfind("1|", 0), 0u) << line;
+        if (line.find(text) != std::string::npos) ++games;
+    }
+    return games;
+}
+
 std::string world_of_seed(uint32_t seed) {
     GameState world;
     generate_world_from_seed(world, seed);
@@ -228,6 +239,8 @@ TEST(KillPoints, ANewGameIsAllOrNothing) {
                                 EXPECT_EQ(kept_copies(dir.path()), std::vector<std::string>{});
                                 EXPECT_EQ(dir.read("EVENTS.DAT"), kNewsLog);
                                 EXPECT_NE(scores.find("ALDRIC THE BOLD"), std::string::npos);
+                                EXPECT_FALSE(dir.exists("HALLFAME.DAT"));
+                                EXPECT_FALSE(dir.exists("SEASON.DAT"));
                                 return;
                             }
                             ASSERT_TRUE(map == new_world);
@@ -237,7 +250,46 @@ TEST(KillPoints, ANewGameIsAllOrNothing) {
                             EXPECT_TRUE(dir.read(kept[1]) == old_world);  // GAMEDAT-...
                             EXPECT_EQ(dir.read("EVENTS.DAT"), "");
                             EXPECT_EQ(scores.find("ALDRIC THE BOLD"), std::string::npos);
+                            // The old game is in the hall of fame once, and the
+                            // new one's first day in the season.
+                            EXPECT_EQ(hall_games(dir, "|new-game|A|ALDRIC THE BOLD|"), 1);
+                            EXPECT_EQ(dir.read("SEASON.DAT").rfind("begun ", 0), 0u);
                         });
+    EXPECT_GE(points, 10);
+}
+
+// The end of a season cut off at any point, by --maintain or by the first
+// start of a day: the next start finds the old game as it was, or the new
+// game of the date's seed with the old one kept and in the hall of fame.
+TEST(KillPoints, ASeasonsEndIsAllOrNothing) {
+    const std::string old_world = serialise_game(three_player_world());
+    const std::string old_season = "begun 20000101\nmaintained 20000101\n";
+    auto prepare_season = [&](const TempDir& dir) {
+        dir.write("door.cfg", "GAP\n" + dir.path() + "\n\n\n0\nSEASON 30\n");
+        dir.write("SEASON.DAT", old_season);
+    };
+    const std::vector<std::string> maintain = {"door.cfg", "--maintain"};
+    long points = sweep(
+        [&](const TempDir& dir, long at) {
+            prepare_season(dir);
+            return run(dir.path(), maintain, at);
+        },
+        [&](const TempDir& dir, long at) {
+            SCOPED_TRACE("killed before file operation " + std::to_string(at));
+            start_after(dir, at);
+            EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
+            if (dir.read("GAMEDAT.MAP") == old_world) {
+                EXPECT_EQ(kept_copies(dir.path()), std::vector<std::string>{});
+                EXPECT_EQ(dir.read("EVENTS.DAT"), kNewsLog);
+                EXPECT_FALSE(dir.exists("HALLFAME.DAT"));
+                EXPECT_EQ(dir.read("SEASON.DAT"), old_season);
+                return;
+            }
+            EXPECT_EQ(kept_copies(dir.path()).size(), 2u);
+            EXPECT_EQ(dir.read("EVENTS.DAT"), "");
+            EXPECT_EQ(hall_games(dir, "|season|A|ALDRIC THE BOLD|"), 1);
+            EXPECT_NE(dir.read("SEASON.DAT"), old_season);
+        });
     EXPECT_GE(points, 10);
 }
 
@@ -246,7 +298,8 @@ TEST(KillPoints, ANewGameIsAllOrNothing) {
 // bulletin directory, which may be a web server's folder.
 TEST(KillPoints, TheBulletinsLeaveNoTemporaryFile) {
     const std::vector<std::string> pages = {"SCORES.ANS",  "SCORES.ASC", "SCORES.RIP",
-                                            "scores.html", "news.html",  "NEWS.ASC"};
+                                            "scores.html", "news.html",  "NEWS.ASC",
+                                            "HALL.ANS",    "HALL.ASC",   "hall.html"};
     long points = sweep(
         [&](const TempDir& dir, long at) {
             for (const std::string& page : pages) dir.write("web/" + page, "old\r\n");

@@ -25,7 +25,8 @@
 namespace {
 
 const std::vector<std::string> kBulletinFiles = {"SCORES.ANS",  "SCORES.ASC", "SCORES.RIP",
-                                                 "scores.html", "news.html",  "NEWS.ASC"};
+                                                 "scores.html", "news.html",  "NEWS.ASC",
+                                                 "HALL.ANS",    "HALL.ASC",   "hall.html"};
 
 // A game directory with the three players' world, its news and door.cfg,
 // and an empty directory "web" for the bulletins.
@@ -48,7 +49,9 @@ std::map<std::string, std::string> expected_bulletins(const CalendarDate& date) 
     const auto news = latest_news(kNewsLog, true, kLatestNewsEntries);
     return {{"SCORES.ANS", scores_ansi(lines, date)}, {"SCORES.ASC", scores_text(lines, date)},
             {"SCORES.RIP", scores_rip(lines, date)},  {"scores.html", scores_html(lines, date)},
-            {"news.html", news_html(news, date)},     {"NEWS.ASC", news_text(news, date)}};
+            {"news.html", news_html(news, date)},     {"NEWS.ASC", news_text(news, date)},
+            {"HALL.ANS", hall_ansi({}, date)},        {"HALL.ASC", hall_text({}, date)},
+            {"hall.html", hall_html({}, date)}};
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "door/platform/files.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
+#include "main/season.h"
 #include "main/visit_notices.h"
 #include "present/rip.h"
 #include "screens/bulletins.h"
@@ -22,10 +23,13 @@
 #include "screens/scoreboard.h"
 #include "state/calendar.h"
 #include "state/dice.h"
+#include "state/game_lock.h"
 #include "state/game_state.h"
 #include "state/news_log.h"
+#include "state/season_file.h"
 #include "state/turn_record.h"
 #include "state/world_gen.h"
+#include "terminal/pc_colours.h"
 #include "turns/sign_in.h"
 #include "turns/turn_driver.h"
 
@@ -132,10 +136,10 @@ void save_turn(Session& session, const GameState& world, const NewsLog& news, Tu
 void draw_game_busy_rip(Session& session) {
     rip_reset_windows(session);
     rip_font_style(session, 4, 2);
-    rip_color(session, 14);
+    rip_color(session, kYellow);
     rip_text_xy(session, 20, 60, "Another player is in the world");
     rip_font_style(session, 0, 1);
-    rip_color(session, 15);
+    rip_color(session, kWhite);
     rip_text_xy(session, 20, 120, "Only one player at a time can take a turn.");
     rip_text_xy(session, 20, 140, "Please try again in a few minutes.");
     draw_continue_prompt(session);
@@ -149,10 +153,10 @@ void show_game_busy(Session& session) {
     } else if (call.ansi_mode) {
         door_clear_screen(session);
         door_gotoxy(session, 1, 8);
-        door_set_color(session, 14, 0);
+        door_set_color(session, kYellow, kBlack);
         door_writeln(session, "Another player is in the world of Tharnwold right now.");
         door_gotoxy(session, 1, 10);
-        door_set_color(session, 7, 0);
+        door_set_color(session, kLightGrey, kBlack);
         door_writeln(
             session,
             "Only one player at a time can take a turn; please try again in a few minutes.");
@@ -230,6 +234,22 @@ void visit_game(Session& session, GameState& world, Dice& dice) {
     ++call.turns_played;
 }
 
+// The day's work of the season at the first start of a day, while this node
+// holds the game's lock; each thing done is noted in the call log. A failure
+// leaves the game as it was, to be played on.
+void start_of_day(Session& session) {
+    if (!days_work_wanted(session.settings)) return;
+    std::vector<std::string> steps;
+    Outcome failure =
+        do_days_work(session.settings, platform.clock->today(), DaysWork::kOncePerDay, steps);
+    for (const std::string& step : steps) call_log_note(session, "the day's work: " + step);
+    if (failure) {
+        std::string message = failure->message.substr(failure->message.rfind('\n') + 1);
+        if (message.rfind("\376 ", 0) == 0) message = message.substr(2);
+        call_log_note(session, "the day's work failed: " + message);
+    }
+}
+
 // Makes sure there is a world on disk. Only a save file that does not exist
 // is no world: one that cannot be read (another user's, say, or no file
 // descriptor left) ends the call with its cause, and nothing is written over
@@ -249,7 +269,8 @@ bool world_on_disk(Session& session, GameState& world, Dice& dice) {
         return true;
     };
     if (world_found()) {
-        lock_game(lock, error);  // a lock that is busy or unusable is a matter for G
+        // A lock that is busy or unusable is a matter for G.
+        if (lock_game(lock, error) == FileLock::Result::kLocked) start_of_day(session);
         return true;
     }
     CallerLineWaiting waiting(session);
@@ -262,6 +283,10 @@ bool world_on_disk(Session& session, GameState& world, Dice& dice) {
     }
     generate_world(world, dice);
     save_world(world);
+    // The first game's first day, for its season and the hall of fame.
+    CalendarDate today = platform.clock->today();
+    if (!write_season_file(SeasonRecord{today, today}, error))
+        call_log_note(session, "the game's first day cannot be kept: " + error);
     return true;
 }
 

@@ -5,13 +5,14 @@
 #include "door/io/door_output.h"
 #include "door/session.h"
 #include "present/rip.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 
 void draw_notice_rip(Session& session, const std::string& text) {
     rip_reset_windows(session);
     rip_font_style(session, 0, 1);
-    rip_color(session, 14);
+    rip_color(session, kYellow);
     rip_text_xy(session, 20, 60, text);
     draw_continue_prompt(session);
 }
@@ -24,11 +25,11 @@ void draw_continue_prompt(Session& session) {
         rip_button(session, 240, 275, "Click to Continue", ' ', ' ');
     } else if (session.call.ansi_mode) {
         door_gotoxy(session, 1, 20);
-        door_set_color(session, 6, 0);
+        door_set_color(session, kBrown, kBlack);
         door_write(session, "Press");
-        door_set_color(session, 14, 0);
+        door_set_color(session, kYellow, kBlack);
         door_write(session, "[SPC]");
-        door_set_color(session, 6, 0);
+        door_set_color(session, kBrown, kBlack);
         door_writeln(session, " to continue");
     }
 }
@@ -39,7 +40,7 @@ void show_visit_notice(Session& session, const std::string& text) {
     } else if (session.call.ansi_mode) {
         door_clear_screen(session);
         door_gotoxy(session, 1, 8);
-        door_set_color(session, 14, 0);
+        door_set_color(session, kYellow, kBlack);
         door_writeln(session, text);
         draw_continue_prompt(session);
     }

@@ -8,6 +8,7 @@
 #include "present/rip.h"
 #include "state/game_state.h"
 #include "state/unit_kinds.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 
@@ -207,10 +208,10 @@ void draw_map_frame(Session& session) {
     if (session.call.rip_mode) {
         rip_line_start(session);
         rip_line_style(session);
-        rip_color(session, 15);
+        rip_color(session, kWhite);
         rip_rectangle(session, 145, 98, 175, 120);  // around the centre square
     } else if (session.call.ansi_mode) {
-        door_set_color(session, 9, 0);
+        door_set_color(session, kLightBlue, kBlack);
         door_gotoxy(session, 20, 9);
         door_write(session, "---");
         door_gotoxy(session, 20, 11);
@@ -230,7 +231,7 @@ void clear_prompt_area(Session& session) {
 
 void clear_ansi_rows(Session& session, int first_row, int last_row) {
     if (session.call.rip_mode || !session.call.ansi_mode) return;
-    door_set_color(session, 7, 0);
+    door_set_color(session, kLightGrey, kBlack);
     for (int row = first_row; row <= last_row; ++row) {
         door_gotoxy(session, 45, row);
         door_writeln(session, "\033[K");

@@ -9,6 +9,7 @@
 #include "door/session.h"
 #include "present/rip.h"
 #include "state/game_state.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 
@@ -264,7 +265,7 @@ bool drawn(Drawn rule, char key, const std::string& allowed) {
 void draw_rip(Session& session, const MenuLayout& menu, const std::string& allowed) {
     if (menu.rip_title != nullptr) {
         rip_font_style(session, menu.title_font, 2);
-        rip_color(session, 14);
+        rip_color(session, kYellow);
         rip_text_xy(session, 300, 0, menu.rip_title);
     }
     rip_font_style(session, 0, 1);
@@ -290,7 +291,7 @@ void draw_rip(Session& session, const MenuLayout& menu, const std::string& allow
 void draw_ansi(Session& session, const MenuLayout& menu, const std::string& allowed) {
     if (menu.ansi_title != nullptr) {
         door_gotoxy(session, 45, 2);
-        door_set_color(session, 14, 0);
+        door_set_color(session, kYellow, kBlack);
         door_writeln(session, menu.ansi_title);
     }
     for (const MenuItem& item : menu.items) {

@@ -5,6 +5,7 @@
 #include "door/io/door_output.h"
 #include "door/session.h"
 #include "terminal/cp437.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 
@@ -134,9 +135,9 @@ void rip_icon_button(Session& session, int x, int y, const std::string& icon,
 void ansi_hotkey_label(Session& session, int column, int row, const std::string& key_text,
                        const std::string& label) {
     door_gotoxy(session, column, row);
-    door_set_color(session, 15, 0);
+    door_set_color(session, kWhite, kBlack);
     door_write(session, "[" + key_text + "]");
-    door_set_color(session, 10, 0);
+    door_set_color(session, kLightGreen, kBlack);
     door_writeln(session, label);
 }
 

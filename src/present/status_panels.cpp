@@ -11,6 +11,7 @@
 #include "present/titles.h"
 #include "state/game_state.h"
 #include "state/unit_kinds.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ void erase_rank_value(Session& session, int i, const std::string& old, const std
         door_writeln(session, "!" + fill_style_command(0) +
                                   bar_command(x, y, x + width - 1, y + kRipTextRows - 1));
     } else if (session.call.ansi_mode && now.size() < old.size()) {
-        door_set_color(session, 7, 0);
+        door_set_color(session, kLightGrey, kBlack);
         door_gotoxy(session, kRankColumn + static_cast<int>(kRankLabels[i].size()),
                     kRankTopRow + i);
         door_write(session, std::string(old.size(), ' '));
@@ -149,7 +150,7 @@ void draw_rank_panel(Session& session, const GameState& world, int player) {
     const std::array<std::string, 4> values = rank_values(slot);
     if (session.call.rip_mode) {
         rip_font_style(session, 4, 2);
-        rip_color(session, 6);
+        rip_color(session, kBrown);
         rip_text_xy(session, 20, 0, rip_name_text(slot.name));
         rip_font_style(session, 0, 1);
         for (int i = 0; i < 4; ++i) {
@@ -157,14 +158,14 @@ void draw_rank_panel(Session& session, const GameState& world, int player) {
             rip_text_xy(session, kRankValueX, kRankTopY + kRankRowHeight * i, values[i]);
         }
     } else if (session.call.ansi_mode) {
-        door_set_color(session, 14, 0);
+        door_set_color(session, kYellow, kBlack);
         door_gotoxy(session, kRankColumn, 2);
         door_writeln(session, name_text(slot.name));
         for (int i = 0; i < 4; ++i) {
             door_gotoxy(session, kRankColumn, kRankTopRow + i);
-            door_set_color(session, 14, 0);
+            door_set_color(session, kYellow, kBlack);
             door_write(session, kRankLabels[i]);
-            door_set_color(session, 6, 0);
+            door_set_color(session, kBrown, kBlack);
             door_writeln(session, values[i]);
         }
     }
@@ -193,18 +194,18 @@ void draw_cell_info(Session& session, const GameState& world, int player, char u
     const bool own_square = player == cell.owner;
     if (session.call.rip_mode) {
         rip_font_style(session, 4, 1);
-        rip_color(session, 14);
+        rip_color(session, kYellow);
         rip_text_xy(session, 390, 180, name);
         rip_font_style(session, 0, 1);
         if (!own_square) return;
         for (int i = 0; i < 3; ++i) rip_text_xy(session, 390, 210 + 10 * i, lines[i]);
         if (!ground.empty()) rip_text_xy(session, 390, 240, ground);
     } else if (session.call.ansi_mode) {
-        door_set_color(session, 14, 0);
+        door_set_color(session, kYellow, kBlack);
         door_gotoxy(session, 45, 14);
         door_writeln(session, name);
         if (own_square) {
-            door_set_color(session, 6, 0);
+            door_set_color(session, kBrown, kBlack);
             for (int i = 0; i < 3; ++i) {
                 door_gotoxy(session, 45, 15 + i);
                 door_writeln(session, lines[i]);
@@ -226,13 +227,13 @@ void draw_dice(Session& session, int x, int y, int face) {
     const DieFace& die = (face >= 1 && face <= 6) ? kFaces[face - 1] : kBlankFace;
     if (session.call.rip_mode) {
         door_writeln(session, "!" + fill_style_command(15) + bar_command(x, y, x + 20, y + 20));
-        rip_color(session, 0);
+        rip_color(session, kBlack);
         for (int i = 0; i < die.count; ++i)
             door_writeln(session, "!" + circle_command(x + die.pips[i].dx, y + die.pips[i].dy, 2));
     } else {
         // Without ANSI the positions and colours are not sent and the rows
         // simply follow each other as lines.
-        door_set_color(session, 0, 7);
+        door_set_color(session, kBlack, kLightGrey);
         for (int row = 0; row < 3; ++row) {
             door_gotoxy(session, x, y + row);
             door_writeln(session, die.rows[row]);

@@ -11,6 +11,7 @@
 #include "present/rip.h"
 #include "present/status_panels.h"
 #include "present/turn_views.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void cursor_rectangle(Session& session, int dx, int dy, int color) {
 void battle_side(Session& session, const char* label, int label_y, const std::vector<int>& faces,
                  int dice_y) {
     rip_font_style(session, 0, 1);
-    rip_color(session, 15);
+    rip_color(session, kWhite);
     rip_text_xy(session, 300, label_y, label);
     for (size_t k = 1; k <= faces.size(); ++k)
         draw_dice(session, 300 + 25 * static_cast<int>(k), dice_y, faces[k - 1]);
@@ -107,7 +108,7 @@ void RipTurnView::show_developing(const std::string& build_label) {
     clear_prompt();
     in_prompt([this, build_label] {
         rip_font_style(session_, 4, 2);
-        rip_color(session_, 6);
+        rip_color(session_, kBrown);
         rip_text_xy(session_, 300, 0, "Area is developing");
         rip_text_xy(session_, 300, 30, build_label);
         rip_text_xy(session_, 300, 60, "Change Build?");
@@ -142,13 +143,13 @@ void RipTurnView::show_aim_cancelled() {
     in_prompt([this] {
         rip_kill_mouse_fields(session_);
         rip_font_style(session_, 4, 2);
-        rip_color(session_, 6);
+        rip_color(session_, kBrown);
         rip_text_xy(session_, 301, 1, "Ranged Attack");
-        rip_color(session_, 14);
+        rip_color(session_, kYellow);
         rip_text_xy(session_, 300, 0, "Ranged Attack");
-        rip_color(session_, 6);
+        rip_color(session_, kBrown);
         rip_text_xy(session_, 301, 31, "Cancelled!");
-        rip_color(session_, 14);
+        rip_color(session_, kYellow);
         rip_text_xy(session_, 300, 30, "Cancelled!");
         rip_button_style(session_, ButtonStyle::kTextItems);
         rip_font_style(session_, 0, 1);
@@ -164,7 +165,7 @@ void RipTurnView::show_battle(const Battle& battle) {
     in_prompt([this, battle] {
         rip_kill_mouse_fields(session_);
         rip_font_style(session_, 1, 2);
-        rip_color(session_, 15);
+        rip_color(session_, kWhite);
         rip_text_xy(session_, 300, 0, "* WAR! *");
         rip_button_style(session_, ButtonStyle::kTextItems);
         rip_font_style(session_, 0, 1);
@@ -172,10 +173,10 @@ void RipTurnView::show_battle(const Battle& battle) {
         battle_side(session_, "DEFENDER", 140, battle.defence_faces, 150);
         rip_font_style(session_, 1, 2);
         if (battle.attacker_wins) {
-            rip_color(session_, 15);
+            rip_color(session_, kWhite);
             rip_text_xy(session_, 300, 200, "* VICTORY! *");
         } else {
-            rip_color(session_, 14);
+            rip_color(session_, kYellow);
             rip_text_xy(session_, 300, 200, "> DEFEAT! <");
         }
     });
@@ -193,7 +194,7 @@ void RipTurnView::show_spell(const SpellCast& cast) {
     in_prompt([this, cast] {
         rip_kill_mouse_fields(session_);
         rip_font_style(session_, 4, 2);
-        rip_color(session_, 14);
+        rip_color(session_, kYellow);
         rip_text_xy(session_, 300, 0, cast.title);
         if (!cast.count_text.empty())
             rip_text_xy(session_, 300, 30, int_to_string(cast.count) + cast.count_text);
@@ -205,7 +206,7 @@ void RipTurnView::show_spell_aborted() {
         const char* message = "Spell Casting Aborted";
         rip_kill_mouse_fields(session_);
         rip_font_style(session_, 4, 2);
-        rip_color(session_, 14);
+        rip_color(session_, kYellow);
         rip_text_xy(session_, 301, 1, message);
         rip_text_xy(session_, 300, 0, message);
     });
@@ -226,7 +227,7 @@ void RipTurnView::acknowledge_spell() {
 void RipTurnView::show_no_spell(NoSpell reason, int16_t pool) {
     in_prompt([this, reason, pool] {
         rip_font_style(session_, 0, 1);
-        rip_color(session_, 14);
+        rip_color(session_, kYellow);
         rip_text_xy(session_, 300, 130, no_spell_line(reason, pool, 1));
         rip_text_xy(session_, 300, 145, no_spell_line(reason, pool, 2));
     });

@@ -11,6 +11,7 @@
 #include "present/rip.h"
 #include "present/titles.h"
 #include "state/game_state.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 
@@ -38,9 +39,9 @@ void draw_rip(Session& session, const std::array<ScoreLine, kPlayerSlots>& lines
 
 void draw_ansi(Session& session, const std::array<ScoreLine, kPlayerSlots>& lines) {
     door_clear_screen(session);
-    door_set_color(session, 14, 0);
+    door_set_color(session, kYellow, kBlack);
     text_at(session, 1, 1, "Tharnwold / Current Scenario");
-    door_set_color(session, 6, 0);
+    door_set_color(session, kBrown, kBlack);
     text_at(session, 3, 3, "Army");
     text_at(session, kScoreNameColumn, 3, "Player");
     text_at(session, 30, 3, "Cities");
@@ -50,9 +51,9 @@ void draw_ansi(Session& session, const std::array<ScoreLine, kPlayerSlots>& line
     text_at(session, 68, 3, "Arkyn");
     for (const ScoreLine& line : lines) {
         int row = line.slot + 4;
-        door_set_color(session, 15, 3);
+        door_set_color(session, kWhite, kCyan);
         text_at(session, 3, row, std::string(1, static_cast<char>('A' + line.slot - 1)));
-        door_set_color(session, 6, 0);
+        door_set_color(session, kBrown, kBlack);
         switch (line.kind) {
             case ScoreLine::Kind::kNotActive:
                 text_at(session, kScoreNameColumn, row, "NOT ACTIVE");
@@ -66,19 +67,19 @@ void draw_ansi(Session& session, const std::array<ScoreLine, kPlayerSlots>& line
                 text_at(session, 30, row, int_to_string(line.cities));
                 text_at(session, 37, row, int_to_string(line.armies));
                 text_at(session, 44, row, line.social_title);
-                door_set_color(session, 6, 0);
+                door_set_color(session, kBrown, kBlack);
                 text_at(session, 56, row, line.military_title);
-                door_set_color(session, 6, 0);
+                door_set_color(session, kBrown, kBlack);
                 text_at(session, 68, row, line.arkyn_title);
                 break;
         }
     }
-    door_set_color(session, 6, 0);
+    door_set_color(session, kBrown, kBlack);
     door_gotoxy(session, 1, 20);
     door_write(session, "Press");
-    door_set_color(session, 14, 0);
+    door_set_color(session, kYellow, kBlack);
     door_write(session, "[SPC]");
-    door_set_color(session, 6, 0);
+    door_set_color(session, kBrown, kBlack);
     door_writeln(session, " to continue");
 }
 

@@ -3,6 +3,7 @@
 #include "door/platform/files.h"
 #include "state/new_game.h"
 #include "state/news_log.h"
+#include "state/season_file.h"
 #include "state/turn_record.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 // The game's files that are replaced whole, and so may have a temporary
 // file beside them after a kill.
 constexpr const char* kReplacedFiles[] = {kSaveFileName, kEventLogName, kTurnRecordName,
-                                          kNewGameRecordName};
+                                          kNewGameRecordName, kSeasonFileName};
 
 // Whether a writer of the game was cut off half-way and left something to
 // settle. With the lock held by readers only, no writer is at work, so any

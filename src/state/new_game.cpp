@@ -6,7 +6,9 @@
 #include "door/platform/files.h"
 #include "state/calendar.h"
 #include "state/game_state.h"
+#include "state/hall_of_fame.h"
 #include "state/news_log.h"
+#include "state/season_file.h"
 #include "state/world_gen.h"
 
 // GAMEDAT.NEW is a few text lines, LF after each:
@@ -15,6 +17,8 @@
 //   seed 7
 //   map GAMEDAT-2024-05-14.MAP      the old GAMEDAT.MAP's kept name, when there was one
 //   news EVENTS-2024-05-14.DAT      the old EVENTS.DAT's kept name, when there was one
+//   begun 20240514                  the new game's first day, for SEASON.DAT
+//   hall 1|...                      the old game's line for HALLFAME.DAT, when it has one
 //
 // It is written whole before anything else is changed, so it is either not
 // there or complete. The new world is made again from its seed, so whether
@@ -30,12 +34,16 @@ struct NewGameRecord {
     uint32_t seed = 0;
     std::string kept_map;   // empty: there was no GAMEDAT.MAP to keep
     std::string kept_news;  // empty: there was no EVENTS.DAT to keep
+    std::optional<CalendarDate> begun;
+    std::string hall_line;  // empty: the old game leaves no line in the hall of fame
 };
 
 std::string record_text(const NewGameRecord& record) {
     std::string text = std::string(kRecordHeading) + "\nseed " + std::to_string(record.seed) + "\n";
     if (!record.kept_map.empty()) text += "map " + record.kept_map + "\n";
     if (!record.kept_news.empty()) text += "news " + record.kept_news + "\n";
+    if (record.begun) text += "begun " + compact_date_text(*record.begun) + "\n";
+    if (!record.hall_line.empty()) text += "hall " + record.hall_line + "\n";
     return text;
 }
 
@@ -78,6 +86,13 @@ std::optional<NewGameRecord> parse_record(const std::string& text) {
         } else if (line.rfind("news ", 0) == 0) {
             record.kept_news = line.substr(5);
             if (!kept_name_allowed(record.kept_news, "EVENTS-", ".DAT")) return std::nullopt;
+        } else if (line.rfind("begun ", 0) == 0) {
+            record.begun = parse_compact_date(line.substr(6));
+            if (!record.begun) return std::nullopt;
+        } else if (line.rfind("hall ", 0) == 0) {
+            record.hall_line = line.substr(5);
+            HallRecord game;
+            if (!parse_hall_line(record.hall_line, game)) return std::nullopt;
         } else {
             return std::nullopt;
         }
@@ -147,14 +162,22 @@ GameFileResult undo(const std::vector<std::string>& kept) {
 }
 
 // The steps after the new world, each one safe to take again: the news
-// emptied, the old game's turn record gone, then the record of the new game.
-GameFileResult finish(const NewGameRecord& record) {
+// emptied, the season's first day, the old game's line in the hall of fame
+// (when finishing a new game cut off, only if the hall does not end with it
+// already), the old game's turn record gone, then the record of the new game.
+GameFileResult finish(const NewGameRecord& record, bool cut_off) {
     // A new world equal to the old one may stand before the old game was kept.
     Keeping keeping;
     if (GameFileResult kept = keep_old_files(record, keeping); !kept.done()) return kept;
     std::string error;
     if (!replace_file_whole(kEventLogName, "", error))
         return GameFileResult::failed("cannot empty the news: " + error);
+    // The day's work is done for a game that begins that day.
+    if (record.begun && !write_season_file(SeasonRecord{record.begun, record.begun}, error))
+        return GameFileResult::failed("cannot write the season's first day: " + error);
+    if (!record.hall_line.empty() && !(cut_off && hall_of_fame_ends_with(record.hall_line)) &&
+        !append_hall_line(record.hall_line, error))
+        return GameFileResult::failed("cannot add the old game to the hall of fame: " + error);
     if (!remove_file(kTurnRecordName, error) || !remove_file(kNewGameRecordName, error))
         return GameFileResult::failed(error);
     return {};
@@ -184,7 +207,8 @@ GameFileResult read_record(std::optional<NewGameRecord>& record) {
 
 }  // namespace
 
-NewGameResult begin_new_game(uint32_t seed, const CalendarDate& today) {
+NewGameResult begin_new_game(uint32_t seed, const CalendarDate& today,
+                             const std::string& hall_line) {
     NewGameResult result;
     auto failed = [&result](NewGameResult::Stage stage, const std::string& cause) {
         result.stage = stage;
@@ -196,6 +220,8 @@ NewGameResult begin_new_game(uint32_t seed, const CalendarDate& today) {
     const bool have_news = there(kEventLogName);
     NewGameRecord record;
     record.seed = seed;
+    record.begun = today;
+    record.hall_line = hall_line;
     std::string error;
     for (int number = 1;; ++number) {
         if (have_map || have_news) {
@@ -227,7 +253,7 @@ NewGameResult begin_new_game(uint32_t seed, const CalendarDate& today) {
         return failed(NewGameResult::Stage::kWorld,
                       error + (undone.done() ? "" : "; and " + undone.cause));
     }
-    GameFileResult finished = finish(record);
+    GameFileResult finished = finish(record, false);
     if (!finished.done()) {
         result.stage = NewGameResult::Stage::kFinishing;
         result.cause = finished.cause;
@@ -247,6 +273,7 @@ GameFileResult settle_new_game() {
         read_file_part(kSaveFileName, 0, kGameStateBytes + 1, Links::kRefuse, on_disk, error);
     if (read != ReadResult::kRead && read != ReadResult::kAbsent)
         return GameFileResult::failed(error);
-    if (read == ReadResult::kRead && on_disk == world_of_seed(record->seed)) return finish(*record);
+    if (read == ReadResult::kRead && on_disk == world_of_seed(record->seed))
+        return finish(*record, true);
     return undo({record->kept_map, record->kept_news});
 }

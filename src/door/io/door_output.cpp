@@ -5,6 +5,7 @@
 #include "door/io/status_line.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
+#include "terminal/pc_colours.h"
 
 void local_put_char(Session& session, uint8_t c) {
     if (platform.local_transcript != nullptr)
@@ -74,7 +75,7 @@ void door_write(Session& session, const std::string& text) {
 void door_writeln(Session& session, const std::string& text) {
     door_write(session, text);
     uint8_t remembered = session.local_console.attribute();
-    door_set_color(session, 7, 0);
+    door_set_color(session, kLightGrey, kBlack);
     local_write(session, "\r\n");
     send_to_caller(session, "\r\n");
     door_set_color(session, remembered & 15, remembered >> 4);

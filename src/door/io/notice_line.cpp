@@ -5,6 +5,7 @@
 #include "door/platform/platform.h"
 #include "door/session.h"
 #include "terminal/ansi_sequences.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void show_notice(Session& session, const std::string& text) {
             break;
         case Form::kAnsi:
             door_gotoxy(session, 1, kNoticeRow);
-            door_set_color(session, 14, 0);
+            door_set_color(session, kYellow, kBlack);
             door_write(session, std::string(kAnsiClearToRowEnd) + text);
             break;
         case Form::kPlain:
@@ -76,7 +77,7 @@ void show_passing_notice(Session& session, PassingNotice& notice, const std::str
     }
     screen_save(session, 1, kNoticeRow, kScreenColumns, kNoticeRow, notice.row);
     door_gotoxy(session, 1, kNoticeRow);
-    door_set_color(session, 14, 0);
+    door_set_color(session, kYellow, kBlack);
     door_write(session, text);
     door_gotoxy(session, notice.column, notice.row_number);
     door_set_color(session, notice.foreground, notice.background);
@@ -92,7 +93,7 @@ void take_back_notice(Session& session, PassingNotice& notice) {
     }
     door_gotoxy(session, 1, kNoticeRow);
     if (row_is_blank(notice.row)) {
-        door_set_color(session, 7, 0);
+        door_set_color(session, kLightGrey, kBlack);
         door_write(session, kAnsiClearToRowEnd);
     } else {
         // The cells the message covered, each in its own colour.

@@ -11,6 +11,7 @@
 #include "door/platform/platform.h"
 #include "door/session.h"
 #include "terminal/cp437.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 
@@ -53,13 +54,13 @@ void write_byte(Session& session, int c) {
 
 void draw_divider(Session& session) {
     door_gotoxy(session, 1, 11);
-    door_set_color(session, 14, 0);
+    door_set_color(session, kYellow, kBlack);
     for (int i = 0; i < kScreenColumns; ++i) door_write(session, "\315");
     door_gotoxy(session, 33, 11);
     door_write(session, "[");
-    door_set_color(session, 10, 0);
+    door_set_color(session, kLightGreen, kBlack);
     door_write(session, " Chat Mode ");
-    door_set_color(session, 14, 0);
+    door_set_color(session, kYellow, kBlack);
     door_write(session, "]");
 }
 
@@ -80,7 +81,7 @@ bool handle_split_key(Session& session, ChatHalf& half, CurrentSide& current, in
     if (!current.set || current.side != half.side) {
         current.set = true;
         current.side = half.side;
-        door_set_color(session, half.colour, 0);
+        door_set_color(session, half.colour, kBlack);
         door_gotoxy(session, half.column, half.row);
     }
     if (half.side == ChatSide::kSysop && c == kEsc) return true;
@@ -115,9 +116,9 @@ void split_chat(Session& session) {
     door_write(session, kAnsiClearScreen);
     draw_divider(session);
     door_gotoxy(session, 1, 1);
-    door_set_color(session, 15, 0);
-    ChatHalf sysop{ChatSide::kSysop, 15, 10, 5, 1, 1};
-    ChatHalf caller{ChatSide::kCaller, 11, 21, 16, 1, 12};
+    door_set_color(session, kWhite, kBlack);
+    ChatHalf sysop{ChatSide::kSysop, kWhite, 10, 5, 1, 1};
+    ChatHalf caller{ChatSide::kCaller, kLightCyan, 21, 16, 1, 12};
     CurrentSide current;
     for (;;) {
         if (local_key_waiting()) {
@@ -149,7 +150,7 @@ void line_chat_key(Session& session, int c) {
 }
 
 void line_chat(Session& session, int32_t mark) {
-    door_set_color(session, 13, 0);
+    door_set_color(session, kLightMagenta, kBlack);
     door_writeln(session, "");
     door_writeln(session, "Chat mode entered..........");
     door_writeln(session, "");
@@ -165,7 +166,7 @@ void line_chat(Session& session, int32_t mark) {
         bool typed = false;
         if (local_key_waiting()) {
             typed = true;
-            door_set_color(session, 15, 0);
+            door_set_color(session, kWhite, kBlack);
             int c = read_local_key(session);
             if (c == kEsc) break;
             if (c != 0) line_chat_key(session, c);
@@ -174,7 +175,7 @@ void line_chat(Session& session, int32_t mark) {
             typed = true;
             CallerKey key = read_caller_key(session);
             if (!key.cursor_key) {
-                door_set_color(session, 11, 0);
+                door_set_color(session, kLightCyan, kBlack);
                 line_chat_key(session, key.code);
             }
         }
@@ -185,7 +186,7 @@ void line_chat(Session& session, int32_t mark) {
         }
     }
     session.settings.in_chat = false;
-    door_set_color(session, 13, 0);
+    door_set_color(session, kLightMagenta, kBlack);
     door_writeln(session, "");
     door_writeln(session, "Chat mode ended..........");
     door_delay(session, 1000);
@@ -276,7 +277,7 @@ void chat_scroll_half(Session& session, ChatSide side) {
     door_gotoxy(session, 1, top);
     for (int i = 0; i < 10; ++i) door_writeln(session, kAnsiClearToRowEnd);
     door_gotoxy(session, 1, top);
-    door_set_color(session, sysop ? 15 : 11, 0);
+    door_set_color(session, sysop ? kWhite : kLightCyan, kBlack);
     std::string text;
     for (size_t at = 0; at < kept.size(); at += 2) text.push_back(repaint_character(kept[at]));
     door_write(session, text);
