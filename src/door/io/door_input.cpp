@@ -218,7 +218,9 @@ int door_get_key(Session& session) {
                 if (++wait.idle_periods >= kIdlePeriods)
                     end_call_with_message(session, "Keyboard input time has expired!",
                                           EndPause::kOneSecond, CallEnd::kIdle);
-                if (wait.idle_periods == 2)
+                // The second period's end is the warning's deadline: one
+                // minute before the idle limit.
+                if (wait.idle_periods == kIdlePeriods - 1)
                     show_passing_notice(session, session.input.idle_warning, kIdleWarning);
             }
             if (time_left(session) < 1)
