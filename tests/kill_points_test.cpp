@@ -184,6 +184,7 @@ void prepare_game(const TempDir& dir) {
     dir.write("door.cfg", "GAP\n" + dir.path() + "\n\n\n0\n");
     dir.write("DOOR.SYS", door_sys_file("Kate Marlowe"));
     dir.write("TW01.ANS", "MENU\r\n");
+    dir.write("TW01.RIP", "MENU\r\n");
     dir.write("GAMEDAT.MAP", serialise_game(three_player_world()));
     dir.write("EVENTS.DAT", kNewsLog);
     fs::create_directory(dir.path() + "/web");
@@ -207,9 +208,13 @@ long sweep(const std::function<Ending(const TempDir&, long)>& body,
 const std::vector<std::string> kNewGame = {"door.cfg", "--new-game", "--seed", "7"};
 const std::vector<std::string> kBulletins = {"door.cfg", "--bulletins", "web"};
 const std::vector<std::string> kCaller = {"door.cfg", "--stdio"};
+// The sweeps' callers have RIPscrip terminals, which answer both queries at
+// once: the terminal test then takes no time, where an ANSI terminal waits
+// out its three seconds (a RIPscrip answer may follow a cursor report), too
+// long for sweeps of this many runs.
+const Step kTerminalAnswers = {"\x1b[6n", "RIPSCRIP015410\x1b[12;1R"};
 // A caller who comes to the main menu and leaves.
-const std::vector<Step> kLooksIn = {
-    {"\x1b[6n", "\x1b[12;1R"}, {kUtf8Test, kCp437TestAnswer}, {"MENU", "L"}};
+const std::vector<Step> kLooksIn = {kTerminalAnswers, {"MENU", "L"}};
 
 // The start after a kill: at odd kill points the bulletins, at even ones a
 // caller's door and then the bulletins; either settles what the kill left.
@@ -338,9 +343,9 @@ TEST(KillPoints, TheBulletinsLeaveNoTemporaryFile) {
 TEST(KillPoints, AVisitSavesItsTurnAndItsNewsOrNeither) {
     const std::string old_world = serialise_game(three_player_world());
     const std::string turn_news = "KATE MARLOWE is taking his turn.\r\n";
-    const std::vector<Step> plays = {{"\x1b[6n", "\x1b[12;1R"},
+    const std::vector<Step> plays = {kTerminalAnswers,
                                      {"MENU", "G"},
-                                     {"Move Units", "S"},
+                                     {"Move Unit", "S"},
                                      {"Post-Move Phase", " "},
                                      {"MENU", "L"}};
     long points =
