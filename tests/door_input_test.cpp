@@ -186,6 +186,18 @@ TEST_F(DoorInput, LossOfCarrierEndsTheCallAtOnce) {
               std::string::npos);
 }
 
+// A modem's DCD drops without waking the wait: the wait looks at it every
+// second, and the call ends then, not at the end of the idle period.
+TEST_F(DoorInput, AModemsLostCarrierIsFoundWithinASecond) {
+    go_remote(2400);
+    fake.line.carrier_look = 1000;
+    fake.line.carrier_drops_at_ms = 5500;
+    EXPECT_EQ(get_key(), -1);
+    EXPECT_EQ(fake.clock.now_ms, 6000);
+    EXPECT_NE(window_text().find("Loss of Carrier Detected!  Returning to BBS!"),
+              std::string::npos);
+}
+
 TEST_F(DoorInput, APauseEndsWhenTheCallerHangsUp) {
     go_remote(9600);
     fake.line.send_at(100, "k");  // a key does not end the pause
@@ -287,12 +299,41 @@ TEST_F(DoorInput, MinutesOnAcrossMidnight) {
     EXPECT_EQ(status_row(1).substr(65, 14), "Time On  :   5");
 }
 
-TEST_F(DoorInput, AnIdleWaitBlocksInsteadOfSpinning) {
-    fake.keyboard.type_at(30000, "q");
-    EXPECT_EQ(get_key(), 'q');
-    // Thirty seconds of waiting in slices of at most one second.
-    EXPECT_LE(fake.waiter.waits, 31);
-    EXPECT_GE(fake.waiter.waits, 30);
+// An idle wait blocks until its next deadline and wakes for nothing else:
+// the end of an idle period, the time limit, and (while the sysop's screen
+// shows the status line) the next minute of its clock.
+TEST_F(DoorInput, AnIdleWaitWakesOnlyForItsDeadlines) {
+    struct Case {
+        const char* name;
+        bool display;
+        int32_t door_started_before_s;  // the door's start, before the wait's
+        int64_t key_at_ms;
+        int64_t waits;
+        const char* time_on;  // what the status line shows when the key comes
+    };
+    const Case cases[] = {
+        // At 61 and 122 seconds, then the key.
+        {"the idle periods", false, 0, 150000, 3, "Time On  :   2"},
+        // At 60, 61, 120 and 122 seconds, then the key.
+        {"and the status line's minutes", true, 0, 150000, 5, "Time On  :   2"},
+        // At 30 seconds, then the key.
+        {"which need not fall with the idle periods", true, 30, 45000, 2, "Time On  :   1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePlatform machine{FakePlatform::Options{true, false, false}};
+        machine.install();
+        platform.display = c.display ? &machine.display : nullptr;
+        Session call;
+        call.input.start_seconds =
+            platform.clock->seconds_since_midnight() - c.door_started_before_s;
+        machine.keyboard.type_at(c.key_at_ms, "q");
+        EXPECT_EQ(door_get_key(call), 'q');
+        EXPECT_EQ(machine.clock.now_ms, c.key_at_ms);
+        EXPECT_EQ(machine.waiter.waits, c.waits);
+        auto row = call.screen.row_text(24);
+        EXPECT_EQ(std::string(row.begin() + 65, row.begin() + 79), c.time_on);
+    }
 }
 
 }  // namespace

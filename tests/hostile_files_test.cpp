@@ -261,7 +261,9 @@ TEST_P(GameFileLink, IsRefused) {
     } else {
         ASSERT_TRUE(reach_menu());
         if (c.reach == Reach::kVisit) {
-            caller->send("G");  // the visit takes the lock
+            caller->send("G");  // the visit takes the lock, and says it cannot save a turn
+            ASSERT_TRUE(caller->expect("No turn can be saved right now: the sysop has been told."));
+            caller->send(" ");
         } else {
             play_a_turn();  // the turn's news is written with its save
         }
@@ -314,6 +316,10 @@ TEST_P(FileSizeLimit, GivesTheReportOfTheFile) {
     start();
     ASSERT_TRUE(reach_menu());
     play_a_turn();
+    if (c.report == RuntimeError::kSaveFailed) {
+        ASSERT_TRUE(caller->expect("Your turn could not be saved: the sysop has been told."));
+        caller->send(" ");
+    }
     EXPECT_EQ(door.wait_for_exit(), static_cast<int>(c.report)) << door.standard_error();
     if (c.report == RuntimeError::kSaveFailed) {
         EXPECT_TRUE(dir.read("GAMEDAT.MAP") == world);

@@ -328,3 +328,48 @@ TEST(KillPoints, TheBulletinsLeaveNoTemporaryFile) {
         });
     EXPECT_GE(points, 6);
 }
+
+// Killed at any point of a caller's visit with a turn: right after the kill
+// the log holds no news of a turn that is not saved; after the next start,
+// a saved turn has its news in the log exactly once, no temporary file is
+// left, and a turn that was begun and not saved is marked for its player to
+// be told.
+TEST(KillPoints, AVisitSavesItsTurnAndItsNewsOrNeither) {
+    const std::string old_world = serialise_game(three_player_world());
+    const std::string turn_news = "KATE MARLOWE is taking his turn.\r\n";
+    const std::vector<Step> plays = {{"\x1b[6n", "\x1b[12;1R"},
+                                     {"MENU", "G"},
+                                     {"Move Units", "S"},
+                                     {"Post-Move Phase", " "},
+                                     {"MENU", "L"}};
+    long points =
+        sweep([&](const TempDir& dir, long at) { return run(dir.path(), kCaller, at, plays); },
+              [&](const TempDir& dir, long at) {
+                  SCOPED_TRACE("killed before file operation " + std::to_string(at));
+                  const bool saved = dir.read("GAMEDAT.MAP") != old_world;
+                  if (!saved) {
+                      EXPECT_EQ(dir.read("EVENTS.DAT"), kNewsLog);
+                  }
+                  const std::string record = dir.read("GAMEDAT.TRN");
+                  const bool begun = record.find("\nplaying ") != std::string::npos ||
+                                     record.find("\nsaving ") != std::string::npos;
+                  EXPECT_EQ(run(dir.path(), kCaller, 0, kLooksIn).exit_code, 0);
+
+                  EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
+                  const std::string map = dir.read("GAMEDAT.MAP");
+                  if (!saved) {
+                      ASSERT_TRUE(map == old_world);
+                      EXPECT_EQ(dir.read("EVENTS.DAT"), kNewsLog);
+                      EXPECT_EQ(dir.read("GAMEDAT.TRN"),
+                                begun ? "tharnwold turns\ncut KATE MARLOWE\n" : "");
+                      return;
+                  }
+                  GameState state;
+                  ASSERT_TRUE(deserialise_game(map, state));
+                  EXPECT_EQ(state.players[9].name, "KATE MARLOWE");
+                  EXPECT_EQ(state.players[9].turns_left, 2);
+                  EXPECT_EQ(dir.read("EVENTS.DAT"), kNewsLog + turn_news);
+                  EXPECT_FALSE(dir.exists("GAMEDAT.TRN"));
+              });
+    EXPECT_GE(points, 20);
+}

@@ -266,7 +266,13 @@ TEST(Nodes, AKillAtAnyMomentOfTheSaveLeavesOneWholeVersion) {
         Node node(dir.path(), "Kate");
         ASSERT_TRUE(node.reach_menu());
         node.type("G");
-        ASSERT_TRUE(node.expect("Move Units"));
+        // The round before was killed: Kate hears first that her turn was cut off.
+        int shown = node.expect_one_of({"Move Units", "was cut off"});
+        ASSERT_GE(shown, 0) << node.tail();
+        if (shown == 1) {
+            node.type(" ");
+            ASSERT_TRUE(node.expect("Move Units"));
+        }
         node.type("S");
         ASSERT_TRUE(node.expect("Post-Move Phase"));
         node.type(" ");  // ends the turn: the save follows at once

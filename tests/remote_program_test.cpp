@@ -58,17 +58,19 @@ class RemoteProgram : public ::testing::TestWithParam<LineKind> {
         dir.write("GAMEDAT.MAP", kSaveFile);
     }
 
-    // Starts the program with the caller on the line of this test.
-    void start_call() {
+    // Starts the program with the caller on the line of this test. The
+    // game's own bytes are compared here: no compact line, which COMPACT AUTO
+    // would take on a modem line.
+    void start_call(const std::string& settings = "COMPACT NO\r\n") {
         switch (GetParam()) {
             case LineKind::kModemDevice:
-                write_door32_call(dir.path(), 0, 0);
+                write_door32_call(dir.path(), 0, 0, settings);
                 door.start(dir.path(), {"door.cfg", "--device", pty.slave_name}, -1, -1);
                 caller = std::make_unique<RemoteCaller>(pty.master, pty.master);
                 pty.master = -1;
                 break;
             case LineKind::kModemDescriptor:
-                write_door32_call(dir.path(), 1, kHandedOver);
+                write_door32_call(dir.path(), 1, kHandedOver, settings);
                 door.start(dir.path(), {"door.cfg"}, -1, -1, {{kHandedOver, pty.slave}});
                 caller = std::make_unique<RemoteCaller>(pty.master, pty.master);
                 pty.master = -1;
@@ -76,14 +78,14 @@ class RemoteProgram : public ::testing::TestWithParam<LineKind> {
             case LineKind::kTelnet: {
                 int pair[2];
                 ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
-                write_door32_call(dir.path(), 2, kHandedOver);
+                write_door32_call(dir.path(), 2, kHandedOver, settings);
                 door.start(dir.path(), {"door.cfg"}, -1, -1, {{kHandedOver, pair[0]}});
                 close(pair[0]);  // the connection is the program's now
                 caller = std::make_unique<RemoteCaller>(pair[1], pair[1]);
                 break;
             }
             case LineKind::kStdio:
-                write_door32_call(dir.path(), 0, 0);
+                write_door32_call(dir.path(), 0, 0, settings);
                 door.start(dir.path(), {"door.cfg", "--stdio"}, to_door.read_fd,
                            from_door.write_fd);
                 to_door.close_read();
@@ -123,6 +125,13 @@ class RemoteProgram : public ::testing::TestWithParam<LineKind> {
         ASSERT_TRUE(caller->expect(on_the_wire(door_line(kAnsiMenu))));
     }
 
+    // The same, whatever bytes the menu comes in.
+    void answer_ansi_and_reach_the_menu_in_any_form() {
+        ASSERT_TRUE(caller->expect(kAnsiQuery));
+        caller->send(kAnsiAnswer);
+        ASSERT_TRUE(caller->expect("MAIN MENU"));
+    }
+
     void expect_exit_code_zero() {
         EXPECT_EQ(door.wait_for_exit(), 0) << "standard error: " << door.standard_error();
     }
@@ -151,6 +160,18 @@ TEST_P(RemoteProgram, AnAnsiTerminalGetsExactlyTheGamesBytes) {
         << door.standard_error();
     EXPECT_NE(door.standard_error().find(": end: the caller left, 0 minutes, no turn played\n"),
               std::string::npos)
+        << door.standard_error();
+}
+
+// With the default COMPACT AUTO the modem lines take the compact line and the
+// socket and standard output, whose DOOR32.SYS gives no rate, do not.
+TEST_P(RemoteProgram, CompactAutoTakesTheCompactLineOnAModem) {
+    start_call("");
+    answer_ansi_and_reach_the_menu_in_any_form();
+    caller->send("L");
+    expect_exit_code_zero();
+    bool modem = GetParam() == LineKind::kModemDevice || GetParam() == LineKind::kModemDescriptor;
+    EXPECT_EQ(door.standard_error().find(", compact") != std::string::npos, modem)
         << door.standard_error();
 }
 

@@ -11,9 +11,11 @@
 #include "door/io/door_output.h"
 #include "door/io/file_display.h"
 #include "door/io/terminal_detection.h"
+#include "door/platform/files.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
 #include "main/season.h"
+#include "main/visit_notices.h"
 #include "present/rip.h"
 #include "screens/bulletins.h"
 #include "screens/instructions.h"
@@ -25,6 +27,7 @@
 #include "state/game_state.h"
 #include "state/news_log.h"
 #include "state/season_file.h"
+#include "state/turn_record.h"
 #include "state/world_gen.h"
 #include "terminal/pc_colours.h"
 #include "turns/sign_in.h"
@@ -87,14 +90,46 @@ void save_world(const GameState& world) {
                              "the game could not be saved: " + saved.cause);
 }
 
-// The turn's world, then its news: a kill between the two leaves a saved turn
-// without its news, never news of a turn that was not saved.
-void save_turn(const GameState& world, const NewsLog& news) {
-    save_world(world);
+// The turn's world, then its news, with the turn record beside them: the
+// record is written first with the news, so that a kill between the save and
+// the news leaves the news to the next node that takes the lock, and a kill
+// before the save leaves the player to be told that the turn was cut off. A
+// save that fails tells the caller and ends the call with its report.
+void save_turn(Session& session, const GameState& world, const NewsLog& news, TurnRecord& record) {
+    record.stage = TurnRecord::Stage::kSaving;
+    record.news = news.lines;
+    std::string error;
+    GameFileResult saved;
+    if (size_of_file(kEventLogName, Links::kRefuse, record.news_size_before, error) ==
+        Presence::kUnknown)
+        saved = GameFileResult::failed(error);
+    if (saved.done()) saved = write_turn_record(record);
+    if (saved.done()) saved = save_game(world, kSaveFileName);
+    if (!saved.done()) {
+        // The caller is told now, so the turn is no cut-off one to tell of later.
+        record.stage = TurnRecord::Stage::kNone;
+        (void)write_turn_record(record);
+        show_visit_notice(session, kTurnNotSaved);
+        runtime_error_report(RuntimeError::kSaveFailed,
+                             "the game could not be saved: " + saved.cause);
+    }
     GameFileResult written = append_news(news);
     if (!written.done())
         runtime_error_report(RuntimeError::kEventLogFailed,
                              "the news could not be written: " + written.cause);
+    // Left as it is when this fails, the record still says all the next node
+    // needs: the turn was saved and its news is in the log.
+    record.stage = TurnRecord::Stage::kNone;
+    record.news.clear();
+    (void)write_turn_record(record);
+}
+
+// Told at G when the game directory cannot take a save (the lock file or a
+// new file cannot be made there): the caller hears so before playing a turn
+// that would be lost, and the call ends with the report.
+[[noreturn]] void no_save_now(Session& session, RuntimeError error, const std::string& cause) {
+    show_visit_notice(session, kNoSaveNow);
+    runtime_error_report(error, cause);
 }
 
 // The busy message as a RIPscrip screen.
@@ -107,8 +142,7 @@ void draw_game_busy_rip(Session& session) {
     rip_color(session, kWhite);
     rip_text_xy(session, 20, 120, "Only one player at a time can take a turn.");
     rip_text_xy(session, 20, 140, "Please try again in a few minutes.");
-    rip_button_style(session, ButtonStyle::kTextItems);
-    rip_button(session, 240, 275, "Click to Continue", ' ', ' ');
+    draw_continue_prompt(session);
 }
 
 // Told to a caller who presses G while another node is in the game.
@@ -126,13 +160,7 @@ void show_game_busy(Session& session) {
         door_writeln(
             session,
             "Only one player at a time can take a turn; please try again in a few minutes.");
-        door_gotoxy(session, 1, 20);
-        door_set_color(session, kBrown, kBlack);
-        door_write(session, "Press");
-        door_set_color(session, kYellow, kBlack);
-        door_write(session, "[SPC]");
-        door_set_color(session, kBrown, kBlack);
-        door_writeln(session, " to continue");
+        draw_continue_prompt(session);
     }
     // After the sysop's chat or shell a RIP caller gets the message again.
     RipScreenRepaint on_screen(session, [&session] {
@@ -166,21 +194,42 @@ void visit_game(Session& session, GameState& world, Dice& dice) {
             show_game_busy(session);
             return;
         case FileLock::Result::kFailed:
-            lock_failed(error);
+            no_save_now(session, RuntimeError::kGameLockFailed,
+                        "the game cannot be locked: " + error);
         case FileLock::Result::kLocked:
             break;
     }
     load_world(world);
+    const uint64_t world_before = world_digest(world);
     SignIn signed_in = sign_in(session, world, dice, platform.clock->today());
+    // The lock has settled the record: no turn is in progress in it.
+    TurnRecord record;
+    if (GameFileResult read = read_turn_record(record); !read.done())
+        no_save_now(session, RuntimeError::kSaveFailed, read.cause);
+    const std::string player =
+        signed_in.player > 0 ? player_slot(world, signed_in.player).name : "";
+    const bool cut_off = signed_in.player > 0 && take_cut_off(record, player);
     if (!signed_in.turn) {
         if (signed_in.screen == SignInScreen::kDefeated) save_world(world);
+        // Told below: a record that cannot be written now tells him again later.
+        if (cut_off) (void)write_turn_record(record);
         lock.unlock();
+        if (cut_off) show_visit_notice(session, kLastTurnCutOff);
         show_sign_in_screen(session, world, signed_in.screen);
         return;
     }
+    // The turn is in the record before it begins; the record is also the test
+    // that the game directory can take a new file, and so a save.
+    record.stage = TurnRecord::Stage::kPlaying;
+    record.player = player;
+    record.world_before = world_before;
+    if (GameFileResult marked = write_turn_record(record); !marked.done())
+        no_save_now(session, RuntimeError::kSaveFailed,
+                    "the game directory cannot take a save: " + marked.cause);
+    if (cut_off) show_visit_notice(session, kLastTurnCutOff);
     NewsLog news;
     play_turn(session, world, dice, news, signed_in.player, *platform.clock);
-    save_turn(world, news);
+    save_turn(session, world, news, record);
     call.turn_in_progress = false;
     ++call.turns_played;
 }

@@ -4,6 +4,7 @@
 #include "state/new_game.h"
 #include "state/news_log.h"
 #include "state/season_file.h"
+#include "state/turn_record.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr const char* kReplacedFiles[] = {kSaveFileName, kEventLogName, kTurnRec
 bool game_files_unsettled() {
     for (const char* name : kReplacedFiles)
         if (has_temporaries(name)) return true;
-    return new_game_cut_off();
+    return turn_in_progress_on_disk() || new_game_cut_off();
 }
 
 }  // namespace
@@ -29,9 +30,18 @@ FileLock::Result lock_game(FileLock& lock, std::string& error, int wait_ms,
         lock.lock_within(kGameLockName, wait_ms, error, FileLock::Mode::kExclusive, waiting);
     if (result != FileLock::Result::kLocked) return result;
     // With the lock held no other node can be in the middle of a save, so
-    // every temporary file of the game's files is a leftover, and a new game
-    // that is half done was cut off.
+    // every temporary file of the game's files is a leftover, a turn in
+    // progress was cut off or saved, and a new game that is half done was
+    // cut off.
     for (const char* name : kReplacedFiles) remove_stale_temporaries(name);
+    // A turn cut off comes first: its record belongs to the game on disk,
+    // which a new game cut off after it may not have replaced yet.
+    GameFileResult turn = settle_turn_record();
+    if (!turn.done()) {
+        lock.unlock();
+        error = "the turn played before cannot be settled: " + turn.cause;
+        return FileLock::Result::kFailed;
+    }
     GameFileResult settled = settle_new_game();
     if (!settled.done()) {
         lock.unlock();

@@ -14,8 +14,9 @@
 // kBusy when the time passed first, kFailed (with `error` naming the file
 // and the cause) when the lock file cannot be made or locked, or is a
 // symbolic link. Once the lock is held, whatever a save killed half-way left
-// beside the game's files is removed, and a new game cut off half-way is
-// finished or undone (state/new_game.h); when that fails the lock is let go
+// beside the game's files is removed, what became of a turn that was in
+// progress is settled (state/turn_record.h), and a new game cut off half-way
+// is finished or undone (state/new_game.h); when that fails the lock is let go
 // again and the answer is kFailed with the cause. `waiting` says how the wait passes its time
 // (a node with a caller: CallerLineWaiting, which watches the line).
 FileLock::Result lock_game(FileLock& lock, std::string& error, int wait_ms = 0,

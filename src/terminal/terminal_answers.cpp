@@ -1,5 +1,6 @@
 #include "terminal/terminal_answers.h"
 
+#include "terminal/ansi_parameters.h"
 #include "terminal/cp437.h"
 
 namespace {
@@ -10,9 +11,6 @@ constexpr int kReportLimit = 32;
 // A cursor report cut short ends after a quiet second, as it always has.
 constexpr int kReportGapMs = 1000;
 
-bool report_parameter(uint8_t c) {
-    return (c >= '0' && c <= '9') || c == ';';
-}
 }  // namespace
 
 TerminalAnswerReader::TerminalAnswerReader(int rip_wait_ms, int ansi_wait_ms)
@@ -61,7 +59,7 @@ void TerminalAnswerReader::take(uint8_t byte, int64_t elapsed_ms) {
             last_report_byte_ms_ = elapsed_ms;
             if (report_length_ == 2) {
                 if (byte != '[') state_ = State::kDone;
-            } else if (!report_parameter(byte) || report_length_ >= kReportLimit) {
+            } else if (!is_ansi_parameter_byte(byte) || report_length_ >= kReportLimit) {
                 // The final R, or a byte that cannot belong to the report.
                 state_ = State::kDone;
             }

@@ -88,6 +88,16 @@ mode_t mode_of(int flags, va_list arguments) {
                : 0;
 }
 
+// An open, counted when it may write; the descriptor it gives is followed.
+template <typename Open>
+int counted_open(const char* path, int flags, Open real_open) {
+    bool writing = writes(flags);
+    if (writing) operation("open", path);
+    int fd = real_open();
+    track(fd, writing);
+    return fd;
+}
+
 }  // namespace
 
 extern "C" {
@@ -97,11 +107,9 @@ int open(const char* path, int flags, ...) {
     va_start(arguments, flags);
     mode_t mode = mode_of(flags, arguments);
     va_end(arguments);
-    bool writing = writes(flags);
-    if (writing) operation("open", path);
-    int fd = next<int (*)(const char*, int, ...)>("open")(path, flags, mode);
-    track(fd, writing);
-    return fd;
+    return counted_open(path, flags, [&] {
+        return next<int (*)(const char*, int, ...)>("open")(path, flags, mode);
+    });
 }
 
 int open64(const char* path, int flags, ...) {
@@ -109,11 +117,9 @@ int open64(const char* path, int flags, ...) {
     va_start(arguments, flags);
     mode_t mode = mode_of(flags, arguments);
     va_end(arguments);
-    bool writing = writes(flags);
-    if (writing) operation("open", path);
-    int fd = next<int (*)(const char*, int, ...)>("open64")(path, flags, mode);
-    track(fd, writing);
-    return fd;
+    return counted_open(path, flags, [&] {
+        return next<int (*)(const char*, int, ...)>("open64")(path, flags, mode);
+    });
 }
 
 int openat(int directory, const char* path, int flags, ...) {
@@ -121,11 +127,9 @@ int openat(int directory, const char* path, int flags, ...) {
     va_start(arguments, flags);
     mode_t mode = mode_of(flags, arguments);
     va_end(arguments);
-    bool writing = writes(flags);
-    if (writing) operation("open", path);
-    int fd = next<int (*)(int, const char*, int, ...)>("openat")(directory, path, flags, mode);
-    track(fd, writing);
-    return fd;
+    return counted_open(path, flags, [&] {
+        return next<int (*)(int, const char*, int, ...)>("openat")(directory, path, flags, mode);
+    });
 }
 
 int close(int fd) {

@@ -22,9 +22,10 @@ void door_clear_screen(Session& session);
 int current_foreground(const Session& session);
 int current_background(const Session& session);
 
-// The compact line (COMPACT YES): what it holds back goes to the caller, so
-// that the caller's screen and cursor show everything written so far (every
-// wait does this); at the end of the call, the colour in force too.
+// The compact line (COMPACT YES, or AUTO on a slow line): what it holds back
+// goes to the caller, so that the caller's screen and cursor show everything
+// written so far (every wait does this); at the end of the call, the colour
+// in force too.
 void door_send_held_back(Session& session);
 void door_finish_caller_screen(Session& session);
 // The caller's terminal takes RIPscrip: lines beginning "!|" are commands.

@@ -132,6 +132,7 @@ long FakeLine::send(const uint8_t* bytes, size_t count, int timeout_ms) {
 
 bool FakeLine::carrier() {
     update();
+    if (carrier_drops_at_ms >= 0 && clock_.now_ms >= carrier_drops_at_ms) return false;
     return !script.hung_up;
 }
 

@@ -92,6 +92,7 @@ class FakeLine : public CallerLine {
     void close() override { closed = true; }
     std::string label() const override { return label_text; }
     bool sends_in_pieces() const override { return serial_device; }
+    int carrier_look_ms() const override { return carrier_look; }
 
     void send_now(const std::string& bytes) { script.add({ScriptStep::Gate::kNow, 0, "", bytes}); }
     void send_at(int64_t ms, const std::string& bytes) {
@@ -122,6 +123,10 @@ class FakeLine : public CallerLine {
     std::vector<size_t> send_calls_at_key_waits;
     bool accepting = true;       // false: the line takes nothing (a stalled modem)
     bool serial_device = false;  // true: output goes in pieces, as on a modem
+    // A modem whose DCD drops at this time (-1: never), which wakes no wait:
+    // only a look at the carrier finds it, every `carrier_look` milliseconds.
+    int64_t carrier_drops_at_ms = -1;
+    int carrier_look = -1;
     bool closed = false;
     std::string label_text = "REMOTE";
 

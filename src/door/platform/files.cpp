@@ -276,14 +276,23 @@ ReadResult read_regular_file(const std::string& path, size_t limit, Links links,
     return result;
 }
 
-Presence presence_of(const std::string& path, Links links, std::string& error) {
+Presence size_of_file(const std::string& path, Links links, uint64_t& size, std::string& error) {
     struct stat info;
+    size = 0;
     int looked =
         links == Links::kRefuse ? ::lstat(path.c_str(), &info) : ::stat(path.c_str(), &info);
-    if (looked == 0) return Presence::kThere;
+    if (looked == 0) {
+        if (info.st_size > 0) size = static_cast<uint64_t>(info.st_size);
+        return Presence::kThere;
+    }
     if (errno == ENOENT) return Presence::kAbsent;
     error = failure("cannot look for", path, errno);
     return Presence::kUnknown;
+}
+
+Presence presence_of(const std::string& path, Links links, std::string& error) {
+    uint64_t ignored;
+    return size_of_file(path, links, ignored, error);
 }
 
 bool prepare_file_whole(const std::string& path, const std::string& bytes, std::string& error) {

@@ -59,6 +59,8 @@ int open_regular_file(const std::string& path, int flags, unsigned mode, Links l
 // what it leads to.
 enum class Presence { kThere, kAbsent, kUnknown };
 Presence presence_of(const std::string& path, Links links, std::string& error);
+// The same, with the file's size in bytes when it is there (0 when absent).
+Presence size_of_file(const std::string& path, Links links, uint64_t& size, std::string& error);
 
 // Writes `bytes` to a new file beside `path` (same directory, so the rename
 // stays on one file system), flushes it to the disk, and renames it over

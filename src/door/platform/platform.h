@@ -92,6 +92,16 @@ class CallerLine {
     // Stops using the line; the connection stays up for the BBS.
     virtual void close() = 0;
     virtual int wait_descriptor() const { return -1; }
+    // The waiter has just looked at wait_descriptor(): `ready` when bytes (or
+    // a hang-up) were there, false when nothing was. Until its next read a
+    // line may go by it and leave out a system call: after a wait that found
+    // nothing, and after a read that took all there was, it has nothing to
+    // read until the next wait says so.
+    virtual void looked(bool ready) { (void)ready; }
+    // How often a wait must look at the carrier, in milliseconds: never (-1)
+    // for a line whose hang-up wakes the waiter by itself; a serial device
+    // that reports DCD, whose loss wakes nothing, is looked at every second.
+    virtual int carrier_look_ms() const { return -1; }
     // Short text for the status line when the drop file gives no rate.
     virtual std::string label() const { return "REMOTE"; }
 };
