@@ -90,6 +90,25 @@ void save_world(const GameState& world) {
                              "the game could not be saved: " + saved.cause);
 }
 
+// Tells the caller `notice`, then ends the call with the run-time error
+// report; a caller who leaves while the notice is up ends the call with the
+// report all the same, so the sysop learns what failed.
+[[noreturn]] void tell_then_stop(Session& session, const char* notice, RuntimeError error,
+                                 const std::string& cause) {
+    try {
+        show_visit_notice(session, notice);
+    } catch (const ProgramEnd&) {
+    }
+    runtime_error_report(error, cause);
+}
+
+// Told at G when the game directory cannot take a save (the lock file or a
+// new file cannot be made there): the caller hears so before playing a turn
+// that would be lost.
+[[noreturn]] void no_save_now(Session& session, RuntimeError error, const std::string& cause) {
+    tell_then_stop(session, kNoSaveNow, error, cause);
+}
+
 // The turn's world, then its news, with the turn record beside them: the
 // record is written first with the news, so that a kill between the save and
 // the news leaves the news to the next node that takes the lock, and a kill
@@ -109,9 +128,8 @@ void save_turn(Session& session, const GameState& world, const NewsLog& news, Tu
         // The caller is told now, so the turn is no cut-off one to tell of later.
         record.stage = TurnRecord::Stage::kNone;
         (void)write_turn_record(record);
-        show_visit_notice(session, kTurnNotSaved);
-        runtime_error_report(RuntimeError::kSaveFailed,
-                             "the game could not be saved: " + saved.cause);
+        tell_then_stop(session, kTurnNotSaved, RuntimeError::kSaveFailed,
+                       "the game could not be saved: " + saved.cause);
     }
     GameFileResult written = append_news(news);
     if (!written.done())
@@ -122,14 +140,6 @@ void save_turn(Session& session, const GameState& world, const NewsLog& news, Tu
     record.stage = TurnRecord::Stage::kNone;
     record.news.clear();
     (void)write_turn_record(record);
-}
-
-// Told at G when the game directory cannot take a save (the lock file or a
-// new file cannot be made there): the caller hears so before playing a turn
-// that would be lost, and the call ends with the report.
-[[noreturn]] void no_save_now(Session& session, RuntimeError error, const std::string& cause) {
-    show_visit_notice(session, kNoSaveNow);
-    runtime_error_report(error, cause);
 }
 
 // The busy message as a RIPscrip screen.
