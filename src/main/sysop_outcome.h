@@ -28,7 +28,6 @@ enum class SysopExit {
     kLockFailed = static_cast<int>(RuntimeError::kGameLockFailed),
     kBulletinsFailed = 17,   // a bulletin or web page could not be written
     kGameInUse = 18,         // a player is in the game
-    kHallOfFameFailed = 19,  // HALLFAME.DAT could not be added to (the new game has begun)
 };
 
 // The bulletin command waits this long for a player's visit to end: the
