@@ -16,6 +16,7 @@
 #include "door/session.h"
 #include "main/season.h"
 #include "main/visit_notices.h"
+#include "present/form_widgets.h"
 #include "present/rip.h"
 #include "screens/bulletins.h"
 #include "screens/instructions.h"
@@ -155,23 +156,54 @@ void draw_game_busy_rip(Session& session) {
     draw_continue_prompt(session);
 }
 
+void draw_game_busy_ansi(Session& session) {
+    door_clear_screen(session);
+    door_gotoxy(session, 1, 8);
+    door_set_color(session, kYellow, kBlack);
+    door_writeln(session, "Another player is in the world of Tharnwold right now.");
+    door_gotoxy(session, 1, 10);
+    door_set_color(session, kLightGrey, kBlack);
+    door_writeln(session,
+                 "Only one player at a time can take a turn; please try again in a few minutes.");
+    draw_continue_prompt(session);
+}
+
+void draw_main_menu_rip(Session& session) {
+    door_show_file(session, "TW01.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
+}
+
+void draw_main_menu_ansi(Session& session) {
+    door_show_file(session, "TW01.ANS", FilePaging::kNonstop);
+}
+
+// A plain-text caller is shown neither screen; the keys are still waited for.
+void draw_nothing(Session&) {}
+
+// The main line's own screens in one form of call.
+struct MainScreens {
+    void (*main_menu)(Session& session);  // the main menu, waiting for its key
+    void (*game_busy)(Session& session);  // told at G while another node plays
+};
+
+constexpr MainScreens kRipScreens{draw_main_menu_rip, draw_game_busy_rip};
+constexpr MainScreens kAnsiScreens{draw_main_menu_ansi, draw_game_busy_ansi};
+constexpr MainScreens kPlainScreens{draw_nothing, draw_nothing};
+
+const MainScreens& main_screens(const CallInfo& call) {
+    switch (caller_form(call)) {
+        case CallerForm::kRip:
+            return kRipScreens;
+        case CallerForm::kAnsi:
+            return kAnsiScreens;
+        case CallerForm::kPlain:
+            break;
+    }
+    return kPlainScreens;
+}
+
 // Told to a caller who presses G while another node is in the game.
 void show_game_busy(Session& session) {
-    const CallInfo& call = session.call;
-    if (call.rip_mode) {
-        draw_game_busy_rip(session);
-    } else if (call.ansi_mode) {
-        door_clear_screen(session);
-        door_gotoxy(session, 1, 8);
-        door_set_color(session, kYellow, kBlack);
-        door_writeln(session, "Another player is in the world of Tharnwold right now.");
-        door_gotoxy(session, 1, 10);
-        door_set_color(session, kLightGrey, kBlack);
-        door_writeln(
-            session,
-            "Only one player at a time can take a turn; please try again in a few minutes.");
-        draw_continue_prompt(session);
-    }
+    main_screens(session.call).game_busy(session);
     // After the sysop's chat or shell a RIP caller gets the message again.
     RipScreenRepaint on_screen(session, [&session] {
         rip_line_start(session);
@@ -362,20 +394,16 @@ void tell_news_since_last_turn(Session& session, const GameState& world) {
 }
 
 void main_menu(Session& session, GameState& world, Dice& dice) {
-    const CallInfo& call = session.call;
+    const MainScreens& screens = main_screens(session.call);
     bool quit = false;
     while (!quit) {
-        if (call.rip_mode) {
-            door_show_file(session, "TW01.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
-        } else if (call.ansi_mode) {
-            door_show_file(session, "TW01.ANS", FilePaging::kNonstop);
-        }
+        screens.main_menu(session);
         int key = 0;
         {
             // After the sysop's chat or shell a RIP caller gets the menu again.
             RipScreenRepaint on_screen(session, [&session] {
                 rip_line_start(session);
-                door_show_file(session, "TW01.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
+                draw_main_menu_rip(session);
             });
             key = wait_for_key_in(session, "IGLVN");
         }
