@@ -108,6 +108,19 @@ TEST(TurnSaving, ASaveThatFailsTellsTheCallerAndTheLog) {
     }
 }
 
+// A caller who hangs up on that screen still leaves the report behind.
+TEST(TurnSaving, AHangUpOnTheNoticeStillEndsWithTheReport) {
+    WholeVisit visit;
+    wynns_world(visit);
+    plays_a_turn(visit);
+    visit.session.fake.line.hang_up_after("the sysop has been told.");
+    Told told = run_on_a_full_disk(visit, 20000);
+    EXPECT_EQ(told.exit_code, static_cast<int>(RuntimeError::kSaveFailed));
+    EXPECT_NE(told.log.find("end: run-time error 10 (the game could not be saved"),
+              std::string::npos)
+        << told.log;
+}
+
 // A game directory the door may not write in: G says so at once, before any
 // turn is played, and the call ends with the report.
 TEST(TurnSaving, GChecksFirstThatTheGameCanBeSaved) {

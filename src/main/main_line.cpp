@@ -16,6 +16,7 @@
 #include "door/session.h"
 #include "main/season.h"
 #include "main/visit_notices.h"
+#include "present/form_widgets.h"
 #include "present/rip.h"
 #include "screens/bulletins.h"
 #include "screens/instructions.h"
@@ -90,6 +91,25 @@ void save_world(const GameState& world) {
                              "the game could not be saved: " + saved.cause);
 }
 
+// Tells the caller `notice`, then ends the call with the run-time error
+// report; a caller who leaves while the notice is up ends the call with the
+// report all the same, so the sysop learns what failed.
+[[noreturn]] void tell_then_stop(Session& session, const char* notice, RuntimeError error,
+                                 const std::string& cause) {
+    try {
+        show_visit_notice(session, notice);
+    } catch (const ProgramEnd&) {
+    }
+    runtime_error_report(error, cause);
+}
+
+// Told at G when the game directory cannot take a save (the lock file or a
+// new file cannot be made there): the caller hears so before playing a turn
+// that would be lost.
+[[noreturn]] void no_save_now(Session& session, RuntimeError error, const std::string& cause) {
+    tell_then_stop(session, kNoSaveNow, error, cause);
+}
+
 // The turn's world, then its news, with the turn record beside them: the
 // record is written first with the news, so that a kill between the save and
 // the news leaves the news to the next node that takes the lock, and a kill
@@ -109,9 +129,8 @@ void save_turn(Session& session, const GameState& world, const NewsLog& news, Tu
         // The caller is told now, so the turn is no cut-off one to tell of later.
         record.stage = TurnRecord::Stage::kNone;
         (void)write_turn_record(record);
-        show_visit_notice(session, kTurnNotSaved);
-        runtime_error_report(RuntimeError::kSaveFailed,
-                             "the game could not be saved: " + saved.cause);
+        tell_then_stop(session, kTurnNotSaved, RuntimeError::kSaveFailed,
+                       "the game could not be saved: " + saved.cause);
     }
     GameFileResult written = append_news(news);
     if (!written.done())
@@ -122,14 +141,6 @@ void save_turn(Session& session, const GameState& world, const NewsLog& news, Tu
     record.stage = TurnRecord::Stage::kNone;
     record.news.clear();
     (void)write_turn_record(record);
-}
-
-// Told at G when the game directory cannot take a save (the lock file or a
-// new file cannot be made there): the caller hears so before playing a turn
-// that would be lost, and the call ends with the report.
-[[noreturn]] void no_save_now(Session& session, RuntimeError error, const std::string& cause) {
-    show_visit_notice(session, kNoSaveNow);
-    runtime_error_report(error, cause);
 }
 
 // The busy message as a RIPscrip screen.
@@ -145,23 +156,54 @@ void draw_game_busy_rip(Session& session) {
     draw_continue_prompt(session);
 }
 
+void draw_game_busy_ansi(Session& session) {
+    door_clear_screen(session);
+    door_gotoxy(session, 1, 8);
+    door_set_color(session, kYellow, kBlack);
+    door_writeln(session, "Another player is in the world of Tharnwold right now.");
+    door_gotoxy(session, 1, 10);
+    door_set_color(session, kLightGrey, kBlack);
+    door_writeln(session,
+                 "Only one player at a time can take a turn; please try again in a few minutes.");
+    draw_continue_prompt(session);
+}
+
+void draw_main_menu_rip(Session& session) {
+    door_show_file(session, "TW01.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
+}
+
+void draw_main_menu_ansi(Session& session) {
+    door_show_file(session, "TW01.ANS", FilePaging::kNonstop);
+}
+
+// A plain-text caller is shown neither screen; the keys are still waited for.
+void draw_nothing(Session&) {}
+
+// The main line's own screens in one form of call.
+struct MainScreens {
+    void (*main_menu)(Session& session);  // the main menu, waiting for its key
+    void (*game_busy)(Session& session);  // told at G while another node plays
+};
+
+constexpr MainScreens kRipScreens{draw_main_menu_rip, draw_game_busy_rip};
+constexpr MainScreens kAnsiScreens{draw_main_menu_ansi, draw_game_busy_ansi};
+constexpr MainScreens kPlainScreens{draw_nothing, draw_nothing};
+
+const MainScreens& main_screens(const CallInfo& call) {
+    switch (caller_form(call)) {
+        case CallerForm::kRip:
+            return kRipScreens;
+        case CallerForm::kAnsi:
+            return kAnsiScreens;
+        case CallerForm::kPlain:
+            break;
+    }
+    return kPlainScreens;
+}
+
 // Told to a caller who presses G while another node is in the game.
 void show_game_busy(Session& session) {
-    const CallInfo& call = session.call;
-    if (call.rip_mode) {
-        draw_game_busy_rip(session);
-    } else if (call.ansi_mode) {
-        door_clear_screen(session);
-        door_gotoxy(session, 1, 8);
-        door_set_color(session, kYellow, kBlack);
-        door_writeln(session, "Another player is in the world of Tharnwold right now.");
-        door_gotoxy(session, 1, 10);
-        door_set_color(session, kLightGrey, kBlack);
-        door_writeln(
-            session,
-            "Only one player at a time can take a turn; please try again in a few minutes.");
-        draw_continue_prompt(session);
-    }
+    main_screens(session.call).game_busy(session);
     // After the sysop's chat or shell a RIP caller gets the message again.
     RipScreenRepaint on_screen(session, [&session] {
         rip_line_start(session);
@@ -352,20 +394,16 @@ void tell_news_since_last_turn(Session& session, const GameState& world) {
 }
 
 void main_menu(Session& session, GameState& world, Dice& dice) {
-    const CallInfo& call = session.call;
+    const MainScreens& screens = main_screens(session.call);
     bool quit = false;
     while (!quit) {
-        if (call.rip_mode) {
-            door_show_file(session, "TW01.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
-        } else if (call.ansi_mode) {
-            door_show_file(session, "TW01.ANS", FilePaging::kNonstop);
-        }
+        screens.main_menu(session);
         int key = 0;
         {
             // After the sysop's chat or shell a RIP caller gets the menu again.
             RipScreenRepaint on_screen(session, [&session] {
                 rip_line_start(session);
-                door_show_file(session, "TW01.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
+                draw_main_menu_rip(session);
             });
             key = wait_for_key_in(session, "IGLVN");
         }

@@ -85,10 +85,17 @@ Outcome write_bulletins(const std::string& directory, const CalendarDate& today,
                         SysopMessages& messages) {
     if (directory.empty())
         return fail(SysopExit::kCommandLine, "--bulletins needs the directory to write them to!");
-    std::error_code ignored;
-    if (!std::filesystem::is_directory(directory, ignored))
+    // Only a directory that is not there is "not found"; one the command may
+    // not look in says why.
+    std::error_code looked;
+    if (!std::filesystem::is_directory(directory, looked)) {
+        if (looked && looked != std::errc::no_such_file_or_directory)
+            return fail(SysopExit::kBulletinsFailed,
+                        "Bulletin directory '" + directory +
+                            "' cannot be looked in: " + looked.message() + "!");
         return fail(SysopExit::kBulletinsFailed,
                     "Bulletin directory '" + directory + "' not found!");
+    }
 
     auto game_on_disk = std::make_unique<GameOnDisk>();
     {

@@ -26,9 +26,8 @@ enum class SysopExit {
     kNewsFailed = static_cast<int>(RuntimeError::kEventLogFailed),
     // GAMEDAT.LCK could not be used
     kLockFailed = static_cast<int>(RuntimeError::kGameLockFailed),
-    kBulletinsFailed = 17,   // a bulletin or web page could not be written
-    kGameInUse = 18,         // a player is in the game
-    kHallOfFameFailed = 19,  // HALLFAME.DAT could not be added to (the new game has begun)
+    kBulletinsFailed = 17,  // a bulletin or web page could not be written
+    kGameInUse = 18,        // a player is in the game
 };
 
 // The bulletin command waits this long for a player's visit to end: the

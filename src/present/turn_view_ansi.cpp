@@ -21,9 +21,9 @@ void cursor_rows(Session& session, int dx, int dy, const char* text) {
 }
 
 // A side's row of dice at text row `row`.
-void dice_row(Session& session, const std::vector<int>& faces, int row) {
+void dice_row(const FormWidgets& form, Session& session, const std::vector<int>& faces, int row) {
     for (size_t k = 1; k <= faces.size(); ++k)
-        draw_dice(session, 45 + 5 * static_cast<int>(k), row, faces[k - 1]);
+        draw_dice(form, session, 45 + 5 * static_cast<int>(k), row, faces[k - 1]);
 }
 
 void battle_label(Session& session, const char* label, int row) {
@@ -41,8 +41,8 @@ void AnsiTurnView::start_turn() {
 }
 
 void AnsiTurnView::show_developing(const std::string& build_label) {
-    clear_prompt_area(session_);
-    draw_map_frame(session_);
+    clear_prompt_area(form_, session_);
+    draw_map_frame(form_, session_);
     door_set_color(session_, kYellow, kBlack);
     door_gotoxy(session_, 45, 1);
     door_writeln(session_, "Area is developing");
@@ -61,11 +61,11 @@ void AnsiTurnView::show_aim(int dx, int dy) {
 // goes again.
 void AnsiTurnView::erase_aim(int, int, int dx, int dy) {
     cursor_rows(session_, dx, dy, "   ");
-    if (dx == 0 && dy >= -1 && dy <= 1) draw_map_frame(session_);
+    if (dx == 0 && dy >= -1 && dy <= 1) draw_map_frame(form_, session_);
 }
 
 void AnsiTurnView::show_aim_cancelled() {
-    clear_prompt_area(session_);
+    clear_prompt_area(form_, session_);
     door_set_color(session_, kYellow, kBlack);
     door_gotoxy(session_, 45, 2);
     door_writeln(session_, "Attack Cancelled!");
@@ -78,15 +78,15 @@ void AnsiTurnView::show_aim_cancelled() {
 // the defender's dice go where the square panel stands, so the panel goes
 // first; the defender, the outcome and the prompt go once the key is in.
 void AnsiTurnView::show_battle(const Battle& battle) {
-    clear_prompt_area(session_);
+    clear_prompt_area(form_, session_);
     clear_unit_panel();
     door_gotoxy(session_, 45, 1);
     door_set_color(session_, kRed, kBlack);
     door_writeln(session_, "* WAR! *");
     battle_label(session_, "ATTACKER", 3);
-    dice_row(session_, battle.attack_faces, 4);
+    dice_row(form_, session_, battle.attack_faces, 4);
     battle_label(session_, "DEFENDER", 13);
-    dice_row(session_, battle.defence_faces, 14);
+    dice_row(form_, session_, battle.defence_faces, 14);
     door_gotoxy(session_, 45, 20);
     door_set_color(session_, kRed, kBlack);
     door_writeln(session_, battle.attacker_wins ? "VICTORY!" : "DEFEAT!");
@@ -151,8 +151,8 @@ void PlainTurnView::show_aim_cancelled() {
 }
 
 void PlainTurnView::show_battle(const Battle& battle) {
-    dice_row(session_, battle.attack_faces, 4);
-    dice_row(session_, battle.defence_faces, 14);
+    dice_row(form_, session_, battle.attack_faces, 4);
+    dice_row(form_, session_, battle.defence_faces, 14);
     wait_for_any_key(session_);
 }
 

@@ -35,7 +35,7 @@ void battle_side(Session& session, const char* label, int label_y, const std::ve
     rip_color(session, kWhite);
     rip_text_xy(session, 300, label_y, label);
     for (size_t k = 1; k <= faces.size(); ++k)
-        draw_dice(session, 300 + 25 * static_cast<int>(k), dice_y, faces[k - 1]);
+        draw_dice(kRipWidgets, session, 300 + 25 * static_cast<int>(k), dice_y, faces[k - 1]);
 }
 
 }  // namespace
@@ -61,11 +61,11 @@ void RipTurnView::repaint() {
     fresh.centre_x = window_.centre_x;
     fresh.centre_y = window_.centre_y;
     window_ = fresh;
-    redraw_map_window(session_, world_, window_);
-    if (frame_shown_) draw_map_frame(session_);
+    redraw_map_window(form_, session_, world_, window_);
+    if (frame_shown_) draw_map_frame(form_, session_);
     if (aim_shown_) cursor_rectangle(session_, aim_dx_, aim_dy_, 15);
-    if (rank_player_ != 0) draw_rank_panel(session_, world_, rank_player_);
-    clear_prompt_area(session_);
+    if (rank_player_ != 0) draw_rank_panel(form_, session_, world_, rank_player_);
+    clear_prompt_area(form_, session_);
     for (const std::function<void()>& draw : prompt_) draw();
 }
 
@@ -80,7 +80,7 @@ void RipTurnView::clear_prompt() {
 }
 
 char RipTurnView::choose(Menu menu, const std::string& allowed) {
-    in_prompt([this, menu, allowed] { draw_menu_bar(session_, menu, allowed); });
+    in_prompt([this, menu, allowed] { draw_menu_bar(form_, session_, menu, allowed); });
     return menu_key(session_, allowed);
 }
 
@@ -101,7 +101,9 @@ void RipTurnView::refresh_rank(int16_t player, const PlayerSlot& shown) {
 
 void RipTurnView::show_unit_panel(int16_t player, char unit, int x, int y) {
     unit_panel_shown_ = true;
-    in_prompt([this, player, unit, x, y] { draw_cell_info(session_, world_, player, unit, x, y); });
+    in_prompt([this, player, unit, x, y] {
+        draw_cell_info(form_, session_, world_, player, unit, x, y);
+    });
 }
 
 void RipTurnView::show_developing(const std::string& build_label) {
@@ -131,8 +133,8 @@ void RipTurnView::erase_aim(int x, int y, int dx, int dy) {
     aim_shown_ = false;
     cursor_rectangle(session_, dx, dy, 0);
     forget_window_square(window_, dx, dy + 1);
-    draw_map_square(session_, world_, window_, x + dx, y + dy + 1, x, y);
-    if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) draw_map_frame(session_);
+    draw_map_square(form_, session_, world_, window_, x + dx, y + dy + 1, x, y);
+    if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) draw_map_frame(form_, session_);
 }
 
 // The aim pad's buttons are gone from the picture, so their mouse fields go

@@ -16,10 +16,13 @@
 namespace {
 
 // The RIP form's columns, in pixels: a name of 20 characters in the table's
-// 8-pixel font runs from x 50 to 209, and a blank stands before Cities.
+// 8-pixel font runs from x 50 to 209, and a blank stands before Cities; a
+// title of 10 characters ends a blank before the next title.
 constexpr int kRipNameX = 50;
 constexpr int kRipCitiesX = 218;
 constexpr int kRipArmiesX = 274;
+constexpr int kRipMilitaryX = 438;
+constexpr int kRipArkynX = 518;
 
 void text_at(Session& session, int column, int row, const std::string& text) {
     door_gotoxy(session, column, row);
@@ -134,8 +137,8 @@ std::vector<std::string> scoreboard_rip_table(const std::array<ScoreLine, kPlaye
         "!" + text_xy_command(kRipCitiesX, 30, "Cities"),
         "!" + text_xy_command(kRipArmiesX, 30, "Armies"),
         "!" + text_xy_command(350, 30, "Social"),
-        "!" + text_xy_command(430, 30, "Military"),
-        "!" + text_xy_command(510, 30, "Arkyn"),
+        "!" + text_xy_command(kRipMilitaryX, 30, "Military"),
+        "!" + text_xy_command(kRipArkynX, 30, "Arkyn"),
     };
     for (const ScoreLine& line : lines) {
         int y = 20 * line.slot + 40;
@@ -156,8 +159,8 @@ std::vector<std::string> scoreboard_rip_table(const std::array<ScoreLine, kPlaye
                 out.push_back("!" + text_xy_command(kRipCitiesX, y, int_to_string(line.cities)));
                 out.push_back("!" + text_xy_command(kRipArmiesX, y, int_to_string(line.armies)));
                 out.push_back("!" + text_xy_command(350, y, line.social_title));
-                out.push_back("!" + text_xy_command(430, y, line.military_title));
-                out.push_back("!" + text_xy_command(510, y, line.arkyn_title));
+                out.push_back("!" + text_xy_command(kRipMilitaryX, y, line.military_title));
+                out.push_back("!" + text_xy_command(kRipArkynX, y, line.arkyn_title));
                 break;
         }
     }
