@@ -84,7 +84,7 @@ static void map_window_redraw(benchmark::State& state, bool rip) {
     session.call.ansi_mode = true;
     for (auto _ : state) {
         MapWindowCache window;
-        draw_map_window(session, game, window, 25, 25);
+        draw_map_window(form_widgets(session.call), session, game, window, 25, 25);
         serial_flush(session);
         fake.line.sent.clear();
     }

@@ -1,6 +1,7 @@
 // What a caller's line carries for a whole scripted visit, full and compact,
-// ANSI and RIPscrip: bytes and writes per key, and what a movement key costs
-// at 2,400 and 9,600 bps (bytes x 10 / rate). The visit runs the real main
+// ANSI and RIPscrip: bytes and writes per key, and what a movement key and
+// the whole turn cost at 2,400 bps (and a key at 9,600; bytes x 10 / rate);
+// and the default COMPACT AUTO on a 2,400 bps drop file. The visit runs the real main
 // line on the fake platform with the shipped screen files: the main menu, G,
 // a Drake's step and its battle, twenty Knights' two steps each, the end of
 // the turn, and L. For RIPscrip also what of it changes the caller's picture.
@@ -28,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Visit {
+    bool compact = false;  // the door took the compact line
     std::string sent;
     std::vector<size_t> bytes_at_keys;  // sent when each key was pressed
     std::vector<size_t> writes_at_keys;
@@ -77,18 +79,26 @@ std::vector<std::string> visit_keys() {
     return keys;
 }
 
-Visit play_visit(bool rip, bool compact) {
+// How the visit's line is set up: the full line (COMPACT NO), the compact line
+// (COMPACT YES), or the default COMPACT AUTO with a drop file that gives a
+// modem's 2,400 bps.
+enum class LineSetup { kFull, kCompact, kAuto2400 };
+
+Visit play_visit(bool rip, LineSetup setup) {
     char pattern[] = "/tmp/tharnwold-bench-XXXXXX";
     fs::path dir = mkdtemp(pattern);
     fs::path previous = fs::current_path();
     fs::current_path(dir);
     for (const auto& entry : fs::directory_iterator(fs::path(THARNWOLD_SOURCE_DIR) / "data/game"))
         fs::copy_file(entry.path(), dir / entry.path().filename());
-    write_file(dir / "door.cfg",
-               "GAP\n" + dir.string() + "\nfree\nfree\n0\n" + (compact ? "COMPACT YES\n" : ""));
-    write_file(dir / "DOOR.SYS",
-               "COM1:\n38400\n8\n1\n38400\nY\nY\nY\nY\nWynn Ashford\nTharn Hollow\n555-0101\n"
-               "555-0102\n\n10\n3\n12/18/26\n3600\n60\nGR\n");
+    const char* setting = setup == LineSetup::kFull      ? "COMPACT NO\n"
+                          : setup == LineSetup::kCompact ? "COMPACT YES\n"
+                                                         : "";
+    const std::string rate = setup == LineSetup::kAuto2400 ? "2400" : "38400";
+    write_file(dir / "door.cfg", "GAP\n" + dir.string() + "\nfree\nfree\n0\n" + setting);
+    write_file(dir / "DOOR.SYS", "COM1:\n" + rate +
+                                     "\n8\n1\n38400\nY\nY\nY\nY\nWynn Ashford\nTharn Hollow\n" +
+                                     "555-0101\n555-0102\n\n10\n3\n12/18/26\n3600\n60\nGR\n");
 
     FakePlatform fake{FakePlatform::Options{false, false, true}};
     fake.install();
@@ -104,6 +114,7 @@ Visit play_visit(bool rip, bool compact) {
     Dice dice;
     run_door(door, {"door.cfg", "--stdio"},
              [&](Session& session) { tharnwold_main_line(session, world, dice); });
+    visit.compact = door.settings.compact_output;
     visit.sent = fake.line.sent;
     visit.bytes_at_keys = fake.line.sent_at_key_waits;
     visit.writes_at_keys = fake.line.send_calls_at_key_waits;
@@ -114,8 +125,10 @@ Visit play_visit(bool rip, bool compact) {
     // THARNWOLD_BENCH_VISITS=DIR keeps each visit's bytes and the offsets of
     // its key waits, to look at in a real terminal (ripterm-show).
     if (const char* keep = getenv("THARNWOLD_BENCH_VISITS")) {
-        std::string base =
-            std::string(keep) + (rip ? "/rip" : "/ansi") + (compact ? "_compact" : "_full");
+        const char* line = setup == LineSetup::kFull      ? "_full"
+                           : setup == LineSetup::kCompact ? "_compact"
+                                                          : "_auto_2400";
+        std::string base = std::string(keep) + (rip ? "/rip" : "/ansi") + line;
         write_file(base + ".bin", visit.sent);
         std::string offsets;
         for (size_t at : visit.bytes_at_keys) offsets += std::to_string(at) + "\n";
@@ -164,8 +177,11 @@ void report(benchmark::State& state, const Visit& visit, const std::vector<size_
     state.counters["move_writes"] = writes / moves;
     state.counters["move_s_2400"] = bytes / moves * 10 / 2400;
     state.counters["move_s_9600"] = bytes / moves * 10 / 9600;
-    state.counters["turn_bytes"] =
+    double turn_bytes =
         static_cast<double>(visit.bytes_at_keys[turn_keys] - visit.bytes_at_keys[0]);
+    state.counters["turn_bytes"] = turn_bytes;
+    state.counters["turn_s_2400"] = turn_bytes * 10 / 2400;
+    state.counters["compact"] = visit.compact ? 1 : 0;
     state.counters["writes_per_key"] = turn_writes / static_cast<double>(turn_keys);
     if (!changes.empty()) {
         state.counters["move_picture_bytes"] = changed / moves;
@@ -173,16 +189,18 @@ void report(benchmark::State& state, const Visit& visit, const std::vector<size_
     }
 }
 
-void scripted_visit(benchmark::State& state, bool rip, bool compact) {
+void scripted_visit(benchmark::State& state, bool rip, LineSetup setup) {
     Visit visit;
-    for (auto _ : state) visit = play_visit(rip, compact);
-    report(state, visit,
-           rip ? picture_changes(compact ? play_visit(rip, false) : visit) : std::vector<size_t>{});
+    for (auto _ : state) visit = play_visit(rip, setup);
+    report(
+        state, visit,
+        rip ? picture_changes(setup == LineSetup::kFull ? visit : play_visit(rip, LineSetup::kFull))
+            : std::vector<size_t>{});
 }
 
 // The compact line alone over the whole visit's full-line bytes.
 void compact_line_filter(benchmark::State& state, bool rip) {
-    Visit visit = play_visit(rip, false);
+    Visit visit = play_visit(rip, LineSetup::kFull);
     for (auto _ : state) {
         CompactLine line;
         line.set_rip_terminal(rip);
@@ -202,9 +220,16 @@ void compact_line_filter(benchmark::State& state, bool rip) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(scripted_visit, ansi_full, false, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(scripted_visit, ansi_compact, false, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(scripted_visit, rip_full, true, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(scripted_visit, rip_compact, true, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scripted_visit, ansi_full, false, LineSetup::kFull)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scripted_visit, ansi_compact, false, LineSetup::kCompact)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scripted_visit, ansi_auto_2400, false, LineSetup::kAuto2400)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scripted_visit, rip_full, true, LineSetup::kFull)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scripted_visit, rip_compact, true, LineSetup::kCompact)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scripted_visit, rip_auto_2400, true, LineSetup::kAuto2400)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(compact_line_filter, ansi, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(compact_line_filter, ripscrip, true)->Unit(benchmark::kMillisecond);

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Counts what an idle door and a key cost in wakeups and system calls.
 
-  bench/measure_wakeups.py [--program build/tharnwold] [--idle-seconds 30] [--keys 40]
+  bench/measure_wakeups.py [--program build/tharnwold] [--idle-seconds 150] [--keys 40]
 
-1. Wakeups per second idle: the door waits at the main menu for a caller on
-   a pseudo-terminal; its context switches (voluntary and not, all threads,
+1. Wakeups idle: the door waits at the main menu for a caller on a
+   pseudo-terminal; its context switches (voluntary and not, all threads,
    from /proc) over the idle time, and its system calls counted by strace
-   over the same kind of wait.
+   over the same kind of wait. The idle time stays below the inactivity
+   limit (three periods of over a minute), which would end the call.
 2. System calls per key, on a pseudo-terminal (--stdio), on a pair of pipes
    (--stdio) and on a socket handed over in DOOR32.SYS: the door runs under
    strace -f; at the main menu the caller presses V (the scoreboard) and the
@@ -193,13 +194,14 @@ def measure_keys(program, kind, keys):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", default=os.path.join(ROOT, "build", "tharnwold"))
-    parser.add_argument("--idle-seconds", type=float, default=30)
+    parser.add_argument("--idle-seconds", type=float, default=150)
     parser.add_argument("--keys", type=int, default=40)
     args = parser.parse_args()
 
     wakeups, calls = measure_idle(args.program, args.idle_seconds)
-    print("idle at the main menu on a pseudo-terminal: %.2f wakeups a second, "
-          "%.2f system calls a second" % (wakeups, calls))
+    print("idle at the main menu on a pseudo-terminal for %.0f s: %.0f wakeups (%.2f a second), "
+          "%.0f system calls" % (args.idle_seconds, wakeups * args.idle_seconds, wakeups,
+                                 calls * args.idle_seconds))
     if shutil.which("strace") is None:
         print("system calls per key: strace is not installed")
         return 0

@@ -8,7 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "door/call/program_end.h"
+#include "door/platform/fake_platform.h"
+#include "main/sysop_commands.h"
 #include "state/world_gen.h"
 #include "state_test_support.h"
 #include "test_support.h"
@@ -94,4 +98,31 @@ TEST(AbsentFiles, AnUnreadableDropFileIsFoundAndCannotBeOpened) {
     ::chmod(session.dir.path().c_str(), 0700);
     ASSERT_GE(code, 0) << "cannot run a child of another user";
     EXPECT_EQ(code, 0);
+}
+
+// A bulletin directory the command may not look in is not "not found".
+TEST(AbsentFiles, ABulletinDirectoryThatCannotBeLookedInSaysWhy) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs a child of another user";
+    TempDir dir;
+    dir.write("door.cfg", "GAP\n" + dir.path() + "\n\n\n0\n");
+    dir.write("GAMEDAT.MAP", first_world());
+    std::filesystem::create_directories(dir.path() + "/closed/web");
+    ::chmod("closed", 0700);
+    ::chmod(dir.path().c_str(), 0755);
+    int code = run_in_child(
+        [&] {
+            FakeClock clock;
+            SysopMessages messages;
+            DoorCommandLine command_line =
+                parse_command_line({"door.cfg", "--bulletins", "closed/web"});
+            int exit_code = run_sysop_command(command_line, clock, messages);
+            bool told = messages.err ==
+                        "\xE2\x96\xA0 ERROR: Bulletin directory 'closed/web' cannot be looked "
+                        "in: Permission denied!\n";
+            return told ? exit_code : 100;
+        },
+        true);
+    ::chmod(dir.path().c_str(), 0700);
+    ASSERT_GE(code, 0) << "cannot run a child of another user";
+    EXPECT_EQ(code, 17);
 }

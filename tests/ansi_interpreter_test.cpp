@@ -6,6 +6,7 @@
 #include <string>
 
 #include "terminal/ansi_interpreter.h"
+#include "terminal/ansi_parameters.h"
 #include "test_support.h"
 
 namespace {
@@ -50,6 +51,36 @@ TEST(AnsiParser, Events) {
 
     // A run of parameters stops growing at 255 bytes, ESC and "[" included.
     EXPECT_EQ(events_of("\x1b[" + std::string(1000, '7')), "pending 255");
+}
+
+// A sequence's parameters as numbers, written "5,-,31" with "-" for a missing one.
+std::string numbers_of(const std::string& text) {
+    const AnsiParameters parameters(text);
+    std::string out;
+    for (size_t i = 0; i < parameters.count(); ++i) {
+        if (i > 0) out += ",";
+        out += parameters.missing(i) ? "-" : std::to_string(parameters.value(i, -1));
+    }
+    return out;
+}
+
+TEST(AnsiParameters, NumbersBoundedAndMissingOnesMarked) {
+    struct Case {
+        std::string text;
+        std::string numbers;
+    } cases[] = {
+        {"", ""},      {"5", "5"},       {"12;5", "12,5"},
+        {"5;", "5,-"}, {";5", "-,5"},    {"1;;31", "1,-,31"},
+        {"007", "7"},  {"9999", "9999"}, {"10000;123456789", "9999,9999"},  // clamped, however long
+    };
+    for (const Case& c : cases) EXPECT_EQ(numbers_of(c.text), c.numbers) << c.text;
+
+    // The longest run of parameters the parser collects keeps every one.
+    const AnsiParameters many(std::string(AnsiParser::kSequenceLimit - 3, ';') + "7");
+    EXPECT_EQ(many.count(), AnsiParser::kSequenceLimit - 2);
+    EXPECT_EQ(many.value(many.count() - 1, 0), 7);
+    EXPECT_TRUE(many.missing(0));
+    EXPECT_TRUE(many.missing(many.count()));  // past the end
 }
 
 TEST(AnsiInterpreter, AnInstanceOfItsOwnKeepsItsOwnState) {

@@ -126,7 +126,10 @@ TEST(CallLog, TheLogFileGetsTheSameLinesAndNamesAreData) {
     EXPECT_NE(log.find("start: \"Evil\u2190[2J\u25d8Name\u00df\", line"), std::string::npos)
         << visible(log);
     EXPECT_EQ(call.session.dir.read("calls.log"), log);
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2);
+    // The start, the character set the door chose, and the end.
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3);
+    EXPECT_NE(log.find("node 3: character set: CP437 (no answer to the test)\n"), std::string::npos)
+        << log;
 
     // A second call appends.
     LoggedCall again;

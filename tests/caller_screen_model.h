@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "terminal/ansi_interpreter.h"
+#include "terminal/cp437.h"
 #include "terminal/text_screen.h"
+#include "terminal/utf8_decoder.h"
 
 // The text cursor of RIPterm 1.54, the RIPscrip terminal of the callers, as it
 // behaves with a door's bytes:
@@ -238,6 +240,51 @@ class RipPicture {
 
     std::string line_;
     int colour_ = 15;
+};
+
+// A terminal that shows UTF-8, drawing into the cells of a code page 437
+// screen so that it compares with a code page 437 terminal: each character is
+// taken back to the byte whose glyph it is (the controls a terminal obeys, and
+// so every escape sequence, stay as they are). A character that no byte shows
+// and a malformed sequence are counted and drawn as "?".
+class Utf8Terminal {
+  public:
+    explicit Utf8Terminal(AnsiInterpreter& ansi) : ansi_(ansi) {
+        for (int byte = 1; byte < 256; ++byte) {
+            char32_t glyph = cp437_code_point(static_cast<uint8_t>(byte));
+            if (glyph >= 0x80 || byte == 0x7F ||
+                (byte < 0x20 && glyph != static_cast<char32_t>(byte)))
+                bytes_[glyph] = static_cast<uint8_t>(byte);
+        }
+    }
+    void write(const std::string& bytes) {
+        for (char c : bytes) {
+            uint8_t byte = static_cast<uint8_t>(c);
+            bool was_pending = decoder_.pending();
+            char32_t code_point = 0;
+            if (!decoder_.take(byte, code_point)) {
+                if (!decoder_.pending() && (was_pending || byte >= 0x80)) shown('?');
+                continue;
+            }
+            if (was_pending && code_point < 0x80) shown('?');  // a sequence cut short
+            if (code_point < 0x80) {
+                ansi_.put(static_cast<uint8_t>(code_point));
+                continue;
+            }
+            auto found = bytes_.find(code_point);
+            shown(found == bytes_.end() ? '?' : found->second);
+        }
+    }
+    int malformed = 0;  // the "?" drawn
+
+  private:
+    void shown(uint8_t byte) {
+        if (byte == '?') ++malformed;
+        ansi_.put(byte);
+    }
+    AnsiInterpreter& ansi_;
+    Utf8Decoder decoder_;
+    std::map<char32_t, uint8_t> bytes_;
 };
 
 // The caller's 80 by 25 ANSI screen after `bytes`, as the door's own ANSI

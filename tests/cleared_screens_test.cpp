@@ -28,9 +28,12 @@ class ComparingDisplay : public FakeDisplay {
         model.feed(line_.sent.substr(fed_));
         fed_ = line_.sent.size();
         ++comparisons;
-        // While the sysop's shell runs, only the local screen has its message.
+        // While the sysop's shell runs, only the local screen has its message;
+        // while the door waits for the answer to its UTF-8 test, only the
+        // caller's screen has the test character.
         auto first = screen.row_text(1);
         if (std::string(first.begin(), first.end()).rfind("Type EXIT", 0) == 0) return;
+        if (line_.sent.ends_with(kUtf8Test)) return;
         if (!first_difference.empty()) return;
         for (int row = 1; row <= 23; ++row) {
             auto text = screen.row_text(row);

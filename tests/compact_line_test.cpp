@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "caller_screen_model.h"
 #include "rip_screen_model.h"
 #include "terminal/ansi_interpreter.h"
 #include "terminal/compact_line.h"
@@ -82,12 +83,14 @@ struct Visit {
 // The sysop's part in a visit: keys scripted on the local keyboard.
 using SysopKeys = std::function<void(FakeKeyboard&, FakeLine&)>;
 
+// `settings`: setting lines for door.cfg besides COMPACT.
 Visit play(bool compact, Screen form, const std::function<void(TestWorld&)>& world,
-           const std::vector<std::string>& keys, const SysopKeys& sysop = nullptr) {
+           const std::vector<std::string>& keys, const SysopKeys& sysop = nullptr,
+           const std::string& settings = "") {
     DoorSession session(FakePlatform::Options{sysop != nullptr, false, true});
     std::vector<std::string> words = stdio_caller(session, "Wynn Ashford");
-    std::string config = session.dir.read("door.cfg");
-    if (compact) session.dir.write("door.cfg", config + "COMPACT YES\n");
+    std::string config = session.dir.read("door.cfg") + settings;
+    session.dir.write("door.cfg", config + (compact ? "COMPACT YES\n" : ""));
     for (const auto& entry : fs::directory_iterator(shipped_data("game")))
         fs::copy_file(entry.path(), fs::path(session.dir.path()) / entry.path().filename());
     if (form == Screen::kRip) session.fake.line.answer_after("\x1b[!", "RIPSCRIP015410");
@@ -274,7 +277,7 @@ TEST(CompactLine, APlainTerminalGetsTheFullLinesBytes) {
     EXPECT_NE(after_queries[1].find("force ANSI sequences? [Y/N]"), std::string::npos);
 }
 
-// ANSI: the same cells and cursor; RIPscrip: the same commands and text.
+// ANSI: the same cells and cursor; RIPscrip: the same picture, fields and text.
 TEST(CompactLine, EveryScreenEndsTheSameAfterEveryKey) {
     for (Screen form : {Screen::kAnsi, Screen::kRip})
         for (const Script& script : scripts()) {
@@ -290,6 +293,44 @@ TEST(CompactLine, EveryScreenEndsTheSameAfterEveryKey) {
             EXPECT_EQ(full.local, compact.local) << "the sysop's screen";
             EXPECT_LT(compact.sent.size(), full.sent.size());
         }
+}
+
+// A caller whose terminal shows UTF-8 (CHARSET UTF-8), with the full line and
+// compact: after every key its screen, through a UTF-8 terminal, shows what a
+// code page 437 terminal shows of the same visit with CHARSET CP437, glyph for
+// glyph, colour for colour, the cursor included. The sysop's screen is the same.
+TEST(Utf8Caller, EveryScreenIsTheCodePage437ScreenOnAUtf8Terminal) {
+    for (const Script& script : scripts()) {
+        Visit cp437 =
+            play(false, Screen::kAnsi, script.world, script.keys, script.sysop, "CHARSET CP437\n");
+        for (bool compact : {false, true}) {
+            SCOPED_TRACE(std::string(script.name) + (compact ? ", compact" : ""));
+            Visit utf8 = play(compact, Screen::kAnsi, script.world, script.keys, script.sysop,
+                              "CHARSET UTF-8\n");
+            ASSERT_EQ(cp437.at_keys.size(), utf8.at_keys.size());
+            for (int rows : {24, 25}) {
+                CallerScreen a(rows), b(rows);
+                Utf8Terminal terminal(b.ansi);
+                size_t from_a = 0, from_b = 0;
+                for (size_t key = 0; key <= cp437.at_keys.size(); ++key) {
+                    bool last = key == cp437.at_keys.size();
+                    size_t to_a = last ? cp437.sent.size() : cp437.at_keys[key];
+                    size_t to_b = last ? utf8.sent.size() : utf8.at_keys[key];
+                    a.ansi.write(cp437.sent.substr(from_a, to_a - from_a));
+                    terminal.write(utf8.sent.substr(from_b, to_b - from_b));
+                    from_a = to_a;
+                    from_b = to_b;
+                    ASSERT_TRUE(same_screens(a, b)) << "before key " << key << " on " << rows;
+                }
+                EXPECT_EQ(terminal.malformed, 0);
+            }
+            EXPECT_EQ(cp437.local, utf8.local) << "the sysop's screen";
+        }
+    }
+    // The main menu's frame, as the caller's terminal gets it.
+    Visit utf8 = play(false, Screen::kAnsi, scripts()[0].world, scripts()[0].keys, nullptr,
+                      "CHARSET UTF-8\n");
+    EXPECT_NE(utf8.sent.find("\u2554\u2550\u2550"), std::string::npos);  // "╔══"
 }
 
 }  // namespace

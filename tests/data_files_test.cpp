@@ -20,6 +20,7 @@
 #include "../tools/screen_source.h"
 #include "door/call/config_file.h"
 #include "door/call/program_end.h"
+#include "door/call/screen_fields.h"
 #include "door/io/door_output.h"
 #include "present/rip.h"
 #include "test_support.h"
@@ -255,12 +256,24 @@ std::vector<std::string> lines_under_the_status_bar(const std::string& source) {
 
 }  // namespace
 
+// The file as the door sends it with TURNS `turns`: each line's fields filled.
+static std::string filled(const std::string& bytes, int turns) {
+    std::string out;
+    size_t from = 0;
+    for (size_t end; (end = bytes.find('\r', from)) != std::string::npos; from = end + 1)
+        out += fill_screen_fields(bytes.substr(from, end - from), turns) + "\r";
+    return out + fill_screen_fields(bytes.substr(from), turns);
+}
+
+// Whatever the day's turns, as the door fills the screens in.
 TEST(ShippedScreens, AnsiScreensFitTheDoorWindow) {
     for (const char* screen : kScreens) {
         std::string name = std::string(screen) + ".ANS";
         std::string bytes = read_file(game_data() / name);
         ASSERT_FALSE(bytes.empty()) << name;
-        EXPECT_EQ(joined(ansi_screen_faults(bytes)), "") << name;
+        for (int turns = 1; turns <= 9; ++turns)
+            EXPECT_EQ(joined(ansi_screen_faults(filled(bytes, turns))), "")
+                << name << " with TURNS " << turns;
     }
 }
 
@@ -453,7 +466,8 @@ TEST(ShippedPages, EveryPageFitsTheViewer) {
     std::vector<std::string> pages = page_files();
     EXPECT_GE(pages.size(), 2u);
     for (const std::string& page : pages) {
-        std::string bytes = read_file(game_data() / page);
+        // "three turns" is as long as the day's turns in words get.
+        std::string bytes = filled(read_file(game_data() / page), 3);
         std::vector<std::string> faults;
         std::vector<std::string> lines = crlf_lines(bytes, faults);
         if (lines.size() > 100) faults.push_back(std::to_string(lines.size()) + " lines");
@@ -582,12 +596,23 @@ TEST(Install, PutsEveryFileWhereTheProgramAndTheGuideSay) {
         for (size_t i = 5; i < lines.size(); ++i) EXPECT_EQ(lines[i][0], ';') << entry.path();
         EXPECT_NE(bytes.find("\n; Edit line 2: "), std::string::npos) << entry.path();
 
-        DoorSession session;
-        session.dir.write("door.cfg", bytes);
-        session.fake.keyboard.type_after("name: ", "Sysop\r");
-        session.fake.keyboard.type_at(20000, std::string("\0\x43", 2));  // F9
-        EXPECT_EQ(session.run({"door.cfg", "/L"}), 0);
-        EXPECT_TRUE(session.door.error_reports.empty()) << entry.path();
+        // As it ships, and with the settings its comments show taken in.
+        std::string settings_taken = bytes;
+        for (size_t at = 0; (at = settings_taken.find("\n;", at)) != std::string::npos; ++at)
+            if (at + 2 < settings_taken.size() && settings_taken[at + 2] >= 'A' &&
+                settings_taken[at + 2] <= 'Z')
+                settings_taken.erase(at + 1, 1);
+        for (const std::string& config : {bytes, settings_taken}) {
+            DoorSession session;
+            session.dir.write("door.cfg", config);
+            session.fake.keyboard.type_after("name: ", "Sysop\r");
+            session.fake.keyboard.type_at(20000, std::string("\0\x43", 2));  // F9
+            EXPECT_EQ(session.run({"door.cfg", "/L"}), 0);
+            EXPECT_TRUE(session.door.error_reports.empty()) << entry.path() << "\n" << config;
+        }
+        for (const char* setting :
+             {"\nTURNS ", "\nPURGE ", "\nSEASON ", "\nRESTART-ON-WIN ", "\nBULLETINS "})
+            EXPECT_NE(settings_taken.find(setting), std::string::npos) << entry.path() << setting;
     }
     EXPECT_EQ(types.size(), 8u);
 

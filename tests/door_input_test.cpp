@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "door/call/call_info.h"
 #include "door/call/program_end.h"
 #include "door/io/caller_line.h"
@@ -36,6 +38,7 @@ class DoorInput : public ::testing::Test {
             return door_get_key(session);
         } catch (const ProgramEnd& end) {
             exit_code = end.exit_code;
+            end_reason = end.reason;
             return -1;
         }
     }
@@ -55,20 +58,31 @@ class DoorInput : public ::testing::Test {
     FakePlatform fake{FakePlatform::Options{true, false, true}};
     Session session;
     int exit_code = -1;
+    std::optional<CallEnd> end_reason;  // why the call ended, once it has
 };
 
+// A minute before the end the caller is warned on row 23, the cursor and
+// colour put back where they were; the end message then takes row 23, with
+// no line end that would scroll a 24-row screen.
 TEST_F(DoorInput, InactivityEndsTheCallAfterThreeIdlePeriods) {
     go_remote(2400);
+    door_gotoxy(session, 5, 3);
+    serial_flush(session);
+    fake.line.sent.clear();
     EXPECT_EQ(get_key(), -1);
     EXPECT_EQ(exit_code, 0);
     // Three periods of more than 60 whole seconds, then the one-second pause.
     EXPECT_GE(fake.clock.now_ms, 183000);
     EXPECT_LT(fake.clock.now_ms, 190000);
     EXPECT_TRUE(
-        bytes_equal("\x1b[23;1H\x1b[0;1;33;40m\x1b[0;37;40m\r\n\x1b[0;1;33;40m"
-                    "Keyboard input time has expired!\x1b[0;37;40m\r\n\x1b[0;1;33;40m",
+        bytes_equal("\x1b[23;1H\x1b[0;1;33;40m"
+                    "Still there? Press a key within a minute, or you return to the BBS."
+                    "\x1b[3;5H\x1b[0;37;40m"
+                    "\x1b[23;1H\x1b[0;1;33;40m\x1b[KKeyboard input time has expired!",
                     fake.line.sent));
-    EXPECT_NE(window_text().find("Keyboard input time has expired!"), std::string::npos);
+    auto row = session.screen.row_text(23);
+    EXPECT_EQ(std::string(row.begin(), row.end()),
+              "Keyboard input time has expired!" + std::string(48, ' '));
 }
 
 TEST_F(DoorInput, AKeyRestartsTheIdleCount) {
@@ -123,6 +137,7 @@ TEST_F(DoorInput, F9EndsTheDoorWithoutAMessage) {
     fake.keyboard.type(std::string("\0\x43", 2));
     EXPECT_EQ(get_key(), -1);
     EXPECT_EQ(exit_code, 0);
+    EXPECT_EQ(end_reason, CallEnd::kSysopQuit);
     EXPECT_EQ(fake.line.sent, "");
 }
 
@@ -167,6 +182,18 @@ TEST_F(DoorInput, LossOfCarrierEndsTheCallAtOnce) {
     EXPECT_EQ(get_key(), -1);
     EXPECT_EQ(exit_code, 0);
     EXPECT_LT(fake.clock.now_ms, 7000);  // noticed at once, and no pause after the message
+    EXPECT_NE(window_text().find("Loss of Carrier Detected!  Returning to BBS!"),
+              std::string::npos);
+}
+
+// A modem's DCD drops without waking the wait: the wait looks at it every
+// second, and the call ends then, not at the end of the idle period.
+TEST_F(DoorInput, AModemsLostCarrierIsFoundWithinASecond) {
+    go_remote(2400);
+    fake.line.carrier_look = 1000;
+    fake.line.carrier_drops_at_ms = 5500;
+    EXPECT_EQ(get_key(), -1);
+    EXPECT_EQ(fake.clock.now_ms, 6000);
     EXPECT_NE(window_text().find("Loss of Carrier Detected!  Returning to BBS!"),
               std::string::npos);
 }
@@ -272,12 +299,41 @@ TEST_F(DoorInput, MinutesOnAcrossMidnight) {
     EXPECT_EQ(status_row(1).substr(65, 14), "Time On  :   5");
 }
 
-TEST_F(DoorInput, AnIdleWaitBlocksInsteadOfSpinning) {
-    fake.keyboard.type_at(30000, "q");
-    EXPECT_EQ(get_key(), 'q');
-    // Thirty seconds of waiting in slices of at most one second.
-    EXPECT_LE(fake.waiter.waits, 31);
-    EXPECT_GE(fake.waiter.waits, 30);
+// An idle wait blocks until its next deadline and wakes for nothing else:
+// the end of an idle period, the time limit, and (while the sysop's screen
+// shows the status line) the next minute of its clock.
+TEST_F(DoorInput, AnIdleWaitWakesOnlyForItsDeadlines) {
+    struct Case {
+        const char* name;
+        bool display;
+        int32_t door_started_before_s;  // the door's start, before the wait's
+        int64_t key_at_ms;
+        int64_t waits;
+        const char* time_on;  // what the status line shows when the key comes
+    };
+    const Case cases[] = {
+        // At 61 and 122 seconds, then the key.
+        {"the idle periods", false, 0, 150000, 3, "Time On  :   2"},
+        // At 60, 61, 120 and 122 seconds, then the key.
+        {"and the status line's minutes", true, 0, 150000, 5, "Time On  :   2"},
+        // At 30 seconds, then the key.
+        {"which need not fall with the idle periods", true, 30, 45000, 2, "Time On  :   1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePlatform machine{FakePlatform::Options{true, false, false}};
+        machine.install();
+        platform.display = c.display ? &machine.display : nullptr;
+        Session call;
+        call.input.start_seconds =
+            platform.clock->seconds_since_midnight() - c.door_started_before_s;
+        machine.keyboard.type_at(c.key_at_ms, "q");
+        EXPECT_EQ(door_get_key(call), 'q');
+        EXPECT_EQ(machine.clock.now_ms, c.key_at_ms);
+        EXPECT_EQ(machine.waiter.waits, c.waits);
+        auto row = call.screen.row_text(24);
+        EXPECT_EQ(std::string(row.begin() + 65, row.begin() + 79), c.time_on);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "door/call/call_info.h"
 #include "door/io/caller_line.h"
+#include "door/io/door_input.h"
 #include "door/io/door_output.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
@@ -206,6 +207,54 @@ TEST_F(DoorOutput, ScreenSaveAndRestoreRoundTrip) {
     // A short buffer restores what it holds and no more.
     screen_restore(session, 1, 1, 80, 25, std::vector<uint8_t>{'Z', 7});
     EXPECT_EQ(cell(1, 1).character, 'Z');
+}
+
+}  // namespace
+
+namespace {
+
+// A caller whose terminal shows UTF-8: every glyph of code page 437 leaves as
+// its UTF-8 form, the controls and escape sequences as they are; the local
+// screen keeps the code page 437 bytes.
+TEST_F(DoorOutput, AUtf8TerminalGetsEveryGlyphInUtf8) {
+    door_set_utf8_terminal(session, true);
+    struct Case {
+        std::string door;
+        std::string caller;
+    } cases[] = {
+        {"\xc9\xcd\xbb Tharnwold \xb0\xb1\xb2\xdb",
+         "\u2554\u2550\u2557 Tharnwold \u2591\u2592\u2593\u2588"},
+        {"\x1b[0;1;33;44m\xfe\x1b[12;5H\x1b[K", "\x1b[0;1;33;44m\u25a0\x1b[12;5H\x1b[K"},
+        {"\x01\x02\x0e\x0f\x10\x1e\x1f\x7f", "\u263a\u263b\u266b\u263c\u25ba\u25b2\u25bc\u2302"},
+        {std::string("\0\a\b\t\n\f\r\x1b", 8), std::string("\0\a\b\t\n\f\r\x1b", 8)},
+        {"\x82\x9c\xe1\xff", "\u00e9\u00a3\u00df\u00a0"},
+    };
+    for (const Case& c : cases) {
+        door_write(session, c.door);
+        EXPECT_TRUE(bytes_equal(c.caller, sent())) << visible(c.door);
+    }
+    session.screen.clear_window(7);
+    door_gotoxy(session, 1, 1);
+    sent();
+    door_write(session, "\xc9\xcd");
+    EXPECT_EQ(cell(1, 1).character, 0xc9);
+    EXPECT_EQ(cell(2, 1).character, 0xcd);
+    sent();
+
+    door_set_utf8_terminal(session, false);
+    door_write(session, "\xc9\xcd");
+    EXPECT_TRUE(bytes_equal("\xc9\xcd", sent()));
+}
+
+// Keys typed on a UTF-8 terminal come in as their code page 437 bytes; one
+// with no such byte, and a malformed sequence, are no key.
+TEST_F(DoorOutput, AUtf8TerminalsKeysComeInAsCodePage437) {
+    session.call.baud_rate = 2400;
+    door_set_utf8_terminal(session, true);
+    fake.line.send_now("\u00e9\u20ac\xc3(\xe2\x96\x91\u00a3");
+    std::string keys;
+    for (int i = 0; i < 4; ++i) keys += static_cast<char>(door_get_key(session));
+    EXPECT_TRUE(bytes_equal("\x82(\xb0\x9c", keys));
 }
 
 }  // namespace

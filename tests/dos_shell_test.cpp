@@ -28,10 +28,10 @@ class WatchingShell : public FakeShell {
   public:
     WatchingShell(FakeDisplay* display, FakeLine* line, const TextScreen& screen)
         : FakeShell(display), line_(line), screen_(screen) {}
-    bool run(const std::string& program) override {
+    bool run(const std::string& program, std::string& error) override {
         sent_at_start = line_->sent;
         local_text_at_start = screen_.row_text(1);
-        return FakeShell::run(program);
+        return FakeShell::run(program, error);
     }
     std::string sent_at_start;
     std::array<uint8_t, kScreenColumns> local_text_at_start{};
@@ -53,8 +53,8 @@ TEST(DosShell, TheCallerIsToldAndTheScreenComesBack) {
     call.fake.keyboard.type_at(5000, "Z");
     EXPECT_EQ(door_get_key(call.session), 'Z');
 
-    const std::string told = kYellow + kGrey + "\r\n" + kYellow +
-                             "Your sysop has dropped to DOS....." + kGrey + "\r\n" + kYellow;
+    // On row 23, below every screen of the game, erased first.
+    const std::string told = "\x1b[23;1H" + kYellow + "\x1b[KYour sysop has dropped to DOS.....";
     EXPECT_TRUE(bytes_equal(told, shell.sent_at_start));
     std::string local(shell.local_text_at_start.begin(), shell.local_text_at_start.end());
     EXPECT_EQ(local, "Type EXIT to return to the door....." + std::string(44, ' '));
@@ -93,18 +93,58 @@ TEST(DosShell, TheShellIsCOMSPECThenSHELLThenTheSystemShell) {
     }
 }
 
-TEST(DosShell, AShellThatCannotStartStillRestoresTheScreen) {
+// The sysop reads why on the local screen for a moment, the call log keeps
+// it, and the door goes back to the game's screen.
+TEST(DosShell, AShellThatCannotStartIsReportedAndTheScreenComesBack) {
     RemoteCall call(true);
+    std::string local;
+    platform.local_transcript = &local;
     call.fake.shell.start_fails = true;
+    call.fake.shell.variables["COMSPEC"] = "/opt/dos/command";
     call.fake.keyboard.type(kAltD + "Z");
     EXPECT_EQ(door_get_key(call.session), 'Z');
+    platform.local_transcript = nullptr;
     EXPECT_TRUE(call.fake.shell.programs_run.empty());
+    const std::string report = "could not be started: /opt/dos/command: No such file or directory";
+    EXPECT_NE(local.find("Type EXIT to return to the door.....\r\n\376 The shell /opt/dos/command "
+                         "could not be started: No such file or directory\r\n"),
+              std::string::npos)
+        << visible(local);
+    EXPECT_NE(call.fake.standard_error.find("the sysop's shell /opt/dos/command could not be "
+                                            "started: No such file or directory\n"),
+              std::string::npos)
+        << call.fake.standard_error;
+    EXPECT_GE(call.fake.clock.now_ms, 3000);
     std::string sent = call.sent();
     const std::string back = "\x1b[2J\x1b[H" + welcome_repaint_ansi() + kGrey + " \b\x1b[3;5H";
     ASSERT_GT(sent.size(), back.size());
     EXPECT_TRUE(bytes_equal(back, sent.substr(sent.size() - back.size())));
     EXPECT_EQ(call.row(1), "Welcome");
     EXPECT_EQ(call.display.resumes, 1);
+}
+
+// The caller typed while the sysop was away: those keys are dropped, and the
+// first key after the shell is the next one the caller types.
+TEST(DosShell, KeysTypedDuringTheShellAreDropped) {
+    class TypingShell : public FakeShell {
+      public:
+        TypingShell(FakeDisplay* display, FakeLine* line) : FakeShell(display), line_(line) {}
+        bool run(const std::string& program, std::string& error) override {
+            line_->send_now("GL" + std::string(2000, ' '));  // more than the receive ring holds
+            line_->send_at(5000, "Z");                       // typed once the game is back
+            return FakeShell::run(program, error);
+        }
+
+      private:
+        FakeLine* line_;
+    };
+    RemoteCall call(true);
+    TypingShell shell(&call.display, &call.fake.line);
+    platform.shell = &shell;
+    call.fake.keyboard.type(kAltD);
+    EXPECT_EQ(door_get_key(call.session), 'Z');
+    EXPECT_EQ(shell.programs_run.size(), 1u);
+    platform.shell = nullptr;
 }
 
 TEST(DosShell, ALostGameDirectoryIsARunTimeError) {

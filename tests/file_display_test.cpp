@@ -137,11 +137,15 @@ struct TerminalCase {
     std::string left;    // what stays for the main menu
 };
 
+// A RIPscrip answer is taken until the end of the ANSI wait, before or after
+// the cursor report: the test ends as soon as both answers are in, and a
+// terminal that gives only the cursor report waits out the wait, in case a
+// RIPscrip answer is still on its way. Bytes that answer nothing are dropped.
 TEST(TerminalDetection, EndsWhenTheAnswersAreIn) {
     const std::string ansi_query = "\x1b[6n\b \b\b \b\b \b\b \b";
     const TerminalCase cases[] = {
         {"RIPterm", {{2, "RIPSCRIP015410\x1b[24;1R"}}, true, true, 2, ""},
-        {"an ANSI terminal", {{5, "\x1b[12;1R"}}, false, true, 5, ""},
+        {"an ANSI terminal", {{5, "\x1b[12;1R"}}, false, true, 3000, ""},
         {"a terminal that answers nothing", {}, false, false, 3000, ""},
         {"answers in pieces",
          {{5, "RIP"}, {30, "SCRIP0154"}, {60, "10\x1b[1"}, {90, "2;1R"}},
@@ -153,7 +157,7 @@ TEST(TerminalDetection, EndsWhenTheAnswersAreIn) {
          {{5, "\x1b"}, {40, "[12;"}, {80, "1R"}},
          false,
          true,
-         80,
+         3000,
          ""},
         {"a RIPscrip answer twice",
          {{5, "RIPSCRIP015410RIPSCRIP015410\x1b[24;1R"}},
@@ -161,26 +165,50 @@ TEST(TerminalDetection, EndsWhenTheAnswersAreIn) {
          true,
          5,
          ""},
-        {"a lower-case r", {{5, "ripscrip015410\x1b[24;1R"}}, false, true, 5, ""},
-        {"garbage before the report", {{5, "\x07zq"}, {100, "\x1b[3;1R"}}, false, true, 100, ""},
-        {"a late report", {{2900, "\x1b[12;1R"}}, false, true, 2900, ""},
-        // After the RIPscrip wait a first byte that is not ESC fails the ANSI
-        // test too, and the rest of the answer reaches the game as keys.
-        {"a RIPscrip answer after its wait",
+        {"a lower-case r", {{5, "ripscrip015410\x1b[24;1R"}}, false, true, 3000, ""},
+        {"garbage before the report", {{5, "\x07zq"}, {100, "\x1b[3;1R"}}, false, true, 3000, ""},
+        {"a late report", {{2900, "\x1b[12;1R"}}, false, true, 3000, ""},
+        // Between 2.5 s and 3 s, and the cursor report in the same packet.
+        {"a RIPscrip answer late in the wait",
          {{2600, "RIPSCRIP015410\x1b[12;1R"}},
-         false,
-         false,
+         true,
+         true,
          2600,
-         "IPSCRIP015410\x1b[12;1R"},
-        {"keys typed after the answers", {{5, "\x1b[12;1R"}, {200, "g"}}, false, true, 5, "g"},
+         ""},
+        {"the cursor report first, the RIPscrip answer after",
+         {{5, "\x1b[12;1R"}, {2800, "RIPSCRIP015410"}},
+         true,
+         true,
+         2800,
+         ""},
+        {"a RIPscrip answer that stops short",
+         {{5, "\x1b[12;1R"}, {900, "RIPSC"}},
+         true,
+         true,
+         1900,
+         ""},
+        {"keys typed after the answers",
+         {{5, "RIPSCRIP015410\x1b[12;1R"}, {200, "g"}},
+         true,
+         true,
+         5,
+         "g"},
+        {"keys typed during the wait", {{5, "\x1b[12;1R"}, {200, "g"}}, false, true, 3000, ""},
         {"RIPscrip without ANSI", {{5, "RIPSCRIP015410"}}, true, false, 3000, ""},
-        {"keys on a plain terminal", {{2600, "x"}, {2700, "y"}}, false, false, 2600, "y"},
-        {"a report cut short", {{5, "\x1b[12"}}, false, true, 1005, ""},
+        {"keys on a plain terminal", {{2600, "x"}, {2700, "y"}}, false, false, 3000, ""},
+        {"a report cut short", {{5, "\x1b[12"}}, false, true, 3000, ""},
+        {"a report cut short, then the RIPscrip answer",
+         {{5, "\x1b[12"}, {1500, "RIPSCRIP015410"}},
+         true,
+         true,
+         1500,
+         ""},
     };
     for (const TerminalCase& c : cases) {
         CallerAt2400 call;
         FakePlatform& fake = call.fake;
-        fake.line.send_now("typed ahead");  // before the queries: dropped
+        call.session.settings.charset = CallerCharset::kCp437;  // no UTF-8 test here
+        fake.line.send_now("typed ahead");                      // before the queries: dropped
         for (const Arrival& a : c.answers) fake.line.send_at(a.at_ms, a.bytes);
         TerminalModes modes = detect_terminal(call.session);
         EXPECT_EQ(modes.rip, c.rip) << c.name;
@@ -192,8 +220,60 @@ TEST(TerminalDetection, EndsWhenTheAnswersAreIn) {
         fake.clock.now_ms = 10000;
         std::string left;
         while (serial_data_waiting(call.session))
-            left += static_cast<char>(serial_read_byte(call.session));
+            left += static_cast<char>(*serial_read_byte(call.session));
         EXPECT_TRUE(bytes_equal(c.left, left)) << c.name;
+    }
+}
+
+// With CHARSET AUTO an ANSI terminal that is not RIPscrip is tested for
+// UTF-8 once its answers are in: the column of the cursor report after the
+// test character says what the terminal shows. The test ends on the report
+// and is rubbed out; anything but a whole report gives code page 437.
+TEST(TerminalDetection, TheUtf8TestAfterTheAnswers) {
+    using Utf8Test = TerminalModes::Utf8Test;
+    struct Utf8Case {
+        const char* name;
+        CallerCharset charset;
+        std::string answers;      // to the queries, 5 ms after them
+        std::string test_answer;  // to the test, at once ("" for none)
+        Utf8Test test;
+        int64_t ends_at_ms;
+    };
+    const std::string report = "\x1b[12;1R";
+    const Utf8Case cases[] = {
+        {"a UTF-8 terminal", CallerCharset::kAuto, report, kUtf8TestAnswer, Utf8Test::kUtf8, 3000},
+        {"a code page 437 terminal", CallerCharset::kAuto, report, kCp437TestAnswer,
+         Utf8Test::kCp437, 3000},
+        {"a terminal that shows 8 columns for it", CallerCharset::kAuto, report, "\x1b[12;9R",
+         Utf8Test::kCp437, 3000},
+        {"no answer to the test", CallerCharset::kAuto, report, "", Utf8Test::kNoAnswer, 6000},
+        {"garbage for an answer", CallerCharset::kAuto, report, "zq!", Utf8Test::kNoAnswer, 6000},
+        {"a report without a column", CallerCharset::kAuto, report, "\x1b[12R", Utf8Test::kNoAnswer,
+         3000},
+        {"an answer of another kind", CallerCharset::kAuto, report, "\x1b[?1;2c",
+         Utf8Test::kNoAnswer, 3000},
+        {"garbage, then the report", CallerCharset::kAuto, report, "xx\x1b[12;2R", Utf8Test::kUtf8,
+         3000},
+        {"RIPterm", CallerCharset::kAuto, "RIPSCRIP015410" + report, kUtf8TestAnswer,
+         Utf8Test::kNotMade, 5},
+        {"a terminal that answers nothing", CallerCharset::kAuto, "", kUtf8TestAnswer,
+         Utf8Test::kNotMade, 3000},
+        {"CHARSET UTF-8", CallerCharset::kUtf8, report, kUtf8TestAnswer, Utf8Test::kNotMade, 3000},
+        {"CHARSET CP437", CallerCharset::kCp437, report, kUtf8TestAnswer, Utf8Test::kNotMade, 3000},
+    };
+    const std::string queries = "\x1b[!" + kLineEnd + "\x1b[6n\b \b\b \b\b \b\b \b";
+    for (const Utf8Case& c : cases) {
+        CallerAt2400 call;
+        FakePlatform& fake = call.fake;
+        call.session.settings.charset = c.charset;
+        if (!c.answers.empty()) fake.line.send_at(5, c.answers);
+        if (!c.test_answer.empty()) fake.line.answer_after(kUtf8Test, c.test_answer);
+        TerminalModes modes = detect_terminal(call.session);
+        EXPECT_EQ(modes.utf8_test, c.test) << c.name;
+        EXPECT_EQ(fake.clock.now_ms, c.ends_at_ms) << c.name;
+        bool tested = c.test != Utf8Test::kNotMade;
+        EXPECT_TRUE(bytes_equal(queries + (tested ? kUtf8Test + kUtf8TestRubOut : ""), call.sent()))
+            << c.name;
     }
 }
 
@@ -202,6 +282,12 @@ TEST_F(FileDisplay, DetectTerminalWaitsLongerForASlowLine) {
     TerminalModes modes = detect_terminal(session);
     EXPECT_FALSE(modes.rip || modes.ansi);
     EXPECT_EQ(fake.clock.now_ms, 6000);
+
+    // A RIPscrip answer five seconds late is still taken on that line.
+    fake.line.send_at(11000, "RIPSCRIP015410\x1b[24;1R");
+    modes = detect_terminal(session);
+    EXPECT_TRUE(modes.rip && modes.ansi);
+    EXPECT_EQ(fake.clock.now_ms, 11000);
 }
 
 TEST_F(FileDisplay, DetectTerminalInALocalCallWaitsForNothing) {

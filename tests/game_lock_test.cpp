@@ -51,7 +51,8 @@ TEST(GameLock, AVisitWithNothingToPlayNeverWaitsForTheLock) {
         std::string sent = visit.play();
         EXPECT_NE(sent.find(c.screen), std::string::npos) << c.what;
         EXPECT_EQ(sent.find("Another player is in the world"), std::string::npos) << c.what;
-        EXPECT_LT(visit.session.fake.clock.now_ms, 2000) << c.what;  // no wait for the lock
+        // The terminal test's three seconds, and no wait for the lock (2 s).
+        EXPECT_LT(visit.session.fake.clock.now_ms, 5000) << c.what;
         EXPECT_TRUE(visit.session.dir.read("GAMEDAT.MAP") == before) << c.what;
     }
 }

@@ -84,11 +84,18 @@ class HostileFiles : public ::testing::Test {
         to_door.write_fd = -1;
     }
 
-    ::testing::AssertionResult reach_menu() {
+    // Answers the ANSI query and the UTF-8 test, as a code page 437 terminal.
+    ::testing::AssertionResult answer_queries() {
         ::testing::AssertionResult asked = caller->expect(kAnsiQuery);
         if (!asked) return asked;
         caller->send(kAnsiAnswer);
-        return caller->expect(kMenu);
+        asked = caller->expect(kUtf8Test);
+        if (asked) caller->send(kCp437TestAnswer);
+        return asked;
+    }
+    ::testing::AssertionResult reach_menu() {
+        ::testing::AssertionResult asked = answer_queries();
+        return asked ? caller->expect(kMenu) : asked;
     }
 
     // One turn in which the player only ends the unit cycle and the turn; the
@@ -200,8 +207,7 @@ TEST_P(GameDirectoryFile, EndsWithItsRunTimeReport) {
     if (c.stand == Stand::kTooLarge) dir.write(c.name, "");
     stand_in(path(c.name), c.stand, c.limit);
     start();
-    ASSERT_TRUE(caller->expect(kAnsiQuery));
-    caller->send(kAnsiAnswer);
+    ASSERT_TRUE(answer_queries());
     if (*c.keys != '\0') {
         ASSERT_TRUE(caller->expect(kMenu));
         caller->send(c.keys);
@@ -256,12 +262,13 @@ TEST_P(GameFileLink, IsRefused) {
     ASSERT_EQ(::symlink(target.c_str(), path(c.name).c_str()), 0);
     start();
     if (c.reach == Reach::kStart) {
-        ASSERT_TRUE(caller->expect(kAnsiQuery));
-        caller->send(kAnsiAnswer);
+        ASSERT_TRUE(answer_queries());
     } else {
         ASSERT_TRUE(reach_menu());
         if (c.reach == Reach::kVisit) {
-            caller->send("G");  // the visit takes the lock
+            caller->send("G");  // the visit takes the lock, and says it cannot save a turn
+            ASSERT_TRUE(caller->expect("No turn can be saved right now: the sysop has been told."));
+            caller->send(" ");
         } else {
             play_a_turn();  // the turn's news is written with its save
         }
@@ -314,6 +321,10 @@ TEST_P(FileSizeLimit, GivesTheReportOfTheFile) {
     start();
     ASSERT_TRUE(reach_menu());
     play_a_turn();
+    if (c.report == RuntimeError::kSaveFailed) {
+        ASSERT_TRUE(caller->expect("Your turn could not be saved: the sysop has been told."));
+        caller->send(" ");
+    }
     EXPECT_EQ(door.wait_for_exit(), static_cast<int>(c.report)) << door.standard_error();
     if (c.report == RuntimeError::kSaveFailed) {
         EXPECT_TRUE(dir.read("GAMEDAT.MAP") == world);

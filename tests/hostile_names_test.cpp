@@ -16,7 +16,7 @@ const std::string kHostile = "EVIL|1K\x1b[2J!\\";
 TEST(HostileNames, RipTextIsEscapedAndControlBytesAreShownAsMarks) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
     caller.player_slot(1).name = kHostile;
-    draw_rank_panel(caller.session, caller.world, 1);
+    draw_rank_panel(caller.form(), caller.session, caller.world, 1);
     std::string sent = caller.take_sent();
     EXPECT_NE(sent.find("!|@0K00EVIL\\|1K?[2J\\!\\\\|#"), std::string::npos) << visible(sent);
     EXPECT_EQ(sent.find("\x1b[2J"), std::string::npos);

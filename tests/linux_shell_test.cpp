@@ -67,7 +67,8 @@ TEST(LinuxShell, RunsOnTheSysopsTerminalWithNothingElseOfTheDoor) {
                                           "echo to-its-error >&2\n");
 
     LinuxShell shell(pty.slave);
-    EXPECT_TRUE(shell.run(script));
+    std::string error;
+    EXPECT_TRUE(shell.run(script, error));
     EXPECT_EQ(dir.read("report.txt"),
               pty.slave_name + "\narguments: 0\n" + dir.path() + "\nline: closed\ndone\n");
     EXPECT_EQ(user_signals, 1);  // the wait went on after the interruption
@@ -90,7 +91,8 @@ TEST(LinuxShell, InterruptIsTheShellsOwnEvenWhenTheDoorIgnoresIt) {
     std::string script = write_script(
         dir, "shell.sh", "echo before > report.txt\nkill -INT $$\necho after >> report.txt\n");
     LinuxShell shell(pty.slave);
-    EXPECT_TRUE(shell.run(script));
+    std::string error;
+    EXPECT_TRUE(shell.run(script, error));
     EXPECT_EQ(dir.read("report.txt"), "before\n");
     EXPECT_EQ(signal(SIGINT, SIG_DFL), SIG_IGN);
 }
@@ -100,10 +102,22 @@ TEST(LinuxShell, AProgramThatCannotStartIsReported) {
     PseudoTerminal pty;
     LinuxShell shell(pty.slave);
     dir.write("not-a-program", "plain text\n");
-    EXPECT_FALSE(shell.run(dir.path() + "/missing-shell"));
-    EXPECT_FALSE(shell.run(dir.path() + "/not-a-program"));
-    EXPECT_FALSE(shell.run(""));
-    EXPECT_TRUE(shell.run("true"));  // a bare name is looked up in PATH
+    struct Case {
+        std::string program;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {dir.path() + "/missing-shell", "No such file or directory"},
+        {dir.path() + "/not-a-program", "Permission denied"},
+        {"", "no program is named"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(shell.run(c.program, error)) << c.program;
+        EXPECT_EQ(error, c.cause) << c.program;
+    }
+    std::string error;
+    EXPECT_TRUE(shell.run("true", error));  // a bare name is looked up in PATH
 }
 
 TEST(LinuxShell, DirectoryAndEnvironment) {

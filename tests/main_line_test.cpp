@@ -25,11 +25,12 @@ TEST(MainLine, AnsiCallerSeesBannerQueriesAndMenu) {
     auto words = stdio_caller(session, "Aldric Fenwood");
     session.dir.write("TW01.ANS", "\x1b[1;1H[I] [G] [V] [L]\r\n");
     session.fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
+    session.fake.line.answer_after(kUtf8Test, kCp437TestAnswer);
     session.fake.line.answer_after("[L]", "l");
     EXPECT_EQ(session.run(words), 0);
-    EXPECT_TRUE(bytes_equal(
-        kBanner + kRipQuery + kAnsiQuery + "\x1b[1;1H[I] [G] [V] [L]" + kEnd + "\x1b[0;37;40m",
-        session.fake.line.sent));
+    EXPECT_TRUE(bytes_equal(kBanner + kRipQuery + kAnsiQuery + kUtf8Test + kUtf8TestRubOut +
+                                "\x1b[1;1H[I] [G] [V] [L]" + kEnd + "\x1b[0;37;40m",
+                            session.fake.line.sent));
     EXPECT_FALSE(session.door.call.rip_mode);
     EXPECT_TRUE(session.door.call.ansi_mode);
     EXPECT_EQ(session.door.call.program_title, "Tharnwold");
@@ -110,7 +111,7 @@ TEST(MainLine, FirstStartCreatesTheWorldAndLaterStartsOnlyReadIt) {
         DoorSession session(FakePlatform::Options{false, false, true});
         auto words = stdio_caller(session, "Aldric Fenwood");
         session.fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
-        session.fake.line.answer_after("\x1b[6n", "L");
+        session.fake.line.answer_after(kUtf8TestRubOut, "L");
         EXPECT_EQ(session.run(words), 0);
         first_world = session.dir.read("GAMEDAT.MAP");
         ASSERT_EQ(first_world.size(), 25500u);
@@ -129,7 +130,7 @@ TEST(MainLine, FirstStartCreatesTheWorldAndLaterStartsOnlyReadIt) {
         changed[0] = '~';
         session.dir.write("GAMEDAT.MAP", changed);
         session.fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
-        session.fake.line.answer_after("\x1b[6n", "L");
+        session.fake.line.answer_after(kUtf8TestRubOut, "L");
         EXPECT_EQ(session.run(words), 0);
         EXPECT_TRUE(session.dir.read("GAMEDAT.MAP") == changed);
         EXPECT_EQ(session.world.map[0][0].terrain, '~');
@@ -248,6 +249,85 @@ TEST(MainLine, TheBusyWorldMessageInRipscrip) {
         "minutes.|#\r\n!|1B460K020X160300080F080700020007000000\r\n"
         "!|1U6O7N00000W00<>Click to Continue<> |#\r\n!|MENU",
         sent.substr(busy, sent.find("!|MENU", busy) + 6 - busy)));
+}
+
+}  // namespace
+
+namespace {
+
+// The caller's character set through the whole main line: what the test
+// found or the setting says, never UTF-8 for a RIPscrip terminal, and the
+// call log's note of it. The menu's frame shows which set the caller got.
+TEST(MainLine, TheCharacterSetOfTheCaller) {
+    struct Case {
+        const char* what;
+        const char* setting;
+        bool rip;
+        const char* report;       // the answer to the cursor query, or none
+        std::string test_answer;  // the answer to the UTF-8 test, or none
+        const char* forced;       // the answers to the forced modes, or none
+        bool utf8;
+        const char* note;
+    } cases[] = {
+        {"a UTF-8 terminal", "", false, "\x1b[12;1R", kUtf8TestAnswer, nullptr, true,
+         "UTF-8 (the terminal's answer to the test)"},
+        {"a code page 437 terminal", "", false, "\x1b[12;1R", kCp437TestAnswer, nullptr, false,
+         "CP437 (the terminal's answer to the test)"},
+        {"no answer to the test", "", false, "\x1b[12;1R", "", nullptr, false,
+         "CP437 (no answer to the test)"},
+        {"RIPterm", "", true, "\x1b[12;1R", "", nullptr, false, "CP437 (a RIPscrip terminal)"},
+        {"RIPterm with CHARSET UTF-8", "CHARSET UTF-8\n", true, "\x1b[12;1R", "", nullptr, false,
+         "CP437 (a RIPscrip terminal)"},
+        {"CHARSET UTF-8", "CHARSET UTF-8\n", false, "\x1b[12;1R", "", nullptr, true,
+         "UTF-8 (CHARSET UTF-8)"},
+        {"CHARSET CP437", "CHARSET CP437\n", false, "\x1b[12;1R", "", nullptr, false,
+         "CP437 (CHARSET CP437)"},
+        {"ANSI forced", "", false, nullptr, "", "NY", false, "CP437 (no cursor report)"},
+        {"ANSI forced with CHARSET UTF-8", "CHARSET UTF-8\n", false, nullptr, "", "NY", true,
+         "UTF-8 (CHARSET UTF-8)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DoorSession session(FakePlatform::Options{false, false, true});
+        auto words = stdio_caller(session, "Aldric Fenwood");
+        session.dir.write("door.cfg", session.dir.read("door.cfg") + c.setting);
+        session.dir.write("TW01.ANS", "\xc9\xcd\xbb MENU\r\n");
+        session.dir.write("TW01.RIP", "!|1U0A0A00001D00<>Leave \xfe<>L|#\r\nMENU\r\n");
+        FakeLine& line = session.fake.line;
+        if (c.rip) line.answer_after("\x1b[!", "RIPSCRIP015410");
+        if (c.report != nullptr) line.answer_after("\x1b[6n", c.report);
+        if (!c.test_answer.empty()) line.answer_after(kUtf8Test, c.test_answer);
+        if (c.forced != nullptr) {
+            line.answer_after("RIP sequences? [Y/N]", std::string(1, c.forced[0]));
+            line.answer_after("ANSI sequences? [Y/N]", std::string(1, c.forced[1]));
+        }
+        line.answer_after("MENU", "L");
+        EXPECT_EQ(session.run(words), 0);
+        const std::string& sent = line.sent;
+        if (c.rip) {
+            EXPECT_NE(sent.find("<>Leave \xfe<>L|#\r\n"), std::string::npos) << visible(sent);
+        } else {
+            EXPECT_NE(sent.find(c.utf8 ? "\u2554\u2550\u2557 MENU" : "\xc9\xcd\xbb MENU"),
+                      std::string::npos)
+                << visible(sent);
+        }
+        EXPECT_NE(session.fake.standard_error.find(std::string("node 1: character set: ") + c.note +
+                                                   "\n"),
+                  std::string::npos)
+            << session.fake.standard_error;
+    }
+}
+
+// A local logon is the sysop's own screen: it keeps code page 437 and the
+// call log has nothing to say of it.
+TEST(MainLine, ALocalLogonHasNoCharacterSetNote) {
+    DoorSession session;
+    session.dir.write("door.cfg", "gap\n\n\n\n0\nCHARSET UTF-8\n");
+    session.fake.keyboard.type_after("name: ", "Bob\r");
+    session.fake.keyboard.type_at(20000, "L");
+    EXPECT_EQ(session.run({"door.cfg", "/L"}), 0);
+    EXPECT_EQ(session.fake.standard_error.find("character set"), std::string::npos);
+    EXPECT_FALSE(session.door.line.utf8_terminal);
 }
 
 }  // namespace

@@ -80,6 +80,12 @@ class Node {
             ssize_t n = read(output_, buffer, sizeof buffer);
             if (n <= 0) return false;
             seen_.append(buffer, static_cast<size_t>(n));
+            // The terminal answers the UTF-8 test as a code page 437 one.
+            size_t test = seen_.find(kUtf8Test, tested_);
+            if (test != std::string::npos) {
+                tested_ = test + kUtf8Test.size();
+                type(kCp437TestAnswer);
+            }
         }
     }
     void type(const std::string& keys) {
@@ -97,8 +103,11 @@ class Node {
         }
         return -1;
     }
+    // Answers the terminal queries (the door waits a few seconds for them;
+    // the UTF-8 test after them is answered as it comes).
+    bool answer_queries() { return expect("\x1b[6n") && (type("\x1b[1;1R"), true); }
     // Answers the terminal queries and waits for the main menu.
-    bool reach_menu() { return expect("\x1b[6n") && (type("\x1b[1;1R"), expect("MENU")); }
+    bool reach_menu() { return answer_queries() && expect("MENU"); }
     std::string tail() const {
         return visible(seen_.substr(seen_.size() > 300 ? seen_.size() - 300 : 0));
     }
@@ -130,6 +139,7 @@ class Node {
     int input_ = -1, output_ = -1;
     std::string seen_;
     size_t mark_ = 0;
+    size_t tested_ = 0;  // where the next UTF-8 test is looked for
     bool reaped_ = false;
 };
 
@@ -161,8 +171,10 @@ TEST(Nodes, TwoNodesTakeTurnsAndNeitherLosesOne) {
     prepare_world(dir);
     Node alice(dir.path(), "Alice");
     Node bob(dir.path(), "Bob");
-    ASSERT_TRUE(alice.reach_menu());
-    ASSERT_TRUE(bob.reach_menu());
+    ASSERT_TRUE(alice.answer_queries());
+    ASSERT_TRUE(bob.answer_queries());
+    ASSERT_TRUE(alice.expect("MENU"));
+    ASSERT_TRUE(bob.expect("MENU"));
 
     alice.type("G");
     ASSERT_TRUE(alice.expect("Move Units"));  // Alice is in her first turn
@@ -234,8 +246,10 @@ TEST(Nodes, APlayerReadingHisDefeatHoldsNobodyUp) {
     dir.write("TW03.ANS", "DEFEATED\r\n");
     Node alice(dir.path(), "Alice");
     Node bob(dir.path(), "Bob");
-    ASSERT_TRUE(alice.reach_menu());
-    ASSERT_TRUE(bob.reach_menu());
+    ASSERT_TRUE(alice.answer_queries());
+    ASSERT_TRUE(bob.answer_queries());
+    ASSERT_TRUE(alice.expect("MENU"));
+    ASSERT_TRUE(bob.expect("MENU"));
     alice.type("G");
     ASSERT_TRUE(alice.expect("DEFEATED")) << alice.tail();
     bob.type("G");
@@ -266,7 +280,13 @@ TEST(Nodes, AKillAtAnyMomentOfTheSaveLeavesOneWholeVersion) {
         Node node(dir.path(), "Kate");
         ASSERT_TRUE(node.reach_menu());
         node.type("G");
-        ASSERT_TRUE(node.expect("Move Units"));
+        // The round before was killed: Kate hears first that her turn was cut off.
+        int shown = node.expect_one_of({"Move Units", "was cut off"});
+        ASSERT_GE(shown, 0) << node.tail();
+        if (shown == 1) {
+            node.type(" ");
+            ASSERT_TRUE(node.expect("Move Units"));
+        }
         node.type("S");
         ASSERT_TRUE(node.expect("Post-Move Phase"));
         node.type(" ");  // ends the turn: the save follows at once

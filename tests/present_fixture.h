@@ -12,6 +12,7 @@
 #include "door/platform/fake_platform.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
+#include "present/form_widgets.h"
 #include "present/map_view.h"
 #include "present/rip.h"
 #include "state/game_state.h"
@@ -38,6 +39,9 @@ struct CallerOnLine : TestWorld {
     }
 
     void keys(const std::string& bytes) { fake.line.send_now(bytes); }
+
+    // The widgets of the caller's form, as the session's call record has it now.
+    const FormWidgets& form() const { return form_widgets(session.call); }
 
     static FakePlatform::Options options() {
         FakePlatform::Options o;

@@ -29,10 +29,10 @@ TEST(MapView, WorkedSquaresInAnsi) {
     caller.put(6, 6, '.', '-', 3, 120);
     caller.put(7, 7, '~', 'D', 1);
     caller.put(8, 8, '.', '-', 10, 5);
-    draw_map_square(caller.session, caller.world, caller.window, 5, 5, 5, 5);
-    draw_map_square(caller.session, caller.world, caller.window, 6, 6, 6, 6);
-    draw_map_square(caller.session, caller.world, caller.window, 7, 7, 7, 7);
-    draw_map_square(caller.session, caller.world, caller.window, 8, 8, 8, 8);
+    draw_map_square(caller.form(), caller.session, caller.world, caller.window, 5, 5, 5, 5);
+    draw_map_square(caller.form(), caller.session, caller.world, caller.window, 6, 6, 6, 6);
+    draw_map_square(caller.form(), caller.session, caller.world, caller.window, 7, 7, 7, 7);
+    draw_map_square(caller.form(), caller.session, caller.world, caller.window, 8, 8, 8, 8);
     EXPECT_TRUE(
         bytes_equal("\x1b[0;37;44m\x1b[10;20H~~0"
                     "\x1b[0;30;47m\x1b[10;20HT3C"
@@ -46,9 +46,9 @@ TEST(MapView, WorkedSquaresInRip) {
     caller.window = MapWindowCache{};
     caller.put(6, 6, '.', '-', 3, 120);
     caller.put(7, 7, '~', 'D', 1);
-    draw_map_square(caller.session, caller.world, caller.window, 6, 6, 6, 6);
-    draw_map_square(caller.session, caller.world, caller.window, 7, 7, 7, 7);
-    draw_map_square(caller.session, caller.world, caller.window, 7, 6, 7,
+    draw_map_square(caller.form(), caller.session, caller.world, caller.window, 6, 6, 6, 6);
+    draw_map_square(caller.form(), caller.session, caller.world, caller.window, 7, 7, 7, 7);
+    draw_map_square(caller.form(), caller.session, caller.world, caller.window, 7, 6, 7,
                     7);  // up: unowned open land at (150, 80)
     EXPECT_TRUE(
         bytes_equal(rip_line("!|1I462S00010TW18.ICN") + rip_line("!|1I4Q2S00010TWFL03.ICN") +
@@ -64,12 +64,12 @@ TEST(MapView, SecondDrawWithTheSameCentreSendsNoPictureUntilTheCachesAreReset) {
         return icon_at(30 * (dx + 5), 20 * (dy + 5), "TW01") +
                icon_at(30 * (dx + 5) + 20, 20 * (dy + 5), "TWFL12");
     });
-    draw_map_window(caller.session, caller.world, caller.window, 20, 20);
+    draw_map_window(caller.form(), caller.session, caller.world, caller.window, 20, 20);
     EXPECT_TRUE(bytes_equal(all, caller.take_sent()));
-    draw_map_window(caller.session, caller.world, caller.window, 20, 20);
+    draw_map_window(caller.form(), caller.session, caller.world, caller.window, 20, 20);
     EXPECT_EQ(caller.take_sent(), "");
     caller.window = MapWindowCache{};
-    draw_map_window(caller.session, caller.world, caller.window, 20, 20);
+    draw_map_window(caller.form(), caller.session, caller.world, caller.window, 20, 20);
     EXPECT_TRUE(bytes_equal(all, caller.take_sent()));
 }
 
@@ -77,18 +77,18 @@ TEST(MapView, AnsiSecondDrawSetsTheColoursButWritesNoText) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     caller.window = MapWindowCache{};
     const std::string land = "\x1b[0;37;42m";
-    draw_map_window(caller.session, caller.world, caller.window, 20, 20);
+    draw_map_window(caller.form(), caller.session, caller.world, caller.window, 20, 20);
     EXPECT_TRUE(bytes_equal(
         each_square([&](int dx, int dy) { return land + at(4 * (dx + 5), 2 * (dy + 5)) + "..0"; }),
         caller.take_sent()));
-    draw_map_window(caller.session, caller.world, caller.window, 20, 20);
+    draw_map_window(caller.form(), caller.session, caller.world, caller.window, 20, 20);
     EXPECT_TRUE(bytes_equal(each_square([&](int, int) { return land; }), caller.take_sent()));
 }
 
 TEST(MapView, WindowAtTheCornerShowsTheOutsideSquares) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     caller.window = MapWindowCache{};
-    draw_map_window(caller.session, caller.world, caller.window, 1, 1);
+    draw_map_window(caller.form(), caller.session, caller.world, caller.window, 1, 1);
     EXPECT_TRUE(bytes_equal(each_square([](int dx, int dy) {
                                 bool outside = dx < 0 || dy < 0;
                                 return std::string(outside ? "\x1b[0;30;43m" : "\x1b[0;37;42m") +
@@ -99,7 +99,7 @@ TEST(MapView, WindowAtTheCornerShowsTheOutsideSquares) {
     caller.session.call.rip_mode = true;
     caller.session.call.ansi_mode = false;
     caller.window = MapWindowCache{};
-    draw_map_window(caller.session, caller.world, caller.window, 50, 50);
+    draw_map_window(caller.form(), caller.session, caller.world, caller.window, 50, 50);
     EXPECT_TRUE(bytes_equal(each_square([](int dx, int dy) {
                                 bool outside = dx > 0 || dy > 0;
                                 return icon_at(30 * (dx + 5), 20 * (dy + 5),
@@ -121,10 +121,10 @@ TEST(MapView, DrakeFlyingOntoWaterWithTheWindowFollowing) {
         caller.put(10, 10, '.', 'D', 1);
         caller.put(11, 10, '~', '-', 0);
         caller.window = MapWindowCache{};
-        draw_map_window(caller.session, caller.world, caller.window, 10, 10);
+        draw_map_window(caller.form(), caller.session, caller.world, caller.window, 10, 10);
         caller.take_sent();
         fly_east(caller);
-        draw_map_window(caller.session, caller.world, caller.window, 11, 10);
+        draw_map_window(caller.form(), caller.session, caller.world, caller.window, 11, 10);
         // The centre picture changes to the Drake over water; east of it the
         // water gives way to land. Flags stay as they were.
         EXPECT_TRUE(
@@ -135,10 +135,10 @@ TEST(MapView, DrakeFlyingOntoWaterWithTheWindowFollowing) {
         caller.put(10, 10, '.', 'D', 1);
         caller.put(11, 10, '~', '-', 0);
         caller.window = MapWindowCache{};
-        draw_map_window(caller.session, caller.world, caller.window, 10, 10);
+        draw_map_window(caller.form(), caller.session, caller.world, caller.window, 10, 10);
         caller.take_sent();
         fly_east(caller);
-        draw_map_window(caller.session, caller.world, caller.window, 11, 10);
+        draw_map_window(caller.form(), caller.session, caller.world, caller.window, 11, 10);
         // "DKA" is unchanged, so the centre keeps its green background.
         EXPECT_TRUE(bytes_equal(each_square([](int dx, int dy) {
                                     if (dx == 0 && dy == 0) return std::string("\x1b[0;1;33;44m");
@@ -167,14 +167,14 @@ TEST(MapView, PopulationThresholdsPickTheNeighbouringPictures) {
         caller.session.call.rip_mode = true;
         caller.session.call.ansi_mode = false;
         caller.window = MapWindowCache{};
-        draw_map_square(caller.session, caller.world, caller.window, 5, 5, 5, 5);
+        draw_map_square(caller.form(), caller.session, caller.world, caller.window, 5, 5, 5, 5);
         EXPECT_TRUE(bytes_equal(icon_at(150, 100, c.picture) + icon_at(170, 100, "TWFL02"),
                                 caller.take_sent()))
             << c.population;
         caller.session.call.rip_mode = false;
         caller.session.call.ansi_mode = true;
         caller.window = MapWindowCache{};
-        draw_map_square(caller.session, caller.world, caller.window, 5, 5, 5, 5);
+        draw_map_square(caller.form(), caller.session, caller.world, caller.window, 5, 5, 5, 5);
         std::string colour = c.population > 0 ? "\x1b[0;30;47m" : "\x1b[0;37;42m";
         EXPECT_TRUE(bytes_equal(colour + at(20, 10) + c.code + "B", caller.take_sent()))
             << c.population;
@@ -230,14 +230,14 @@ TEST(MapView, EveryUnitAndTerrainIncludingCodesOutsideTheTables) {
         caller.session.call.rip_mode = true;
         caller.session.call.ansi_mode = false;
         caller.window = MapWindowCache{};
-        draw_map_square(caller.session, caller.world, caller.window, 30, 30, 30, 30);
+        draw_map_square(caller.form(), caller.session, caller.world, caller.window, 30, 30, 30, 30);
         EXPECT_TRUE(bytes_equal(icon_at(150, 100, c.picture) + icon_at(170, 100, c.flag),
                                 caller.take_sent()))
             << c.text;
         caller.session.call.rip_mode = false;
         caller.session.call.ansi_mode = true;
         caller.window = MapWindowCache{};
-        draw_map_square(caller.session, caller.world, caller.window, 30, 30, 30, 30);
+        draw_map_square(caller.form(), caller.session, caller.world, caller.window, 30, 30, 30, 30);
         EXPECT_TRUE(bytes_equal(c.colour + at(20, 10) + c.text, caller.take_sent())) << c.text;
     }
 }
@@ -245,15 +245,15 @@ TEST(MapView, EveryUnitAndTerrainIncludingCodesOutsideTheTables) {
 TEST(MapView, SquaresBeyondTheWindowAreNotDrawn) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
     caller.window = MapWindowCache{};
-    draw_map_square(caller.session, caller.world, caller.window, 14, 10, 10, 10);
-    draw_map_square(caller.session, caller.world, caller.window, 10, 6, 10, 10);
+    draw_map_square(caller.form(), caller.session, caller.world, caller.window, 14, 10, 10, 10);
+    draw_map_square(caller.form(), caller.session, caller.world, caller.window, 10, 6, 10, 10);
     EXPECT_EQ(caller.take_sent(), "");
 }
 
 TEST(MapView, FrameAndPromptAreaInRip) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
-    draw_map_frame(caller.session);
-    clear_prompt_area(caller.session);
+    draw_map_frame(caller.form(), caller.session);
+    clear_prompt_area(caller.form(), caller.session);
     EXPECT_TRUE(bytes_equal(std::string("\r") + rip_line("!|=00000001") + rip_line("!|c0F") +
                                 rip_line("!|R412Q4V3C") + rip_line("!|=00000001|S0100") +
                                 rip_line("!|B8200I29A"),
@@ -262,10 +262,10 @@ TEST(MapView, FrameAndPromptAreaInRip) {
 
 TEST(MapView, FrameAndPromptAreaInAnsi) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
-    draw_map_frame(caller.session);
+    draw_map_frame(caller.form(), caller.session);
     std::string frame = "\x1b[0;1;34;40m\x1b[9;20H---\x1b[11;20H---";
     EXPECT_TRUE(bytes_equal(frame, caller.take_sent()));
-    clear_prompt_area(caller.session);
+    clear_prompt_area(caller.form(), caller.session);
     std::string clear = sgr(7, 0);
     for (int row = 1; row <= 11; ++row) clear += at(45, row) + ansi_line("\x1b[K", 7, 0);
     EXPECT_TRUE(bytes_equal(clear, caller.take_sent()));
@@ -277,7 +277,7 @@ TEST(MapView, ClearingThePromptAreaLeavesTheMapAndThePanelOnTheLocalScreen) {
         door_gotoxy(caller.session, 1, row);
         door_write(caller.session, std::string(79, 'x'));
     }
-    clear_prompt_area(caller.session);
+    clear_prompt_area(caller.form(), caller.session);
     for (int row = 1; row <= 16; ++row) {
         auto text = caller.session.screen.row_text(row);
         std::string line(text.begin(), text.end());
@@ -290,8 +290,8 @@ TEST(MapView, ClearingThePromptAreaLeavesTheMapAndThePanelOnTheLocalScreen) {
 TEST(MapView, NothingIsSentWithoutAForm) {
     CallerOnLine caller(CallerOnLine::Form::kPlain);
     caller.window = MapWindowCache{};
-    draw_map_window(caller.session, caller.world, caller.window, 1, 1);
-    draw_map_frame(caller.session);
-    clear_prompt_area(caller.session);
+    draw_map_window(caller.form(), caller.session, caller.world, caller.window, 1, 1);
+    draw_map_frame(caller.form(), caller.session);
+    clear_prompt_area(caller.form(), caller.session);
     EXPECT_EQ(caller.take_sent(), "");
 }

@@ -83,7 +83,7 @@ TEST(StatusPanels, RankPanelInBothForms) {
     slot.social = 19;
     slot.arcane = 0;
     slot.arcane_pool = 120;
-    draw_rank_panel(caller.session, caller.world, 4);
+    draw_rank_panel(caller.form(), caller.session, caller.world, 4);
     std::string rip;
     for (const char* line :
          {"!|Y04000200", "!|c06", "!|@0K00ARN|#", "!|Y00000100", "!|@0K5KMilitary:|#",
@@ -94,7 +94,7 @@ TEST(StatusPanels, RankPanelInBothForms) {
 
     caller.session.call.rip_mode = false;
     caller.session.call.ansi_mode = true;
-    draw_rank_panel(caller.session, caller.world, 4);
+    draw_rank_panel(caller.form(), caller.session, caller.world, 4);
     std::string ansi = kYellow + at(8, 2) + ansi_line("ARN", 14, 0);
     const char* rows[4][2] = {{"Military:", "Knight     "},
                               {"Social:", "Follower   "},
@@ -104,8 +104,8 @@ TEST(StatusPanels, RankPanelInBothForms) {
         ansi += at(8, 18 + i) + kYellow + rows[i][0] + kBrown + ansi_line(rows[i][1], 6, 0);
     EXPECT_TRUE(bytes_equal(ansi, caller.take_sent()));
 
-    draw_rank_panel(caller.session, caller.world, 0);
-    draw_rank_panel(caller.session, caller.world, 11);
+    draw_rank_panel(caller.form(), caller.session, caller.world, 0);
+    draw_rank_panel(caller.form(), caller.session, caller.world, 11);
     EXPECT_EQ(caller.take_sent(), "");
 }
 
@@ -113,7 +113,7 @@ TEST(StatusPanels, OwnersViewOfAFlyerInRip) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
     square(caller, 12, 12, '.', 'D', 2).moves = 3;
     caller.cell_at(12, 12).population = 120;
-    draw_cell_info(caller.session, caller.world, 2, 'D', 12, 12);
+    draw_cell_info(caller.form(), caller.session, caller.world, 2, 'D', 12, 12);
     std::string expected;
     for (const char* line : {"!|Y04000100", "!|c0E", "!|@AU50Drake         |#", "!|Y00000100",
                              "!|@AU5UATK 2D6      |#", "!|@AU64DEF 2D6      |#",
@@ -125,7 +125,7 @@ TEST(StatusPanels, OwnersViewOfAFlyerInRip) {
 TEST(StatusPanels, OwnersViewInAnsiWithoutTheFlyMark) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     square(caller, 12, 12, 'K', 'Y', 2).moves = 3;
-    draw_cell_info(caller.session, caller.world, 2, 'Y', 12, 12);
+    draw_cell_info(caller.form(), caller.session, caller.world, 2, 'Y', 12, 12);
     EXPECT_TRUE(bytes_equal(kYellow + at(45, 14) + ansi_line("Wyvern        ", 14, 0) + kBrown +
                                 at(45, 15) + ansi_line("ATK 2D6      ", 6, 0) + at(45, 16) +
                                 ansi_line("DEF 2D6      ", 6, 0) + at(45, 17) +
@@ -138,8 +138,8 @@ TEST(StatusPanels, SiegeDefenceAndALoadedShip) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
     square(caller, 3, 3, '.', 'e', 1).moves = 1;
     square(caller, 4, 4, '~', 'T', 1).cargo = 'i';
-    draw_cell_info(caller.session, caller.world, 1, 'e', 3, 3);
-    draw_cell_info(caller.session, caller.world, 1, 'T', 4, 4);
+    draw_cell_info(caller.form(), caller.session, caller.world, 1, 'e', 3, 3);
+    draw_cell_info(caller.form(), caller.session, caller.world, 1, 'T', 4, 4);
     std::string sent = caller.take_sent();
     EXPECT_NE(sent.find("DEF None     |#"), std::string::npos);
     EXPECT_NE(sent.find("Loaded Trieme |#"), std::string::npos);
@@ -149,7 +149,7 @@ TEST(StatusPanels, SiegeDefenceAndALoadedShip) {
 TEST(StatusPanels, OtherPlayersViewDiffersByForm) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
     square(caller, 9, 9, '~', 'g', 5);
-    draw_cell_info(caller.session, caller.world, 2, 'g', 9, 9);
+    draw_cell_info(caller.form(), caller.session, caller.world, 2, 'g', 9, 9);
     EXPECT_TRUE(bytes_equal(rip_line("!|Y04000100") + rip_line("!|c0E") +
                                 rip_line("!|@AU50Galleon       |#") + rip_line("!|Y00000100"),
                             caller.take_sent()));
@@ -157,7 +157,7 @@ TEST(StatusPanels, OtherPlayersViewDiffersByForm) {
     // ANSI names the ground as well, still in yellow, and leaves rows 15..17 alone.
     caller.session.call.rip_mode = false;
     caller.session.call.ansi_mode = true;
-    draw_cell_info(caller.session, caller.world, 2, 'g', 9, 9);
+    draw_cell_info(caller.form(), caller.session, caller.world, 2, 'g', 9, 9);
     EXPECT_TRUE(bytes_equal(kYellow + at(45, 14) + ansi_line("Galleon       ", 14, 0) + at(45, 18) +
                                 ansi_line("Water     ", 14, 0),
                             caller.take_sent()));
@@ -167,7 +167,7 @@ TEST(StatusPanels, OtherPlayersViewDiffersByForm) {
 TEST(StatusPanels, GroundWithoutANameBlanksTheTerrainLine) {
     CallerOnLine caller(CallerOnLine::Form::kAnsi);
     square(caller, 9, 9, '#', 'O', 5).moves = 12;
-    draw_cell_info(caller.session, caller.world, 5, 'O', 9, 9);
+    draw_cell_info(caller.form(), caller.session, caller.world, 5, 'O', 9, 9);
     EXPECT_TRUE(bytes_equal(kYellow + at(45, 14) + ansi_line("Giants        ", 14, 0) + kBrown +
                                 at(45, 15) + ansi_line("ATK 3D6      ", 6, 0) + at(45, 16) +
                                 ansi_line("DEF 3D6      ", 6, 0) + at(45, 17) +
@@ -178,28 +178,28 @@ TEST(StatusPanels, GroundWithoutANameBlanksTheTerrainLine) {
 
 TEST(StatusPanels, DiceFaces) {
     CallerOnLine caller(CallerOnLine::Form::kRip);
-    draw_dice(caller.session, 300, 50, 2);
+    draw_dice(caller.form(), caller.session, 300, 50, 2);
     EXPECT_TRUE(bytes_equal(rip_line("!|S010F|B8C1E8W1Y") + rip_line("!|c00") +
                                 rip_line("!|C8H1J02") + rip_line("!|C8R1T02"),
                             caller.take_sent()));
-    draw_dice(caller.session, 300, 50, 6);
+    draw_dice(caller.form(), caller.session, 300, 50, 6);
     EXPECT_TRUE(bytes_equal(rip_line("!|S010F|B8C1E8W1Y") + rip_line("!|c00") +
                                 rip_line("!|C8H1J02") + rip_line("!|C8M1J02") +
                                 rip_line("!|C8R1J02") + rip_line("!|C8H1T02") +
                                 rip_line("!|C8M1T02") + rip_line("!|C8R1T02"),
                             caller.take_sent()));
-    draw_dice(caller.session, 300, 50, 0);
+    draw_dice(caller.form(), caller.session, 300, 50, 0);
     EXPECT_TRUE(bytes_equal(rip_line("!|S010F|B8C1E8W1Y") + rip_line("!|c00"), caller.take_sent()));
 
     caller.session.call.rip_mode = false;
     caller.session.call.ansi_mode = true;
-    draw_dice(caller.session, 50, 3, 5);
+    draw_dice(caller.form(), caller.session, 50, 3, 5);
     const std::string die = "\x1b[0;30;47m";
     EXPECT_TRUE(bytes_equal(die + at(50, 3) + ansi_line("O O", 0, 7) + at(50, 4) +
                                 ansi_line(" O ", 0, 7) + at(50, 5) + ansi_line("O O", 0, 7),
                             caller.take_sent()));
 
     caller.session.call.ansi_mode = false;  // rows still go out, one after the other
-    draw_dice(caller.session, 50, 3, 1);
+    draw_dice(caller.form(), caller.session, 50, 3, 1);
     EXPECT_TRUE(bytes_equal("   \r\n O \r\n   \r\n", caller.take_sent()));
 }

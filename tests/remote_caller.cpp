@@ -213,9 +213,10 @@ void make_modem(PseudoTerminal& pty) {
     }
 }
 
-void write_door32_call(const std::string& directory, int comm_type, int handle) {
+void write_door32_call(const std::string& directory, int comm_type, int handle,
+                       const std::string& settings) {
     std::ofstream config(directory + "/door.cfg", std::ios::binary);
-    config << "DOOR32\r\n" << directory << "\r\n\r\n\r\n0\r\n";
+    config << "DOOR32\r\n" << directory << "\r\n\r\n\r\n0\r\n" << settings;
     std::ofstream drop(directory + "/DOOR32.SYS", std::ios::binary);
     drop << comm_type << "\r\n"       // comm type: 0 local, 1 serial, 2 telnet
          << handle << "\r\n"          // the descriptor left open

@@ -84,5 +84,7 @@ struct PseudoTerminal;
 void make_modem(PseudoTerminal& pty);
 
 // The configuration file and DOOR32.SYS for a call on `comm_type` with the
-// descriptor `handle`, written into `directory`.
-void write_door32_call(const std::string& directory, int comm_type, int handle);
+// descriptor `handle`, written into `directory`; `settings` are setting lines
+// after the configuration's five.
+void write_door32_call(const std::string& directory, int comm_type, int handle,
+                       const std::string& settings = "");

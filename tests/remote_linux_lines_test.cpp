@@ -25,8 +25,9 @@ namespace {
 std::string receive_within(CallerLine& line, int fd, size_t wanted) {
     std::string got;
     for (int tries = 0; tries < 100 && got.size() < wanted; ++tries) {
+        // As the door's waiter does: the line is told what the poll found.
         struct pollfd p = {fd, POLLIN, 0};
-        poll(&p, 1, 100);
+        if (poll(&p, 1, 100) >= 0) line.looked(p.revents != 0);
         uint8_t buffer[512];
         long n = line.receive(buffer, sizeof buffer);
         if (n < 0) break;

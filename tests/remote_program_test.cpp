@@ -58,17 +58,19 @@ class RemoteProgram : public ::testing::TestWithParam<LineKind> {
         dir.write("GAMEDAT.MAP", kSaveFile);
     }
 
-    // Starts the program with the caller on the line of this test.
-    void start_call() {
+    // Starts the program with the caller on the line of this test. The
+    // game's own bytes are compared here: no compact line, which COMPACT AUTO
+    // would take on a modem line.
+    void start_call(const std::string& settings = "COMPACT NO\r\n") {
         switch (GetParam()) {
             case LineKind::kModemDevice:
-                write_door32_call(dir.path(), 0, 0);
+                write_door32_call(dir.path(), 0, 0, settings);
                 door.start(dir.path(), {"door.cfg", "--device", pty.slave_name}, -1, -1);
                 caller = std::make_unique<RemoteCaller>(pty.master, pty.master);
                 pty.master = -1;
                 break;
             case LineKind::kModemDescriptor:
-                write_door32_call(dir.path(), 1, kHandedOver);
+                write_door32_call(dir.path(), 1, kHandedOver, settings);
                 door.start(dir.path(), {"door.cfg"}, -1, -1, {{kHandedOver, pty.slave}});
                 caller = std::make_unique<RemoteCaller>(pty.master, pty.master);
                 pty.master = -1;
@@ -76,14 +78,14 @@ class RemoteProgram : public ::testing::TestWithParam<LineKind> {
             case LineKind::kTelnet: {
                 int pair[2];
                 ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
-                write_door32_call(dir.path(), 2, kHandedOver);
+                write_door32_call(dir.path(), 2, kHandedOver, settings);
                 door.start(dir.path(), {"door.cfg"}, -1, -1, {{kHandedOver, pair[0]}});
                 close(pair[0]);  // the connection is the program's now
                 caller = std::make_unique<RemoteCaller>(pair[1], pair[1]);
                 break;
             }
             case LineKind::kStdio:
-                write_door32_call(dir.path(), 0, 0);
+                write_door32_call(dir.path(), 0, 0, settings);
                 door.start(dir.path(), {"door.cfg", "--stdio"}, to_door.read_fd,
                            from_door.write_fd);
                 to_door.close_read();
@@ -116,11 +118,24 @@ class RemoteProgram : public ::testing::TestWithParam<LineKind> {
                    : "";
     }
 
-    // The terminal answers the ANSI query and the main menu comes up.
+    // The terminal answers the ANSI query and the UTF-8 test (as a code page
+    // 437 terminal), and the main menu comes up.
     void answer_ansi_and_reach_the_menu() {
         ASSERT_TRUE(caller->expect(kAnsiQuery));
         caller->send(kAnsiAnswer);
+        answer_the_utf8_test();
         ASSERT_TRUE(caller->expect(on_the_wire(door_line(kAnsiMenu))));
+    }
+    void answer_the_utf8_test() {
+        ASSERT_TRUE(caller->expect(on_the_wire(kUtf8Test)));
+        caller->send(kCp437TestAnswer);
+    }
+
+    // The same, whatever bytes the menu comes in.
+    void answer_ansi_and_reach_the_menu_in_any_form() {
+        ASSERT_TRUE(caller->expect(kAnsiQuery));
+        caller->send(kAnsiAnswer);
+        ASSERT_TRUE(caller->expect("MAIN MENU"));
     }
 
     void expect_exit_code_zero() {
@@ -143,6 +158,7 @@ TEST_P(RemoteProgram, AnAnsiTerminalGetsExactlyTheGamesBytes) {
     ASSERT_TRUE(caller->expect("\x1b[0;37;40m"));  // the door's last colour reset
     expect_exit_code_zero();
     EXPECT_TRUE(bytes_equal(line_opening() + on_the_wire(kBanner) + kRipQuery + kAnsiQuery +
+                                on_the_wire(kUtf8Test + kUtf8TestRubOut) +
                                 on_the_wire(door_line(kAnsiMenu)) + "\x1b[0;37;40m",
                             caller->received));
     EXPECT_EQ(dir.read("GAMEDAT.MAP"), kSaveFile);
@@ -151,6 +167,18 @@ TEST_P(RemoteProgram, AnAnsiTerminalGetsExactlyTheGamesBytes) {
         << door.standard_error();
     EXPECT_NE(door.standard_error().find(": end: the caller left, 0 minutes, no turn played\n"),
               std::string::npos)
+        << door.standard_error();
+}
+
+// With the default COMPACT AUTO the modem lines take the compact line and the
+// socket and standard output, whose DOOR32.SYS gives no rate, do not.
+TEST_P(RemoteProgram, CompactAutoTakesTheCompactLineOnAModem) {
+    start_call("");
+    answer_ansi_and_reach_the_menu_in_any_form();
+    caller->send("L");
+    expect_exit_code_zero();
+    bool modem = GetParam() == LineKind::kModemDevice || GetParam() == LineKind::kModemDescriptor;
+    EXPECT_EQ(door.standard_error().find(", compact") != std::string::npos, modem)
         << door.standard_error();
 }
 
@@ -190,13 +218,15 @@ TEST_P(RemoteProgram, XoffHoldsTheOutputAndNeitherIsAKey) {
     start_call();
     ASSERT_TRUE(caller->expect(kRipQuery + kAnsiQuery));
     // An XOFF inside the answer is released by the answer's next byte; the one
-    // right after the answer holds the main menu until XON.
+    // right after the answer holds the UTF-8 test, sent at the end of the
+    // terminal test's three seconds, until XON.
     caller->send(
         "\x1b[\x13"
         "12;1R\x13");
-    EXPECT_TRUE(caller->nothing_arrives_within(1500))
+    EXPECT_TRUE(caller->nothing_arrives_within(3500))
         << "sent while held: \"" << visible(caller->unmatched()) << "\"";
     caller->send("\x11");  // XON
+    answer_the_utf8_test();
     ASSERT_TRUE(caller->expect(on_the_wire(door_line(kAnsiMenu))));
     caller->send("\x13\x11L");
     expect_exit_code_zero();
@@ -265,11 +295,15 @@ TEST_P(RemoteTelnetProgram, NegotiationInTheRipAnswerIsAnsweredAndNotAKey) {
     EXPECT_EQ(caller->received.find("\xff\xfb\x01", caller->mark), std::string::npos);
 }
 
-TEST_P(RemoteTelnetProgram, IacIacIsAnFFKeyBeforeTheRipAnswer) {
+// IAC IAC is a 0xFF of the caller's, which answers nothing: the RIPscrip
+// answer after it still counts.
+TEST_P(RemoteTelnetProgram, IacIacBeforeTheRipAnswerIsAKeyThatAnswersNothing) {
     start_call();
     ASSERT_TRUE(caller->expect(kRipQuery));
-    caller->send("\xff\xff" + kRipAnswer);  // the first key is 0xFF, not "R"
-    answer_ansi_and_reach_the_menu();
+    caller->send("\xff\xff" + kRipAnswer);
+    ASSERT_TRUE(caller->expect(kAnsiQuery));
+    caller->send(kAnsiAnswer);
+    ASSERT_TRUE(caller->expect(rip_screen_line(kRipMenu)));
     caller->send("L");
     expect_exit_code_zero();
 }

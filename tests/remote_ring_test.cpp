@@ -28,7 +28,7 @@ class RemoteRing : public ::testing::Test {
     std::string take_ring() {
         std::string stored;
         while (session.line.head != session.line.tail)
-            stored += static_cast<char>(serial_read_byte(session));
+            stored += static_cast<char>(*serial_read_byte(session));
         return stored;
     }
 
@@ -61,6 +61,14 @@ TEST_F(RemoteRing, XonAndXoffAreObeyedAndNeverStored) {
         EXPECT_EQ(session.line.xoff_received, c.xoff_after) << visible(c.received);
         EXPECT_TRUE(bytes_equal(c.stored, take_ring())) << visible(c.received);
     }
+}
+
+TEST_F(RemoteRing, AnEmptyRingAnswersNothingAndAByteOf255IsAByte) {
+    EXPECT_EQ(serial_read_byte(session), std::nullopt);
+    const uint8_t received[] = {255};
+    serial_receive_bytes(session, received, 1);
+    EXPECT_EQ(serial_read_byte(session), std::optional<uint8_t>(255));
+    EXPECT_EQ(serial_read_byte(session), std::nullopt);
 }
 
 TEST_F(RemoteRing, XoffHoldsOutputUntilXonEvenInTheMiddleOfAScreen) {

@@ -18,7 +18,7 @@ std::string rip_headings() {
     return rip_line("!|*") + rip_line("!|Y01000200") + rip_line("!|c0F") + rip_line("!|c06") +
            rip_line("!|Y00000100") + rip_text("0A0U", "Army") + rip_text("1E0U", "Player") +
            rip_text("620U", "Cities") + rip_text("7M0U", "Armies") + rip_text("9Q0U", "Social") +
-           rip_text("BY0U", "Military") + rip_text("E60U", "Arkyn");
+           rip_text("C60U", "Military") + rip_text("EE0U", "Arkyn");
 }
 
 std::string rip_prompt() {
@@ -139,8 +139,8 @@ TEST(Scoreboard, RipLinesOfADefeatedAndAFullSlotAndFreshCounts) {
                         rip_text("1E1O", "ALDRIC") + rip_text("621O", "DEFEATED!");
     std::string slot2 = rip_line("!|1I0A2800010TWFL02.ICN") + rip_line("!|c06") +
                         rip_text("1E28", "BRENNA") + rip_text("6228", "1") + rip_text("7M28", "0") +
-                        rip_text("9Q28", "Tyrant") + rip_text("BY28", "Pacifist") +
-                        rip_text("E628", "High Maje");
+                        rip_text("9Q28", "Tyrant") + rip_text("C628", "Pacifist") +
+                        rip_text("EE28", "High Maje");
     EXPECT_NE(sent.find(slot1 + slot2 + rip_line("!|1I0A2S00010TWFL03.ICN")), std::string::npos)
         << visible(sent);
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "rules_fixture.h"
 #include "turns/sign_in.h"
@@ -279,6 +281,32 @@ TEST(SignIn, ThreeTurnsADayThenTheNoTurnsScreen) {
         EXPECT_EQ(visit.player_slot(10).last_played, (std::array<uint16_t, 4>{2026, 12, 19, 6}));
     }
     EXPECT_TRUE(shows(visit.enter("k"), "TW05"));
+}
+
+// TURNS sets the day's turns, and the shipped screen that turns a player away
+// says how many there are.
+TEST(SignIn, TheTurnsSettingGivesTheDaysTurnsAndTheScreenSaysHowMany) {
+    for (int turns : {1, 5}) {
+        Visit visit("uma");
+        visit.session.settings.turns_per_day = static_cast<int16_t>(turns);
+        std::ifstream shipped(shipped_data("game/TW05.ANS"), std::ios::binary);
+        visit.dir.write("TW05.ANS", std::string(std::istreambuf_iterator<char>(shipped), {}));
+        for (int turn = 1; turn <= turns; ++turn) {
+            visit.enter(kSkipAndEnd);
+            EXPECT_EQ(visit.player_slot(10).turns_left, turns - turn);
+        }
+        std::string sent = visit.enter("k");
+        const std::string said =
+            turns == 1 ? "You have taken today's one turn." : "You have taken today's five turns.";
+        EXPECT_NE(sent.find(said), std::string::npos) << visible(sent);
+        EXPECT_NE(sent.find(turns == 1 ? "Tomorrow you will have one turn again."
+                                       : "Tomorrow you will have five turns again."),
+                  std::string::npos);
+        // The next day brings the day's turns again.
+        visit.fake.clock.now_ms += kDayMs;
+        EXPECT_FALSE(shows(visit.enter(kSkipAndEnd), "TW05"));
+        EXPECT_EQ(visit.player_slot(10).turns_left, turns - 1);
+    }
 }
 
 TEST(SignIn, TurnsLeftOverAreNotCarriedToTheNextDay) {

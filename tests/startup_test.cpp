@@ -38,7 +38,7 @@ TEST(Startup, ErrorsAreReportedWithTwoBellsAndExitZero) {
          "\376 Error in configuration file 'door.cfg' line 6: unknown setting 'LOGG'!"},
         {{"door.cfg"},
          "GAP\n/tmp\n\n\n0\n; settings\n\nCOMPACT maybe\n",
-         "\376 Error in configuration file 'door.cfg' line 8: COMPACT takes YES or NO, not "
+         "\376 Error in configuration file 'door.cfg' line 8: COMPACT takes AUTO, YES or NO, not "
          "'maybe'!"},
         {{"door.cfg"},
          "GAP\r\n/tmp\r\n\r\n\r\n0\r\nLOG   \r\n",
@@ -68,6 +68,10 @@ TEST(Startup, ErrorsAreReportedWithTwoBellsAndExitZero) {
          "GAP\n/tmp\n\n\n0\nBULLETINS\n",
          "\376 Error in configuration file 'door.cfg' line 6: BULLETINS takes the directory to "
          "write the bulletins into!"},
+        {{"door.cfg"},
+         "GAP\n/tmp\n\n\n0\nCHARSET latin1\n",
+         "\376 Error in configuration file 'door.cfg' line 6: CHARSET takes CP437, UTF-8 or AUTO, "
+         "not 'latin1'!"},
     };
     for (const Case& c : cases) {
         DoorSession session;
@@ -145,6 +149,61 @@ TEST(Startup, SettingLinesFollowTheFiveLines) {
         EXPECT_EQ(read.season_days, c.season.season_days) << c.config;
         EXPECT_EQ(read.restart_on_win, c.season.restart_on_win) << c.config;
         EXPECT_EQ(read.bulletins_path, c.season.bulletins_path) << c.config;
+    }
+}
+
+TEST(Startup, TheCharsetSettingTakesCp437Utf8OrAuto) {
+    struct Case {
+        const char* line;
+        CallerCharset charset;
+    } cases[] = {
+        {"", CallerCharset::kAuto},
+        {"CHARSET CP437\n", CallerCharset::kCp437},
+        {"charset utf-8\n", CallerCharset::kUtf8},
+        {"Charset UTF8\n", CallerCharset::kUtf8},
+        {"CHARSET  auto \n", CallerCharset::kAuto},
+    };
+    for (const Case& c : cases) {
+        DoorSession session;
+        session.dir.write("door.cfg", std::string("gap\n\n\n\n0\n") + c.line);
+        session.fake.keyboard.type_after("name: ", "Bob\r");
+        session.fake.keyboard.type_at(20000, "L");
+        EXPECT_EQ(session.run({"door.cfg", "/L"}), 0);
+        EXPECT_TRUE(session.door.error_reports.empty()) << c.line;
+        EXPECT_EQ(session.door.settings.charset, c.charset) << c.line;
+    }
+}
+
+// COMPACT AUTO, the default, takes the compact line on a serial modem line
+// and for a drop file's rate below 19,200 bps; YES and NO decide alone.
+TEST(Startup, CompactAutoTakesTheCompactLineForSlowLines) {
+    struct Case {
+        const char* setting;  // a setting line, or ""
+        const char* rate;     // DOOR.SYS line 2
+        bool modem;           // --device rather than --stdio
+        bool compact;
+    } cases[] = {
+        {"", "2400", false, true},
+        {"", "14400", false, true},
+        {"", "19200", false, false},
+        {"", "38400", false, false},
+        {"", "38400", true, true},
+        {"COMPACT AUTO\n", "0", false, false},
+        {"COMPACT NO\n", "2400", true, false},
+        {"COMPACT YES\n", "38400", false, true},
+    };
+    for (const Case& c : cases) {
+        DoorSession session(FakePlatform::Options{false, false, true});
+        session.dir.write("door.cfg",
+                          "GAP\n" + session.dir.path() + "\nfree\nfree\n0\n" + c.setting);
+        std::string drop = door_sys_file("Wynn Ashford");
+        drop.replace(drop.find("\n38400\n") + 1, 5, c.rate);
+        session.dir.write("DOOR.SYS", drop);
+        std::vector<std::string> words = {"door.cfg", "--stdio"};
+        if (c.modem) words = {"door.cfg", "--device", "/dev/ttyUSB0"};
+        EXPECT_EQ(session.run(words), 0);
+        EXPECT_EQ(session.door.settings.compact_output, c.compact)
+            << c.setting << " at " << c.rate << (c.modem ? " on a modem" : "");
     }
 }
 

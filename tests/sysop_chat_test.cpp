@@ -187,8 +187,7 @@ TEST(SplitChat, AltDInsideAChatRunsTheShellAndReturnsToTheChat) {
 
     ASSERT_EQ(call.fake.shell.programs_run.size(), 1u);
     std::string typed = sysop_typing(call);
-    std::string to_dos = "a\x1b[0;1;33;40m" + kLineEnd + "\x1b[0;1;33;40m" +
-                         "Your sysop has dropped to DOS....." + kLineEnd + "\x1b[0;1;33;40m" +
+    std::string to_dos = "a\x1b[23;1H\x1b[0;1;33;40m\x1b[KYour sysop has dropped to DOS....." +
                          kSysopSide + kSysopSide + "\x1b[2J\x1b[H";
     EXPECT_EQ(typed.rfind(to_dos, 0), 0u) << visible(typed.substr(0, 200));
     // The chat's screen comes back, and typing goes on where it was.

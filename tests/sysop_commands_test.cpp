@@ -25,7 +25,8 @@
 namespace {
 
 const std::vector<std::string> kBulletinFiles = {"SCORES.ANS",  "SCORES.ASC", "SCORES.RIP",
-                                                 "scores.html", "news.html",  "NEWS.ASC"};
+                                                 "scores.html", "news.html",  "NEWS.ASC",
+                                                 "HALL.ANS",    "HALL.ASC",   "hall.html"};
 
 // A game directory with the three players' world, its news and door.cfg,
 // and an empty directory "web" for the bulletins.
@@ -48,7 +49,9 @@ std::map<std::string, std::string> expected_bulletins(const CalendarDate& date) 
     const auto news = latest_news(kNewsLog, true, kLatestNewsEntries);
     return {{"SCORES.ANS", scores_ansi(lines, date)}, {"SCORES.ASC", scores_text(lines, date)},
             {"SCORES.RIP", scores_rip(lines, date)},  {"scores.html", scores_html(lines, date)},
-            {"news.html", news_html(news, date)},     {"NEWS.ASC", news_text(news, date)}};
+            {"news.html", news_html(news, date)},     {"NEWS.ASC", news_text(news, date)},
+            {"HALL.ANS", hall_ansi({}, date)},        {"HALL.ASC", hall_text({}, date)},
+            {"hall.html", hall_html({}, date)}};
 }
 
 }  // namespace
@@ -237,4 +240,37 @@ TEST(SysopCommands, NewGameIsRefusedWhileAPlayerIsInTheGame) {
     EXPECT_EQ(files_in(dir.path()), before);
     EXPECT_EQ(dir.read("GAMEDAT.MAP"), serialise_game(three_player_world()));
     EXPECT_EQ(dir.read("EVENTS.DAT"), kNewsLog);
+}
+
+// Under a file-size limit a write fails as on a full disk: each command says
+// which file it could not write and changes nothing, where SIGXFSZ used to
+// end it half-way (a kept copy beside the old game, half the pages new).
+TEST(SysopCommands, AFileSizeLimitIsReportedAndChangesNothing) {
+    TempDir dir;
+    prepare_game(dir);
+    dir.write("GAMEDAT.LCK", "");
+    const std::vector<std::string> before = files_in(dir.path());
+    Program new_game(dir.path(), {"door.cfg", "--new-game"}, 20000);
+    EXPECT_EQ(new_game.wait(), 10);
+    EXPECT_EQ(new_game.err,
+              "\xE2\x96\xA0 ERROR: Unable to write the new world: cannot write the new "
+              "GAMEDAT.MAP: File too large; the old game goes on!\n");
+    EXPECT_EQ(files_in(dir.path()), before);
+    EXPECT_EQ(dir.read("GAMEDAT.MAP"), serialise_game(three_player_world()));
+    EXPECT_EQ(dir.read("EVENTS.DAT"), kNewsLog);
+
+    // Every page but the largest fits: none of them is put in place.
+    size_t largest = 0;
+    for (const auto& [name, bytes] : expected_bulletins(kBulletinDate))
+        largest = std::max(largest, bytes.size());
+    for (const std::string& name : kBulletinFiles) dir.write("web/" + name, "old\r\n");
+    Program bulletins(dir.path(), {"door.cfg", "--bulletins", "web"},
+                      static_cast<long>(largest) - 1);
+    EXPECT_EQ(bulletins.wait(), 17);
+    EXPECT_NE(bulletins.err.find("File too large; the old ones stay!"), std::string::npos)
+        << bulletins.err;
+    std::vector<std::string> sorted = kBulletinFiles;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(files_in(dir.path() + "/web"), sorted);
+    for (const std::string& name : kBulletinFiles) EXPECT_EQ(dir.read("web/" + name), "old\r\n");
 }

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,10 +15,12 @@
 #include <string>
 #include <vector>
 
-// The program run in a directory, its standard output and error kept.
+// The program run in a directory, its standard output and error kept; with
+// `file_size_limit` (bytes) no file it writes may grow past that size.
 class Program {
   public:
-    Program(const std::string& dir, const std::vector<std::string>& words) {
+    Program(const std::string& dir, const std::vector<std::string>& words,
+            long file_size_limit = -1) {
         if (pipe(out_) != 0 || pipe(err_) != 0) std::abort();
         pid_ = fork();
         if (pid_ == 0) {
@@ -25,6 +28,11 @@ class Program {
             dup2(err_[1], 2);
             for (int fd = 3; fd < 256; ++fd) close(fd);
             if (chdir(dir.c_str()) != 0) _exit(120);
+            if (file_size_limit >= 0) {
+                struct rlimit limit = {static_cast<rlim_t>(file_size_limit),
+                                       static_cast<rlim_t>(file_size_limit)};
+                if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(122);
+            }
             std::vector<char*> argv = {const_cast<char*>(THARNWOLD_PROGRAM)};
             for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
             argv.push_back(nullptr);

@@ -29,7 +29,10 @@ struct SysopBreak {
 
 const SysopBreak kBreaks[] = {
     {"chat", kF10 + "Hi\x1b", "\x1b[1;1HHi"},
-    {"shell", kAltD, "Your sysop has dropped to DOS....." + kGrey + "\r\n\x1b[0;1;33;40m" + kGrey},
+    // The shell's message on the strip below the turn screen's panels.
+    {"shell", kAltD,
+     "\r!|S0100|B008DHR8L|Y00000100|c0E" + kGrey + "\r\n" + kGrey +
+         "!|@088EYour sysop has dropped to DOS.....|#" + kGrey + "\r\n" + kGrey + kGrey},
     // The shell from inside the chat goes back to the chat; the picture comes
     // back once, when the chat ends.
     {"shell inside the chat", kF10 + "a" + kAltD + "c\x1b", "\x1b[1;2Hc"},
@@ -142,7 +145,7 @@ TEST(SysopRepaint, RipAimingCursorComesBack) {
 
 // The main line's full screens come back from their reset (the menu's own
 // file starts with it), at a line start: the menu, the scoreboard, the
-// instructions with the lines of the page they showed, and the message that
+// instructions and the news with the lines they showed, and the message that
 // another player is in the world.
 TEST(SysopRepaint, RipFullScreensAreSentAgain) {
     struct Case {
@@ -159,6 +162,7 @@ TEST(SysopRepaint, RipFullScreensAreSentAgain) {
         {"scoreboard", "V", "<>Click to Continue<> |#", "\r!|*", "<>Click to Continue<> |#", true,
          false},
         {"instructions", "I", "The last line", "\r!|*", "The last line", false, false},
+        {"news", "N", "No news yet.", "\r!|*", "No news yet.", false, false},
         {"busy world", "G", "<>Click to Continue<> |#", "\r!|*", "<>Click to Continue<> |#", true,
          true},
     };
@@ -175,7 +179,9 @@ TEST(SysopRepaint, RipFullScreensAreSentAgain) {
         }
         if (*c.keys != 0) visit.then("MENU", c.keys);
         visit.session.fake.keyboard.type_after(c.shown, kF10 + "Hi\x1b");
-        visit.then("Hi\r", *c.keys == 'I' ? "Q" : *c.keys == 'V' || c.busy ? " " : "");
+        visit.then("Hi\r", *c.keys == 'I' || *c.keys == 'N' ? "Q"
+                           : *c.keys == 'V' || c.busy       ? " "
+                                                            : "");
         visit.then("MENU", "L");
         std::string sent = visit.play();
         size_t chat_end = sent.find("\x1b[1;1HHi");

@@ -261,9 +261,16 @@ TEST(ProgramInATerminal, EveryEndGivesTheTerminalBack) {
         std::vector<std::string> arguments;
         std::string asked;  // what the door sends before the first key
         std::string answer;
+        std::string then_asked;  // and after it ("" for nothing)
+        std::string then_answer;
     } modes[] = {
-        {"local", {"tharnwold.cfg", "/L"}, "Please enter your name: ", "Sysop Sam\r"},
-        {"stdio", {"tharnwold.cfg", "--stdio"}, "\x1b[6n", "\x1b[1;1R"},
+        {"local", {"tharnwold.cfg", "/L"}, "Please enter your name: ", "Sysop Sam\r", "", ""},
+        {"stdio",
+         {"tharnwold.cfg", "--stdio"},
+         "\x1b[6n",
+         "\x1b[1;1R",
+         kUtf8Test,
+         kCp437TestAnswer},
     };
     const int ends[] = {0, SIGABRT, SIGSEGV, SIGQUIT};  // 0: a run-time error
     struct rlimit no_core = {0, 0};                     // the killed doors leave no core files
@@ -282,6 +289,10 @@ TEST(ProgramInATerminal, EveryEndGivesTheTerminalBack) {
             pid_t pid = spawn_on_terminal(pty, argv, dir.path());
             ASSERT_TRUE(pty.read_until(mode.asked)) << visible(pty.seen);
             pty.type(mode.answer);
+            if (!mode.then_asked.empty()) {
+                ASSERT_TRUE(pty.read_until(mode.then_asked)) << visible(pty.seen);
+                pty.type(mode.then_answer);
+            }
             ASSERT_TRUE(pty.read_until("MENU")) << visible(pty.seen);
             EXPECT_TRUE(raw(settings_of(pty.slave)));
             if (end == 0) {

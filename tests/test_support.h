@@ -86,6 +86,15 @@ std::vector<std::string> stdio_caller(DoorSession& session, const std::string& n
 // The line end of door_writeln in ANSI mode when grey on black is in force.
 inline constexpr const char* kAnsiLineEnd = "\x1b[0;37;40m\r\n\x1b[0;37;40m";
 
+// What the door sends an ANSI terminal that is not RIPscrip, with CHARSET
+// AUTO, to test it for UTF-8 ("é" in UTF-8 at column 1 and the cursor query),
+// and what rubs it out after the answer; and the answers of a terminal that
+// shows UTF-8 (one column) and of one that shows code page 437 (two).
+inline const std::string kUtf8Test = "\r\xc3\xa9\x1b[6n";
+inline const std::string kUtf8TestRubOut = "\r\x1b[K";
+inline const std::string kUtf8TestAnswer = "\x1b[12;2R";
+inline const std::string kCp437TestAnswer = "\x1b[12;3R";
+
 // Escapes control and high bytes ("\x1b", "\r") so two strings can be compared by eye.
 std::string visible(const std::string& bytes);
 

@@ -25,6 +25,8 @@ struct WholeVisit : TestWorld {
                               std::string("SCREEN ") + screen + "\r");
         if (form == Screen::kRip) session.fake.line.answer_after("\x1b[!", "RIPSCRIP015400");
         session.fake.line.answer_after("\x1b[6n", "\x1b[12;1R");
+        // An ANSI caller's terminal shows code page 437.
+        if (form == Screen::kAnsi) session.fake.line.answer_after(kUtf8Test, kCp437TestAnswer);
     }
 
     // Saves the world as it stands in `world` (set up by the test) for the visit.

@@ -11,6 +11,7 @@
 #include "door/platform/platform.h"
 #include "door/session.h"
 #include "door/sysop/sysop_keys.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 
@@ -103,14 +104,39 @@ LineChoice choose_line(const CallInfo& call, const DoorCommandLine& command_line
     return choice;
 }
 
-void open_caller_line(Session& session, const DoorCommandLine& command_line,
-                      const DropFileLine& drop_file_line) {
+// Opens the line the caller is on; returns which kind it is.
+LineChoice::Kind open_caller_line(Session& session, const DoorCommandLine& command_line,
+                                  const DropFileLine& drop_file_line) {
     LineChoice choice = choose_line(session.call, command_line, drop_file_line);
-    if (choice.kind == LineChoice::Kind::kNone || !platform.open_line) return;
+    if (choice.kind == LineChoice::Kind::kNone || !platform.open_line)
+        return LineChoice::Kind::kNone;
     std::string error;
     CallerLine* line = platform.open_line(choice, error);
     if (line == nullptr) startup_error("\376 ERROR: " + error);
     serial_attach(session, line);
+    return choice.kind;
+}
+
+// The rate below which COMPACT AUTO takes the compact line.
+constexpr int32_t kCompactBelowRate = 19200;
+
+// COMPACT AUTO takes the compact line where it saves the caller time: on a
+// serial modem line, and on any call whose drop file gives a rate below
+// 19,200 bps. A socket at LAN speed gains nothing by it; a rate of 0 says
+// nothing of the line.
+bool compact_line_chosen(CompactChoice choice, LineChoice::Kind line, int32_t drop_file_rate) {
+    switch (choice) {
+        case CompactChoice::kYes:
+            return true;
+        case CompactChoice::kNo:
+            return false;
+        case CompactChoice::kAuto:
+            break;
+    }
+    if (line == LineChoice::Kind::kNone) return false;
+    if (line == LineChoice::Kind::kSerialDevice || line == LineChoice::Kind::kSerialDescriptor)
+        return true;
+    return drop_file_rate > 0 && drop_file_rate < kCompactBelowRate;
 }
 
 }  // namespace
@@ -186,22 +212,24 @@ void door_startup(Session& session, const DoorCommandLine& command_line) {
         if (out_of_range) startup_error("\376 ERROR: Invalid Nonstandard IRQ!");
     }
 
-    open_caller_line(session, command_line, drop_file_line);
+    const LineChoice::Kind line = open_caller_line(session, command_line, drop_file_line);
+    session.settings.compact_output =
+        compact_line_chosen(session.settings.compact, line, call.baud_rate);
 
     session.input.start_seconds = platform.clock->seconds_since_midnight();
     session.local_console.set_attribute(7);
-    session.screen.set_window(1, 1, 80, 25);
+    session.screen.set_window(1, 1, kScreenColumns, kScreenRows);
     session.screen.clear_window(7);
-    session.screen.set_window(1, 1, 80, 23);
+    session.screen.set_window(1, 1, kScreenColumns, kDoorWindowRows);
     draw_status_line(session, StatusLineDraw::kClearFirst);
 }
 
 void door_shutdown(Session& session) {
-    door_set_color(session, 7, 0);
+    door_set_color(session, kLightGrey, kBlack);
     door_finish_caller_screen(session);
     serial_close(session);
     session.local_console.set_attribute(7);
-    session.screen.set_window(1, 24, 80, 25);
+    session.screen.set_window(1, kStatusLineRow, kScreenColumns, kScreenRows);
     session.screen.clear_window(7);
     if (platform.display != nullptr) platform.display->refresh(session.screen);
 }

@@ -20,6 +20,16 @@
 #include "terminal/caller_keys.h"
 #include "terminal/compact_line.h"
 
+// A message on the door's notice line that goes again, and what it covered
+// (door/io/notice_line.h).
+struct PassingNotice {
+    bool shown = false;
+    std::vector<uint8_t> row;        // ANSI: the 80 cells of row 23 it was written over
+    int column = 1, row_number = 1;  // the cursor before it, in the door window
+    int foreground = 7, background = 0;
+    size_t length = 0;
+};
+
 class CallerLine;
 
 // What the key wait and the status line keep (door/io/door_input.h).
@@ -32,6 +42,7 @@ struct InputState {
     CallerKeyDecoder caller_decoder;
     CallerKeys caller_keys;
     int64_t last_caller_byte_ms = 0;
+    PassingNotice idle_warning;  // on the notice line while the caller idles
 };
 
 // The caller's line (door/io/caller_line.h): the receive ring, the carrier,
@@ -50,6 +61,9 @@ struct SerialState {
     std::unique_ptr<CompactLine> compact;
     bool ripscrip_terminal = false;      // the caller's terminal takes RIPscrip
     std::vector<RipIconSize> rip_icons;  // the icons it holds, for the compact line
+    // The caller's terminal shows UTF-8: what the door sends in code page 437
+    // leaves in UTF-8, after the compact line.
+    bool utf8_terminal = false;
 };
 
 struct Session {

@@ -22,6 +22,7 @@ namespace {
 // The sysop's commands leave the terminal alone; their messages go out in
 // UTF-8, for a terminal, a log or a cron mail.
 int sysop_command_main(const DoorCommandLine& command_line) {
+    report_file_size_limit_as_failure();
     LinuxClock clock;
     SysopMessages messages;
     int exit_code = run_sysop_command(command_line, clock, messages);

@@ -11,8 +11,12 @@
 #include "door/io/door_output.h"
 #include "door/io/file_display.h"
 #include "door/io/terminal_detection.h"
+#include "door/platform/files.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
+#include "main/season.h"
+#include "main/visit_notices.h"
+#include "present/form_widgets.h"
 #include "present/rip.h"
 #include "screens/bulletins.h"
 #include "screens/instructions.h"
@@ -20,9 +24,13 @@
 #include "screens/scoreboard.h"
 #include "state/calendar.h"
 #include "state/dice.h"
+#include "state/game_lock.h"
 #include "state/game_state.h"
 #include "state/news_log.h"
+#include "state/season_file.h"
+#include "state/turn_record.h"
 #include "state/world_gen.h"
+#include "terminal/pc_colours.h"
 #include "turns/sign_in.h"
 #include "turns/turn_driver.h"
 
@@ -83,53 +91,119 @@ void save_world(const GameState& world) {
                              "the game could not be saved: " + saved.cause);
 }
 
-// The turn's world, then its news: a kill between the two leaves a saved turn
-// without its news, never news of a turn that was not saved.
-void save_turn(const GameState& world, const NewsLog& news) {
-    save_world(world);
+// Tells the caller `notice`, then ends the call with the run-time error
+// report; a caller who leaves while the notice is up ends the call with the
+// report all the same, so the sysop learns what failed.
+[[noreturn]] void tell_then_stop(Session& session, const char* notice, RuntimeError error,
+                                 const std::string& cause) {
+    try {
+        show_visit_notice(session, notice);
+    } catch (const ProgramEnd&) {
+    }
+    runtime_error_report(error, cause);
+}
+
+// Told at G when the game directory cannot take a save (the lock file or a
+// new file cannot be made there): the caller hears so before playing a turn
+// that would be lost.
+[[noreturn]] void no_save_now(Session& session, RuntimeError error, const std::string& cause) {
+    tell_then_stop(session, kNoSaveNow, error, cause);
+}
+
+// The turn's world, then its news, with the turn record beside them: the
+// record is written first with the news, so that a kill between the save and
+// the news leaves the news to the next node that takes the lock, and a kill
+// before the save leaves the player to be told that the turn was cut off. A
+// save that fails tells the caller and ends the call with its report.
+void save_turn(Session& session, const GameState& world, const NewsLog& news, TurnRecord& record) {
+    record.stage = TurnRecord::Stage::kSaving;
+    record.news = news.lines;
+    std::string error;
+    GameFileResult saved;
+    if (size_of_file(kEventLogName, Links::kRefuse, record.news_size_before, error) ==
+        Presence::kUnknown)
+        saved = GameFileResult::failed(error);
+    if (saved.done()) saved = write_turn_record(record);
+    if (saved.done()) saved = save_game(world, kSaveFileName);
+    if (!saved.done()) {
+        // The caller is told now, so the turn is no cut-off one to tell of later.
+        record.stage = TurnRecord::Stage::kNone;
+        (void)write_turn_record(record);
+        tell_then_stop(session, kTurnNotSaved, RuntimeError::kSaveFailed,
+                       "the game could not be saved: " + saved.cause);
+    }
     GameFileResult written = append_news(news);
     if (!written.done())
         runtime_error_report(RuntimeError::kEventLogFailed,
                              "the news could not be written: " + written.cause);
+    // Left as it is when this fails, the record still says all the next node
+    // needs: the turn was saved and its news is in the log.
+    record.stage = TurnRecord::Stage::kNone;
+    record.news.clear();
+    (void)write_turn_record(record);
 }
 
 // The busy message as a RIPscrip screen.
 void draw_game_busy_rip(Session& session) {
     rip_reset_windows(session);
     rip_font_style(session, 4, 2);
-    rip_color(session, 14);
+    rip_color(session, kYellow);
     rip_text_xy(session, 20, 60, "Another player is in the world");
     rip_font_style(session, 0, 1);
-    rip_color(session, 15);
+    rip_color(session, kWhite);
     rip_text_xy(session, 20, 120, "Only one player at a time can take a turn.");
     rip_text_xy(session, 20, 140, "Please try again in a few minutes.");
-    rip_button_style(session, ButtonStyle::kTextItems);
-    rip_button(session, 240, 275, "Click to Continue", ' ', ' ');
+    draw_continue_prompt(session);
+}
+
+void draw_game_busy_ansi(Session& session) {
+    door_clear_screen(session);
+    door_gotoxy(session, 1, 8);
+    door_set_color(session, kYellow, kBlack);
+    door_writeln(session, "Another player is in the world of Tharnwold right now.");
+    door_gotoxy(session, 1, 10);
+    door_set_color(session, kLightGrey, kBlack);
+    door_writeln(session,
+                 "Only one player at a time can take a turn; please try again in a few minutes.");
+    draw_continue_prompt(session);
+}
+
+void draw_main_menu_rip(Session& session) {
+    door_show_file(session, "TW01.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
+}
+
+void draw_main_menu_ansi(Session& session) {
+    door_show_file(session, "TW01.ANS", FilePaging::kNonstop);
+}
+
+// A plain-text caller is shown neither screen; the keys are still waited for.
+void draw_nothing(Session&) {}
+
+// The main line's own screens in one form of call.
+struct MainScreens {
+    void (*main_menu)(Session& session);  // the main menu, waiting for its key
+    void (*game_busy)(Session& session);  // told at G while another node plays
+};
+
+constexpr MainScreens kRipScreens{draw_main_menu_rip, draw_game_busy_rip};
+constexpr MainScreens kAnsiScreens{draw_main_menu_ansi, draw_game_busy_ansi};
+constexpr MainScreens kPlainScreens{draw_nothing, draw_nothing};
+
+const MainScreens& main_screens(const CallInfo& call) {
+    switch (caller_form(call)) {
+        case CallerForm::kRip:
+            return kRipScreens;
+        case CallerForm::kAnsi:
+            return kAnsiScreens;
+        case CallerForm::kPlain:
+            break;
+    }
+    return kPlainScreens;
 }
 
 // Told to a caller who presses G while another node is in the game.
 void show_game_busy(Session& session) {
-    const CallInfo& call = session.call;
-    if (call.rip_mode) {
-        draw_game_busy_rip(session);
-    } else if (call.ansi_mode) {
-        door_clear_screen(session);
-        door_gotoxy(session, 1, 8);
-        door_set_color(session, 14, 0);
-        door_writeln(session, "Another player is in the world of Tharnwold right now.");
-        door_gotoxy(session, 1, 10);
-        door_set_color(session, 7, 0);
-        door_writeln(
-            session,
-            "Only one player at a time can take a turn; please try again in a few minutes.");
-        door_gotoxy(session, 1, 20);
-        door_set_color(session, 6, 0);
-        door_write(session, "Press");
-        door_set_color(session, 14, 0);
-        door_write(session, "[SPC]");
-        door_set_color(session, 6, 0);
-        door_writeln(session, " to continue");
-    }
+    main_screens(session.call).game_busy(session);
     // After the sysop's chat or shell a RIP caller gets the message again.
     RipScreenRepaint on_screen(session, [&session] {
         rip_line_start(session);
@@ -162,23 +236,60 @@ void visit_game(Session& session, GameState& world, Dice& dice) {
             show_game_busy(session);
             return;
         case FileLock::Result::kFailed:
-            lock_failed(error);
+            no_save_now(session, RuntimeError::kGameLockFailed,
+                        "the game cannot be locked: " + error);
         case FileLock::Result::kLocked:
             break;
     }
     load_world(world);
+    const uint64_t world_before = world_digest(world);
     SignIn signed_in = sign_in(session, world, dice, platform.clock->today());
+    // The lock has settled the record: no turn is in progress in it.
+    TurnRecord record;
+    if (GameFileResult read = read_turn_record(record); !read.done())
+        no_save_now(session, RuntimeError::kSaveFailed, read.cause);
+    const std::string player =
+        signed_in.player > 0 ? player_slot(world, signed_in.player).name : "";
+    const bool cut_off = signed_in.player > 0 && take_cut_off(record, player);
     if (!signed_in.turn) {
         if (signed_in.screen == SignInScreen::kDefeated) save_world(world);
+        // Told below: a record that cannot be written now tells him again later.
+        if (cut_off) (void)write_turn_record(record);
         lock.unlock();
+        if (cut_off) show_visit_notice(session, kLastTurnCutOff);
         show_sign_in_screen(session, world, signed_in.screen);
         return;
     }
+    // The turn is in the record before it begins; the record is also the test
+    // that the game directory can take a new file, and so a save.
+    record.stage = TurnRecord::Stage::kPlaying;
+    record.player = player;
+    record.world_before = world_before;
+    if (GameFileResult marked = write_turn_record(record); !marked.done())
+        no_save_now(session, RuntimeError::kSaveFailed,
+                    "the game directory cannot take a save: " + marked.cause);
+    if (cut_off) show_visit_notice(session, kLastTurnCutOff);
     NewsLog news;
     play_turn(session, world, dice, news, signed_in.player, *platform.clock);
-    save_turn(world, news);
+    save_turn(session, world, news, record);
     call.turn_in_progress = false;
     ++call.turns_played;
+}
+
+// The day's work of the season at the first start of a day, while this node
+// holds the game's lock; each thing done is noted in the call log. A failure
+// leaves the game as it was, to be played on.
+void start_of_day(Session& session) {
+    if (!days_work_wanted(session.settings)) return;
+    std::vector<std::string> steps;
+    Outcome failure =
+        do_days_work(session.settings, platform.clock->today(), DaysWork::kOncePerDay, steps);
+    for (const std::string& step : steps) call_log_note(session, "the day's work: " + step);
+    if (failure) {
+        std::string message = failure->message.substr(failure->message.rfind('\n') + 1);
+        if (message.rfind("\376 ", 0) == 0) message = message.substr(2);
+        call_log_note(session, "the day's work failed: " + message);
+    }
 }
 
 // Makes sure there is a world on disk. Only a save file that does not exist
@@ -200,7 +311,8 @@ bool world_on_disk(Session& session, GameState& world, Dice& dice) {
         return true;
     };
     if (world_found()) {
-        lock_game(lock, error);  // a lock that is busy or unusable is a matter for G
+        // A lock that is busy or unusable is a matter for G.
+        if (lock_game(lock, error) == FileLock::Result::kLocked) start_of_day(session);
         return true;
     }
     CallerLineWaiting waiting(session);
@@ -213,6 +325,10 @@ bool world_on_disk(Session& session, GameState& world, Dice& dice) {
     }
     generate_world(world, dice);
     save_world(world);
+    // The first game's first day, for its season and the hall of fame.
+    CalendarDate today = platform.clock->today();
+    if (!write_season_file(SeasonRecord{today, today}, error))
+        call_log_note(session, "the game's first day cannot be kept: " + error);
     return true;
 }
 
@@ -278,20 +394,16 @@ void tell_news_since_last_turn(Session& session, const GameState& world) {
 }
 
 void main_menu(Session& session, GameState& world, Dice& dice) {
-    const CallInfo& call = session.call;
+    const MainScreens& screens = main_screens(session.call);
     bool quit = false;
     while (!quit) {
-        if (call.rip_mode) {
-            door_show_file(session, "TW01.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
-        } else if (call.ansi_mode) {
-            door_show_file(session, "TW01.ANS", FilePaging::kNonstop);
-        }
+        screens.main_menu(session);
         int key = 0;
         {
             // After the sysop's chat or shell a RIP caller gets the menu again.
             RipScreenRepaint on_screen(session, [&session] {
                 rip_line_start(session);
-                door_show_file(session, "TW01.RIP", FilePaging::kNonstop, FileLines::kRipscrip);
+                draw_main_menu_rip(session);
             });
             key = wait_for_key_in(session, "IGLVN");
         }
@@ -326,6 +438,7 @@ void tharnwold_main_line(Session& session, GameState& world, Dice& dice) {
     call.rip_mode = modes.rip;
     call.ansi_mode = modes.ansi;
     if (!call.rip_mode && !call.ansi_mode) offer_forced_modes(session);
+    choose_character_set(session, modes);
     // The ANSI query leaves the line without a line end, and a RIPscrip
     // terminal takes "!|" as a command only at the start of a line: a carriage
     // return puts the first screen there without moving the text cursor down.

@@ -7,8 +7,11 @@
 
 #include "door/call/call_info.h"
 #include "door/call/config_file.h"
+#include "door/io/call_log.h"
 #include "door/platform/file_lock.h"
 #include "door/platform/files.h"
+#include "main/game_end.h"
+#include "main/season.h"
 #include "main/seat_commands.h"
 #include "main/sysop_outcome.h"
 #include "main/usage.h"
@@ -17,6 +20,7 @@
 #include "screens/web_pages.h"
 #include "state/game_lock.h"
 #include "state/game_state.h"
+#include "state/hall_of_fame.h"
 #include "state/news_log.h"
 #include "state/world_gen.h"
 #include "terminal/cp437.h"
@@ -50,12 +54,16 @@ std::optional<uint32_t> parse_seed(const std::string& text) {
 // What the bulletins are made from, read under the shared lock.
 struct GameOnDisk {
     GameState state;
+    HallOfFame hall;
     std::string news;        // the end of EVENTS.DAT (empty when there is none yet)
     bool whole_news = true;  // `news` starts at the file's start
 };
 
 Outcome read_game(GameOnDisk& game_on_disk) {
     if (Outcome failure = read_world(game_on_disk.state)) return failure;
+    std::string error;
+    if (!read_hall_of_fame(game_on_disk.hall, error))
+        return fail(SysopExit::kGameUnreadable, "Unable to read the hall of fame: " + error + "!");
     GameFileResult news =
         read_latest_news(kNewsTailBytes, game_on_disk.news, game_on_disk.whole_news);
     if (news.status == GameFileResult::Status::kAbsent) {
@@ -73,22 +81,29 @@ Outcome read_game(GameOnDisk& game_on_disk) {
     return std::nullopt;
 }
 
-Outcome write_bulletins(const std::string& directory, const CalendarDate& today) {
+Outcome write_bulletins(const std::string& directory, const CalendarDate& today,
+                        SysopMessages& messages) {
     if (directory.empty())
         return fail(SysopExit::kCommandLine, "--bulletins needs the directory to write them to!");
-    std::error_code ignored;
-    if (!std::filesystem::is_directory(directory, ignored))
+    // Only a directory that is not there is "not found"; one the command may
+    // not look in says why.
+    std::error_code looked;
+    if (!std::filesystem::is_directory(directory, looked)) {
+        if (looked && looked != std::errc::no_such_file_or_directory)
+            return fail(SysopExit::kBulletinsFailed,
+                        "Bulletin directory '" + directory +
+                            "' cannot be looked in: " + looked.message() + "!");
         return fail(SysopExit::kBulletinsFailed,
                     "Bulletin directory '" + directory + "' not found!");
+    }
 
     auto game_on_disk = std::make_unique<GameOnDisk>();
     {
-        // Held only while the two files are read: a player choosing G
+        // Held only while the files are read: a player choosing G
         // meanwhile would be told that the game is busy.
         FileLock lock;
         std::string error;
-        FileLock::Result result =
-            lock.lock_within(kGameLockName, kBulletinLockWaitMs, error, FileLock::Mode::kShared);
+        FileLock::Result result = lock_game_to_read(lock, error, kBulletinLockWaitMs);
         if (Outcome failure = lock_outcome(result, error,
                                            "A player has been in the game for over a minute; the "
                                            "bulletins were not written. Try again later!"))
@@ -96,71 +111,44 @@ Outcome write_bulletins(const std::string& directory, const CalendarDate& today)
         if (Outcome failure = read_game(*game_on_disk)) return failure;
     }
 
+    // A damaged line of the hall of fame is left out, and the sysop told.
+    for (int line : game_on_disk->hall.damaged_lines)
+        messages.complain("\376 NOTE: " + std::string(kHallOfFameName) + " line " +
+                          std::to_string(line) +
+                          " is no record of a game; it is left out of the hall of fame.");
     const auto lines = score_lines(game_on_disk->state);
     const auto news = latest_news(game_on_disk->news, game_on_disk->whole_news, kLatestNewsEntries);
+    const std::vector<HallRecord>& games = game_on_disk->hall.records;
     const std::vector<std::pair<const char*, std::string>> files = {
         {"SCORES.ANS", scores_ansi(lines, today)}, {"SCORES.ASC", scores_text(lines, today)},
         {"SCORES.RIP", scores_rip(lines, today)},  {"scores.html", scores_html(lines, today)},
         {"news.html", news_html(news, today)},     {"NEWS.ASC", news_text(news, today)},
+        {"HALL.ANS", hall_ansi(games, today)},     {"HALL.ASC", hall_text(games, today)},
+        {"hall.html", hall_html(games, today)},
     };
+    // All the pages are made in full first and then put in place, so a page
+    // that cannot be written (a full disk, a file-size limit) leaves every
+    // page as it was. What a run killed half-way left is removed first; a
+    // run at work beside this one keeps its own.
+    std::vector<std::string> paths;
     for (const auto& [name, bytes] : files) {
+        paths.push_back((std::filesystem::path(directory) / name).string());
+        remove_temporaries_of_ended_processes(paths.back());
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
         std::string error;
-        if (!replace_file_whole((std::filesystem::path(directory) / name).string(), bytes, error))
-            return fail(SysopExit::kBulletinsFailed,
-                        "Unable to write the bulletins: " + error + "!");
+        if (prepare_file_whole(paths[i], files[i].second, error)) continue;
+        for (size_t made = 0; made < i; ++made) discard_prepared_file(paths[made]);
+        return fail(SysopExit::kBulletinsFailed,
+                    "Unable to write the bulletins: " + error + "; the old ones stay!");
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string error;
+        if (commit_prepared_file(paths[i], error)) continue;
+        for (size_t left = i + 1; left < files.size(); ++left) discard_prepared_file(paths[left]);
+        return fail(SysopExit::kBulletinsFailed, "Unable to write the bulletins: " + error + "!");
     }
     return std::nullopt;
-}
-
-// Takes back kept names after a failure; the files keep their first names.
-void remove_files(std::vector<std::string>& names) {
-    std::error_code ignored;
-    for (const std::string& name : names) std::filesystem::remove(name, ignored);
-    names.clear();
-}
-
-// The kept game's names for `today`: "GAMEDAT-2024-05-14.MAP" and
-// "EVENTS-2024-05-14.DAT", then "-2", "-3" ... for more games that day.
-std::pair<std::string, std::string> kept_names(const CalendarDate& today, int number) {
-    std::string suffix = iso_date_text(today);
-    if (number > 1) suffix += "-" + std::to_string(number);
-    return {"GAMEDAT-" + suffix + ".MAP", "EVENTS-" + suffix + ".DAT"};
-}
-
-constexpr int kKeptNamesPerDay = 999;
-
-// Keeps what there is of the old game under the first pair of free dated
-// names; `kept` gets the names used.
-Outcome keep_old_game(const CalendarDate& today, std::vector<std::string>& kept) {
-    bool have_map = file_is_there(kSaveFileName);
-    bool have_news = file_is_there(kEventLogName);
-    if (!have_map && !have_news) return std::nullopt;
-    for (int number = 1; number <= kKeptNamesPerDay; ++number) {
-        auto [map_name, news_name] = kept_names(today, number);
-        // A pair is used together, so neither of its names may be taken.
-        if (file_is_there(map_name) || file_is_there(news_name)) continue;
-        kept.clear();
-        bool name_taken = false;
-        for (auto [from, to] : {std::pair{kSaveFileName, map_name}, {kEventLogName, news_name}}) {
-            if (!file_is_there(from)) continue;
-            std::string error;
-            KeepResult result = keep_file_as(from, to, error);
-            if (result == KeepResult::kKept) {
-                kept.push_back(to);
-                continue;
-            }
-            remove_files(kept);
-            if (result == KeepResult::kFailed)
-                return fail(SysopExit::kSaveFailed,
-                            "Unable to keep the old game: " + error + "; nothing was changed!");
-            name_taken = true;  // made a moment ago by someone else: the next pair
-            break;
-        }
-        if (!name_taken) return std::nullopt;
-    }
-    return fail(SysopExit::kSaveFailed,
-                "Unable to keep the old game: " + std::to_string(kKeptNamesPerDay) +
-                    " games were kept today already!");
 }
 
 Outcome start_new_game(const std::optional<std::string>& seed_text, const CalendarDate& today,
@@ -181,29 +169,54 @@ Outcome start_new_game(const std::optional<std::string>& seed_text, const Calend
                                        "A player is in the game right now; no new game was "
                                        "started. Try again when nobody is playing!"))
         return failure;
+    return end_game(HallRecord::End::kNewGame, seed, today, report);
+}
 
-    std::vector<std::string> kept;
-    if (Outcome failure = keep_old_game(today, kept)) return failure;
+// The nightly work: the day's work of the season under the game's lock, then
+// the bulletins when BULLETINS names their directory. Every step is a line
+// in the call log's form, on standard output and in the LOG file.
+Outcome maintain(const DoorSettings& settings, Clock& clock, SysopMessages& messages) {
+    const CalendarDate today = clock.today();
+    auto log = [&](const std::string& text) {
+        std::string line = call_log_line(clock, "maintain", text);
+        messages.out += line + "\n";
+        std::string error;
+        if (!settings.call_log_path.empty() &&
+            !append_to_call_log(settings.call_log_path, line, error))
+            messages.complain("\376 ERROR: The call log cannot be written: " + error + "!");
+    };
+    // A message as a log line: without its mark and "ERROR: ".
+    auto plain = [](const std::string& message) {
+        std::string text = message.substr(message.rfind('\n') + 1);
+        for (const char* mark : {"\376 ", "ERROR: "})
+            if (text.rfind(mark, 0) == 0) text = text.substr(std::char_traits<char>::length(mark));
+        return text;
+    };
 
-    GameState world;
-    generate_world_from_seed(world, seed);
-    GameFileResult saved = save_game(world, kSaveFileName);
-    if (!saved.done()) {
-        remove_files(kept);
-        return fail(SysopExit::kSaveFailed,
-                    "Unable to write the new world: " + saved.cause + "; the old game goes on!");
+    std::vector<std::string> steps;
+    Outcome failure;
+    {
+        FileLock lock;
+        std::string error;
+        FileLock::Result result = lock_game(lock, error, kBulletinLockWaitMs);
+        failure = lock_outcome(result, error,
+                               "A player has been in the game for over a minute; the day's work "
+                               "was not done. Try again later!");
+        if (!failure) failure = do_days_work(settings, today, DaysWork::kNow, steps);
     }
-    report = "\376 A new game has begun, on the world of seed " + std::to_string(seed) + ".";
-    if (!kept.empty()) {
-        report += " The old game is kept as " + kept[0];
-        if (kept.size() > 1) report += " and " + kept[1];
-        report += ".";
+    if (!days_work_wanted(settings))
+        log("the day's work: nothing to do (no PURGE, SEASON or RESTART-ON-WIN setting)");
+    for (const std::string& step : steps) log(step);
+    if (failure) {
+        log("the day's work failed: " + plain(failure->message));
+        return failure;
     }
-    // The new game's news starts empty; the old news went with the old game.
-    if (!replace_file_whole(kEventLogName, "", error))
-        return Failure{SysopExit::kNewsFailed,
-                       report + "\n\376 ERROR: Unable to empty the news: " + error + "!"};
-    return std::nullopt;
+    if (days_work_wanted(settings) && steps.empty()) log("the day's work: nothing was due");
+    if (settings.bulletins_path.empty()) return std::nullopt;
+    failure = write_bulletins(settings.bulletins_path, today, messages);
+    log(failure ? "the bulletins failed: " + plain(failure->message)
+                : "the bulletins are written in " + settings.bulletins_path);
+    return failure;
 }
 
 }  // namespace
@@ -231,14 +244,15 @@ int run_sysop_command(const DoorCommandLine& command_line, Clock& clock, SysopMe
     if (!failure && command_line.new_game) {
         std::string report;
         failure = start_new_game(command_line.seed, today, report);
-        if (!failure) messages.say(report);
+        if (!failure) messages.say("\376 " + report);
     }
     if (!failure && command_line.tsv && !command_line.players)
         failure = fail(SysopExit::kCommandLine, "--tsv goes with --players!");
     if (!failure && command_line.remove_player)
         failure = remove_player(*command_line.remove_player, messages);
+    if (!failure && command_line.maintain) failure = maintain(settings, clock, messages);
     if (!failure && command_line.bulletins)
-        failure = write_bulletins(*command_line.bulletins, today);
+        failure = write_bulletins(*command_line.bulletins, today, messages);
     if (!failure && command_line.players)
         failure = list_players(settings, today, command_line.tsv, messages);
     if (!failure) return static_cast<int>(SysopExit::kDone);

@@ -8,6 +8,7 @@
 #include "present/rip.h"
 #include "state/game_state.h"
 #include "state/unit_kinds.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr const char* kFlagReset = "%%%%%%";
 using Look = SquareLook;
 
 // Empty land by settlement class (0 is open land).
-constexpr std::array<Look, 7> kLandLooks = {{
+constexpr auto kLandLooks = std::to_array<Look>({
     {"TW01", "..", 7, 2},
     {"TW16", "T1", 0, 7},
     {"TW17", "T2", 0, 7},
@@ -28,7 +29,8 @@ constexpr std::array<Look, 7> kLandLooks = {{
     {"TW19", "T4", 0, 7},
     {"TW20", "T5", 0, 7},
     {"TW21", "T6", 0, 7},
-}};
+});
+static_assert(kLandLooks.size() == kSettlementClasses);
 
 struct TerrainLook {
     char terrain;
@@ -145,6 +147,33 @@ void draw_square_ansi(Session& session, const GameState& world, MapWindowCache& 
     }
 }
 
+void draw_frame_rip(Session& session) {
+    rip_line_start(session);
+    rip_line_style(session);
+    rip_color(session, kWhite);
+    rip_rectangle(session, 145, 98, 175, 120);  // around the centre square
+}
+
+void draw_frame_ansi(Session& session) {
+    door_set_color(session, kLightBlue, kBlack);
+    door_gotoxy(session, 20, 9);
+    door_write(session, "---");
+    door_gotoxy(session, 20, 11);
+    door_write(session, "---");
+}
+
+void clear_prompt_area_rip(Session& session) {
+    // The bar's right edge 650 lies beyond the 640-pixel screen on purpose.
+    door_writeln(session, "!" + line_style_command() + fill_style_command(0));
+    door_writeln(session, "!" + bar_command(290, 0, 650, 334));
+}
+
+void clear_prompt_area_ansi(Session& session);
+
+// The plain-text form has no map window.
+void draw_no_square(Session&, const GameState&, MapWindowCache&, int, int, int, int) {}
+void draw_nothing(Session&) {}
+
 }  // namespace
 
 MapWindowCache::MapWindowCache() {
@@ -162,16 +191,19 @@ int settlement_class(int population) {
     return 6;
 }
 
-void draw_map_window(Session& session, const GameState& world, MapWindowCache& cache, int cx,
-                     int cy) {
+void draw_map_window(const FormWidgets& form, Session& session, const GameState& world,
+                     MapWindowCache& cache, int cx, int cy) {
     for (int y = cy - 3; y <= cy + 3; ++y)
-        for (int x = cx - 3; x <= cx + 3; ++x) draw_map_square(session, world, cache, x, y, cx, cy);
+        for (int x = cx - 3; x <= cx + 3; ++x)
+            draw_map_square(form, session, world, cache, x, y, cx, cy);
     cache.centre_x = cx;
     cache.centre_y = cy;
 }
 
-void redraw_map_window(Session& session, const GameState& world, MapWindowCache& cache) {
-    if (cache.centre_x != 0) draw_map_window(session, world, cache, cache.centre_x, cache.centre_y);
+void redraw_map_window(const FormWidgets& form, Session& session, const GameState& world,
+                       MapWindowCache& cache) {
+    if (cache.centre_x != 0)
+        draw_map_window(form, session, world, cache, cache.centre_x, cache.centre_y);
 }
 
 void forget_window_square(MapWindowCache& cache, int dx, int dy) {
@@ -180,58 +212,47 @@ void forget_window_square(MapWindowCache& cache, int dx, int dy) {
     cache.flag[dx + 3][dy + 3] = kFlagReset;
 }
 
-void draw_map_square(Session& session, const GameState& world, MapWindowCache& cache, int x, int y,
-                     int cx, int cy) {
+void draw_map_square(const FormWidgets& form, Session& session, const GameState& world,
+                     MapWindowCache& cache, int x, int y, int cx, int cy) {
     int dx = x - cx, dy = y - cy;
     if (dx < -3 || dx > 3 || dy < -3 || dy > 3) return;
-    if (session.call.rip_mode) {
-        draw_square_rip(session, world, cache, x, y, dx, dy);
-    } else if (session.call.ansi_mode) {
-        draw_square_ansi(session, world, cache, x, y, dx, dy);
-    }
+    form.map.square(session, world, cache, x, y, dx, dy);
 }
 
-void redraw_map_square(Session& session, const GameState& world, MapWindowCache& cache, int x,
-                       int y, int cx, int cy) {
-    if (!session.call.rip_mode || x != cx || y != cy + 1) {
-        draw_map_square(session, world, cache, x, y, cx, cy);
+void redraw_map_square(const FormWidgets& form, Session& session, const GameState& world,
+                       MapWindowCache& cache, int x, int y, int cx, int cy) {
+    if (!form.map.frame_crosses_square_below || x != cx || y != cy + 1) {
+        draw_map_square(form, session, world, cache, x, y, cx, cy);
         return;
     }
     const std::string picture = cache.icon[3][4], flag = cache.flag[3][4];
-    draw_map_square(session, world, cache, x, y, cx, cy);
-    if (cache.icon[3][4] != picture || cache.flag[3][4] != flag) draw_map_frame(session);
+    draw_map_square(form, session, world, cache, x, y, cx, cy);
+    if (cache.icon[3][4] != picture || cache.flag[3][4] != flag) form.map.frame(session);
 }
 
-void draw_map_frame(Session& session) {
-    if (session.call.rip_mode) {
-        rip_line_start(session);
-        rip_line_style(session);
-        rip_color(session, 15);
-        rip_rectangle(session, 145, 98, 175, 120);  // around the centre square
-    } else if (session.call.ansi_mode) {
-        door_set_color(session, 9, 0);
-        door_gotoxy(session, 20, 9);
-        door_write(session, "---");
-        door_gotoxy(session, 20, 11);
-        door_write(session, "---");
-    }
+void draw_map_frame(const FormWidgets& form, Session& session) {
+    form.map.frame(session);
 }
 
-void clear_prompt_area(Session& session) {
-    if (session.call.rip_mode) {
-        // The bar's right edge 650 lies beyond the 640-pixel screen on purpose.
-        door_writeln(session, "!" + line_style_command() + fill_style_command(0));
-        door_writeln(session, "!" + bar_command(290, 0, 650, 334));
-    } else if (session.call.ansi_mode) {
-        clear_ansi_rows(session, 1, 11);
-    }
+void clear_prompt_area(const FormWidgets& form, Session& session) {
+    form.map.clear_prompt_area(session);
 }
+
+namespace {
+void clear_prompt_area_ansi(Session& session) {
+    clear_ansi_rows(session, 1, 11);
+}
+}  // namespace
 
 void clear_ansi_rows(Session& session, int first_row, int last_row) {
-    if (session.call.rip_mode || !session.call.ansi_mode) return;
-    door_set_color(session, 7, 0);
+    door_set_color(session, kLightGrey, kBlack);
     for (int row = first_row; row <= last_row; ++row) {
         door_gotoxy(session, 45, row);
         door_writeln(session, "\033[K");
     }
 }
+
+const MapWidgets kRipMapWidgets = {draw_square_rip, draw_frame_rip, true, clear_prompt_area_rip};
+const MapWidgets kAnsiMapWidgets = {draw_square_ansi, draw_frame_ansi, false,
+                                    clear_prompt_area_ansi};
+const MapWidgets kPlainMapWidgets = {draw_no_square, draw_nothing, false, draw_nothing};

@@ -9,6 +9,7 @@
 #include "door/session.h"
 #include "present/rip.h"
 #include "state/game_state.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 
@@ -264,7 +265,7 @@ bool drawn(Drawn rule, char key, const std::string& allowed) {
 void draw_rip(Session& session, const MenuLayout& menu, const std::string& allowed) {
     if (menu.rip_title != nullptr) {
         rip_font_style(session, menu.title_font, 2);
-        rip_color(session, 14);
+        rip_color(session, kYellow);
         rip_text_xy(session, 300, 0, menu.rip_title);
     }
     rip_font_style(session, 0, 1);
@@ -290,7 +291,7 @@ void draw_rip(Session& session, const MenuLayout& menu, const std::string& allow
 void draw_ansi(Session& session, const MenuLayout& menu, const std::string& allowed) {
     if (menu.ansi_title != nullptr) {
         door_gotoxy(session, 45, 2);
-        door_set_color(session, 14, 0);
+        door_set_color(session, kYellow, kBlack);
         door_writeln(session, menu.ansi_title);
     }
     for (const MenuItem& item : menu.items) {
@@ -306,22 +307,39 @@ void draw_ansi(Session& session, const MenuLayout& menu, const std::string& allo
     }
 }
 
+// The menu's layout; none for a number outside the fourteen.
+const MenuLayout* layout_of(Menu menu) {
+    const int number = static_cast<int>(menu);
+    return number >= 1 && number <= 14 ? &menus()[number - 1] : nullptr;
+}
+
+// The old menu's mouse fields go first, whatever the menu.
+void menu_rip(Session& session, Menu menu, const std::string& allowed) {
+    rip_kill_mouse_fields(session);
+    if (const MenuLayout* chosen = layout_of(menu)) draw_rip(session, *chosen, allowed);
+}
+
+void menu_ansi(Session& session, Menu menu, const std::string& allowed) {
+    if (const MenuLayout* chosen = layout_of(menu)) draw_ansi(session, *chosen, allowed);
+}
+
+// The plain-text form draws no menu; its keys are still waited for.
+void no_menu(Session&, Menu, const std::string&) {}
+
 }  // namespace
 
-char menu_bar(Session& session, Menu menu, const std::string& allowed) {
-    draw_menu_bar(session, menu, allowed);
+const MenuWidgets kRipMenuWidgets = {menu_rip};
+const MenuWidgets kAnsiMenuWidgets = {menu_ansi};
+const MenuWidgets kPlainMenuWidgets = {no_menu};
+
+char menu_bar(const FormWidgets& form, Session& session, Menu menu, const std::string& allowed) {
+    draw_menu_bar(form, session, menu, allowed);
     return menu_key(session, allowed);
 }
 
-void draw_menu_bar(Session& session, Menu menu, const std::string& allowed) {
-    const int number = static_cast<int>(menu);
-    const MenuLayout* chosen = number >= 1 && number <= 14 ? &menus()[number - 1] : nullptr;
-    if (session.call.rip_mode) {
-        rip_kill_mouse_fields(session);
-        if (chosen != nullptr) draw_rip(session, *chosen, allowed);
-    } else if (session.call.ansi_mode) {
-        if (chosen != nullptr) draw_ansi(session, *chosen, allowed);
-    }
+void draw_menu_bar(const FormWidgets& form, Session& session, Menu menu,
+                   const std::string& allowed) {
+    form.menu.draw(session, menu, allowed);
 }
 
 char menu_key(Session& session, const std::string& allowed) {

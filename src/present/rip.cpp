@@ -6,6 +6,7 @@
 #include "door/io/door_output.h"
 #include "door/session.h"
 #include "terminal/cp437.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 
@@ -42,19 +43,19 @@ struct ButtonStyleLine {
 // invertable, drop-shadowed label, icon button, mouse button, hot icons; 1826
 // invertable, drop-shadowed label, plain button, bevel, mouse button. Flags 2
 // = 2 highlights the hot key in the label.
-constexpr std::array<ButtonStyleLine, 6> kButtonStyles = {{
+constexpr auto kButtonStyles = std::to_array<ButtonStyleLine>({
     {150, 20, "02", 42810, 3, 0, 8, 15, 8, 7, 0, 2, 0, 7},   // 1: text items
     {20, 20, "02", 42810, 3, 0, 8, 15, 8, 7, 0, 2, 0, 7},    // 2: direction pad
     {20, 20, "03", 5282, 0, 15, 8, 15, 8, 7, 0, 2, 14, 7},   // 3: unit icons
     {150, 20, "02", 1826, 3, 10, 7, 10, 2, 0, 0, 2, 15, 2},  // 4
     {20, 20, "02", 1826, 3, 10, 7, 10, 2, 0, 0, 2, 15, 2},   // 5
     {250, 20, "02", 1826, 3, 10, 7, 10, 2, 0, 0, 2, 15, 2},  // 6
-}};
+});
+static_assert(kButtonStyles.size() == static_cast<size_t>(ButtonStyle::kGreenWide));
 
 // RIPscrip's predefined sound variables, played by a RIP_QUERY of mode 0.
-constexpr std::array<const char*, 6> kSounds = {
-    "REVPHASER", "PHASER", "BLIP", "MUSIC", "ALARM", "BEEP",
-};
+constexpr auto kSounds =
+    std::to_array<const char*>({"REVPHASER", "PHASER", "BLIP", "MUSIC", "ALARM", "BEEP"});
 
 }  // namespace
 
@@ -110,7 +111,7 @@ std::string circle_command(int x, int y, int radius) {
 }
 
 void rip_sound(Session& session, int sound) {
-    if (sound < 1 || sound > 6) return;
+    if (sound < 1 || sound > static_cast<int>(kSounds.size())) return;
     send_line(session,
               std::string("|1") + static_cast<char>(kEsc) + "0000$" + kSounds[sound - 1] + "$|#");
 }
@@ -125,7 +126,7 @@ void rip_kill_mouse_fields(Session& session) {
 
 void rip_button_style(Session& session, ButtonStyle style) {
     const int number = static_cast<int>(style);
-    if (number < 1 || number > 6) return;
+    if (number < 1 || number > static_cast<int>(kButtonStyles.size())) return;
     const ButtonStyleLine& s = kButtonStyles[number - 1];
     send_line(session, "|1B" + m2(s.width) + m2(s.height) + s.orientation + meganum(s.flags, 4) +
                            m2(s.bevel_size) + m2(s.label_color) + m2(s.drop_shadow_color) +
@@ -149,9 +150,9 @@ void rip_icon_button(Session& session, int x, int y, const std::string& icon,
 void ansi_hotkey_label(Session& session, int column, int row, const std::string& key_text,
                        const std::string& label) {
     door_gotoxy(session, column, row);
-    door_set_color(session, 15, 0);
+    door_set_color(session, kWhite, kBlack);
     door_write(session, "[" + key_text + "]");
-    door_set_color(session, 10, 0);
+    door_set_color(session, kLightGreen, kBlack);
     door_writeln(session, label);
 }
 

@@ -3,27 +3,29 @@
 
 #include <string>
 
+#include "present/form_widgets.h"
 #include "state/game_state.h"
 
 struct Session;
 
-void draw_rank_panel(Session& session, const GameState& world, int player);
+void draw_rank_panel(const FormWidgets& form, Session& session, const GameState& world, int player);
 // What the rank panel of `player` shows, as one text ("" for no player).
 std::string rank_panel_text(const GameState& world, int player);
 // The rank panel again after the player's slot changed from `shown` (a spell
 // spends from the Arkyn pool, Placate raises the Social level). Each value
 // that changed is erased first: RIPscrip text does not cover what was drawn
 // under it, and in ANSI a shorter number does not cover a longer one.
-void redraw_rank_panel(Session& session, const GameState& world, int player,
-                       const PlayerSlot& shown);
+void redraw_rank_panel(const FormWidgets& form, Session& session, const GameState& world,
+                       int player, const PlayerSlot& shown);
 // The square must be on the map; a square off the map draws nothing.
-void draw_cell_info(Session& session, const GameState& world, int player, char unit, int x, int y);
+void draw_cell_info(const FormWidgets& form, Session& session, const GameState& world, int player,
+                    char unit, int x, int y);
 // Erases the ANSI square information panel (rows 14 to 18 from column 45),
 // which lies below the prompt area and so stays until something writes over
 // it. In RIP the prompt area's clearing already covers the panel: nothing.
-void clear_cell_info(Session& session);
+void clear_cell_info(const FormWidgets& form, Session& session);
 // A face outside 1..6 draws a blank die.
-void draw_dice(Session& session, int x, int y, int face);
+void draw_dice(const FormWidgets& form, Session& session, int x, int y, int face);
 
 // The 11-character rank titles (padded with blanks, so that a shorter title
 // overwrites a longer one in place), 14-character unit names, 9-character dice

@@ -4,17 +4,18 @@
 
 namespace {
 
-constexpr std::array<const char*, 9> kSocialTitles = {
-    "Tyrant", "Follower",   "Missionary", "Clergyman", "Priest",
-    "Bishop", "ArchBishop", "Papal",      "Avatar",
-};
-constexpr std::array<const char*, 9> kMilitaryTitles = {
-    "Pacifist", "Peasant", "Soldier", "Squire", "Knight", "Lord", "Warlord", "High Lord", "Emperor",
-};
-constexpr std::array<const char*, 9> kArkynTitles = {
-    "Arkyn-Blind", "Dabbler", "Student",   "Acolyte",   "Scholar",
-    "Adept",       "Maje",    "High Maje", "Lord Maje",
-};
+constexpr auto kSocialTitles =
+    std::to_array<const char*>({"Tyrant", "Follower", "Missionary", "Clergyman", "Priest", "Bishop",
+                                "ArchBishop", "Papal", "Avatar"});
+static_assert(kSocialTitles.size() == kScienceBands);
+constexpr auto kMilitaryTitles =
+    std::to_array<const char*>({"Pacifist", "Peasant", "Soldier", "Squire", "Knight", "Lord",
+                                "Warlord", "High Lord", "Emperor"});
+static_assert(kMilitaryTitles.size() == kScienceBands);
+constexpr auto kArkynTitles =
+    std::to_array<const char*>({"Arkyn-Blind", "Dabbler", "Student", "Acolyte", "Scholar", "Adept",
+                                "Maje", "High Maje", "Lord Maje"});
+static_assert(kArkynTitles.size() == kScienceBands);
 constexpr const char* kScoreboardArkynBlind = "Maje-Blind";
 
 }  // namespace

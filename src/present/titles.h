@@ -14,6 +14,7 @@ enum class TitleFor { kRankPanel, kScoreboard };
 // and 8 for 2500 and more. A negative level (a 16-bit level that ran past
 // 32767) belongs to the top band.
 int science_band(int level);
+constexpr int kScienceBands = 9;
 
 // The title of the level, without trailing blanks.
 const char* science_title(Science science, int level, TitleFor where);

@@ -11,6 +11,7 @@
 #include "present/rip.h"
 #include "present/status_panels.h"
 #include "present/turn_views.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 
@@ -31,10 +32,10 @@ void cursor_rectangle(Session& session, int dx, int dy, int color) {
 void battle_side(Session& session, const char* label, int label_y, const std::vector<int>& faces,
                  int dice_y) {
     rip_font_style(session, 0, 1);
-    rip_color(session, 15);
+    rip_color(session, kWhite);
     rip_text_xy(session, 300, label_y, label);
     for (size_t k = 1; k <= faces.size(); ++k)
-        draw_dice(session, 300 + 25 * static_cast<int>(k), dice_y, faces[k - 1]);
+        draw_dice(kRipWidgets, session, 300 + 25 * static_cast<int>(k), dice_y, faces[k - 1]);
 }
 
 }  // namespace
@@ -61,11 +62,11 @@ void RipTurnView::repaint() {
     fresh.centre_x = window_.centre_x;
     fresh.centre_y = window_.centre_y;
     window_ = fresh;
-    redraw_map_window(session_, world_, window_);
-    if (frame_shown_) draw_map_frame(session_);
+    redraw_map_window(form_, session_, world_, window_);
+    if (frame_shown_) draw_map_frame(form_, session_);
     if (aim_shown_) cursor_rectangle(session_, aim_dx_, aim_dy_, 15);
-    if (rank_player_ != 0) draw_rank_panel(session_, world_, rank_player_);
-    clear_prompt_area(session_);
+    if (rank_player_ != 0) draw_rank_panel(form_, session_, world_, rank_player_);
+    clear_prompt_area(form_, session_);
     for (const std::function<void()>& draw : prompt_) draw();
 }
 
@@ -80,7 +81,7 @@ void RipTurnView::clear_prompt() {
 }
 
 char RipTurnView::choose(Menu menu, const std::string& allowed) {
-    in_prompt([this, menu, allowed] { draw_menu_bar(session_, menu, allowed); });
+    in_prompt([this, menu, allowed] { draw_menu_bar(form_, session_, menu, allowed); });
     return menu_key(session_, allowed);
 }
 
@@ -101,14 +102,16 @@ void RipTurnView::refresh_rank(int16_t player, const PlayerSlot& shown) {
 
 void RipTurnView::show_unit_panel(int16_t player, char unit, int x, int y) {
     unit_panel_shown_ = true;
-    in_prompt([this, player, unit, x, y] { draw_cell_info(session_, world_, player, unit, x, y); });
+    in_prompt([this, player, unit, x, y] {
+        draw_cell_info(form_, session_, world_, player, unit, x, y);
+    });
 }
 
 void RipTurnView::show_developing(const std::string& build_label) {
     clear_prompt();
     in_prompt([this, build_label] {
         rip_font_style(session_, 4, 2);
-        rip_color(session_, 6);
+        rip_color(session_, kBrown);
         rip_text_xy(session_, 300, 0, "Area is developing");
         rip_text_xy(session_, 300, 30, build_label);
         rip_text_xy(session_, 300, 60, "Change Build?");
@@ -131,8 +134,8 @@ void RipTurnView::erase_aim(int x, int y, int dx, int dy) {
     aim_shown_ = false;
     cursor_rectangle(session_, dx, dy, 0);
     forget_window_square(window_, dx, dy + 1);
-    draw_map_square(session_, world_, window_, x + dx, y + dy + 1, x, y);
-    if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) draw_map_frame(session_);
+    draw_map_square(form_, session_, world_, window_, x + dx, y + dy + 1, x, y);
+    if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) draw_map_frame(form_, session_);
 }
 
 // The aim pad's buttons are gone from the picture, so their mouse fields go
@@ -143,13 +146,13 @@ void RipTurnView::show_aim_cancelled() {
     in_prompt([this] {
         rip_kill_mouse_fields(session_);
         rip_font_style(session_, 4, 2);
-        rip_color(session_, 6);
+        rip_color(session_, kBrown);
         rip_text_xy(session_, 301, 1, "Ranged Attack");
-        rip_color(session_, 14);
+        rip_color(session_, kYellow);
         rip_text_xy(session_, 300, 0, "Ranged Attack");
-        rip_color(session_, 6);
+        rip_color(session_, kBrown);
         rip_text_xy(session_, 301, 31, "Cancelled!");
-        rip_color(session_, 14);
+        rip_color(session_, kYellow);
         rip_text_xy(session_, 300, 30, "Cancelled!");
         rip_button_style(session_, ButtonStyle::kTextItems);
         rip_font_style(session_, 0, 1);
@@ -165,7 +168,7 @@ void RipTurnView::show_battle(const Battle& battle) {
     in_prompt([this, battle] {
         rip_kill_mouse_fields(session_);
         rip_font_style(session_, 1, 2);
-        rip_color(session_, 15);
+        rip_color(session_, kWhite);
         rip_text_xy(session_, 300, 0, "* WAR! *");
         rip_button_style(session_, ButtonStyle::kTextItems);
         rip_font_style(session_, 0, 1);
@@ -173,10 +176,10 @@ void RipTurnView::show_battle(const Battle& battle) {
         battle_side(session_, "DEFENDER", 140, battle.defence_faces, 150);
         rip_font_style(session_, 1, 2);
         if (battle.attacker_wins) {
-            rip_color(session_, 15);
+            rip_color(session_, kWhite);
             rip_text_xy(session_, 300, 200, "* VICTORY! *");
         } else {
-            rip_color(session_, 14);
+            rip_color(session_, kYellow);
             rip_text_xy(session_, 300, 200, "> DEFEAT! <");
         }
     });
@@ -194,7 +197,7 @@ void RipTurnView::show_spell(const SpellCast& cast) {
     in_prompt([this, cast] {
         rip_kill_mouse_fields(session_);
         rip_font_style(session_, 4, 2);
-        rip_color(session_, 14);
+        rip_color(session_, kYellow);
         rip_text_xy(session_, 300, 0, cast.title);
         if (!cast.count_text.empty())
             rip_text_xy(session_, 300, 30, int_to_string(cast.count) + cast.count_text);
@@ -206,7 +209,7 @@ void RipTurnView::show_spell_aborted() {
         const char* message = "Spell Casting Aborted";
         rip_kill_mouse_fields(session_);
         rip_font_style(session_, 4, 2);
-        rip_color(session_, 14);
+        rip_color(session_, kYellow);
         rip_text_xy(session_, 301, 1, message);
         rip_text_xy(session_, 300, 0, message);
     });
@@ -227,7 +230,7 @@ void RipTurnView::acknowledge_spell() {
 void RipTurnView::show_no_spell(NoSpell reason, int16_t pool) {
     in_prompt([this, reason, pool] {
         rip_font_style(session_, 0, 1);
-        rip_color(session_, 14);
+        rip_color(session_, kYellow);
         rip_text_xy(session_, 300, 130, no_spell_line(reason, pool, 1));
         rip_text_xy(session_, 300, 145, no_spell_line(reason, pool, 2));
     });

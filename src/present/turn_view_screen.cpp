@@ -8,19 +8,27 @@
 #include "present/turn_views.h"
 #include "state/game_state.h"
 
+// The caller's form is decided here, once for the view: the view's class and
+// its widgets go together.
 std::unique_ptr<TurnView> turn_view_for_caller(Session& session, const GameState& world) {
-    if (session.call.rip_mode) return std::make_unique<RipTurnView>(session, world);
-    if (session.call.ansi_mode) return std::make_unique<AnsiTurnView>(session, world);
+    switch (caller_form(session.call)) {
+        case CallerForm::kRip:
+            return std::make_unique<RipTurnView>(session, world);
+        case CallerForm::kAnsi:
+            return std::make_unique<AnsiTurnView>(session, world);
+        case CallerForm::kPlain:
+            break;
+    }
     return std::make_unique<PlainTurnView>(session, world);
 }
 
 void ScreenTurnView::clear_prompt() {
     rank_drawn_.clear();
-    clear_prompt_area(session_);
+    clear_prompt_area(form_, session_);
 }
 
 char ScreenTurnView::choose(Menu menu, const std::string& allowed) {
-    return menu_bar(session_, menu, allowed);
+    return menu_bar(form_, session_, menu, allowed);
 }
 
 char ScreenTurnView::choose_again(const std::string& allowed) {
@@ -28,23 +36,23 @@ char ScreenTurnView::choose_again(const std::string& allowed) {
 }
 
 void ScreenTurnView::show_window(int cx, int cy) {
-    draw_map_window(session_, world_, window_, cx, cy);
+    draw_map_window(form_, session_, world_, window_, cx, cy);
 }
 
 void ScreenTurnView::refresh_window() {
-    redraw_map_window(session_, world_, window_);
+    redraw_map_window(form_, session_, world_, window_);
 }
 
 void ScreenTurnView::show_frame() {
-    draw_map_frame(session_);
+    draw_map_frame(form_, session_);
 }
 
 void ScreenTurnView::show_square(int x, int y, int cx, int cy) {
-    draw_map_square(session_, world_, window_, x, y, cx, cy);
+    draw_map_square(form_, session_, world_, window_, x, y, cx, cy);
 }
 
 void ScreenTurnView::refresh_square(int x, int y, int cx, int cy) {
-    redraw_map_square(session_, world_, window_, x, y, cx, cy);
+    redraw_map_square(form_, session_, world_, window_, x, y, cx, cy);
 }
 
 // The rank panel goes once between two clearings of the prompt area: after
@@ -52,25 +60,25 @@ void ScreenTurnView::refresh_square(int x, int y, int cx, int cy) {
 void ScreenTurnView::show_rank(int16_t player) {
     std::string shown = rank_panel_text(world_, player);
     if (shown == rank_drawn_) return;
-    draw_rank_panel(session_, world_, player);
+    draw_rank_panel(form_, session_, world_, player);
     rank_drawn_ = shown;
 }
 
 void ScreenTurnView::refresh_rank(int16_t player, const PlayerSlot& shown) {
-    redraw_rank_panel(session_, world_, player, shown);
+    redraw_rank_panel(form_, session_, world_, player, shown);
     rank_drawn_ = rank_panel_text(world_, player);
 }
 
 void ScreenTurnView::show_unit_panel(int16_t player, char unit, int x, int y) {
     unit_panel_shown_ = true;
-    draw_cell_info(session_, world_, player, unit, x, y);
+    draw_cell_info(form_, session_, world_, player, unit, x, y);
 }
 
 // A panel already gone costs nothing to take away.
 void ScreenTurnView::clear_unit_panel() {
     if (!unit_panel_shown_) return;
     unit_panel_shown_ = false;
-    clear_cell_info(session_);
+    clear_cell_info(form_, session_);
 }
 
 std::string ScreenTurnView::screen_file(SignInScreen screen, const char* extension) {

@@ -1,7 +1,8 @@
 #pragma once
 // The turn views of the three forms of call. What they share (menus, the map
-// window, the panels) is drawn by the present/ widgets, which follow the
-// caller's form themselves; each form's own screens are its view's.
+// window, the panels) is drawn by their form's widgets (present/form_widgets.h),
+// which each view takes once when it is made; each form's own screens are its
+// view's.
 
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "door/session.h"
+#include "present/form_widgets.h"
 #include "present/map_view.h"
 #include "rules/turn_view.h"
 
@@ -19,10 +21,12 @@ struct Session;
 // ANSI when it takes ANSI, else plain text. It draws on the call's session.
 std::unique_ptr<TurnView> turn_view_for_caller(Session& session, const GameState& world);
 
-// The views draw the squares and panels of one world on one call's session.
+// The views draw the squares and panels of one world on one call's session,
+// with the widgets of their form.
 class ScreenTurnView : public TurnView {
   public:
-    ScreenTurnView(Session& session, const GameState& world) : session_(session), world_(world) {}
+    ScreenTurnView(Session& session, const GameState& world, const FormWidgets& form)
+        : session_(session), world_(world), form_(form) {}
 
     void clear_prompt() override;
     char choose(Menu menu, const std::string& allowed) override;
@@ -43,6 +47,7 @@ class ScreenTurnView : public TurnView {
 
     Session& session_;
     const GameState& world_;
+    const FormWidgets& form_;
     // What the map window last sent; a fresh screen starts a fresh cache.
     MapWindowCache window_;
     // The square panel stands on the screen (in ANSI below the prompt area,
@@ -65,7 +70,8 @@ class ScreenTurnView : public TurnView {
 // was last cleared, and the aiming cursor.
 class RipTurnView : public ScreenTurnView {
   public:
-    using ScreenTurnView::ScreenTurnView;
+    RipTurnView(Session& session, const GameState& world)
+        : ScreenTurnView(session, world, kRipWidgets) {}
     void start_turn() override;
     void clear_prompt() override;
     char choose(Menu menu, const std::string& allowed) override;
@@ -101,7 +107,8 @@ class RipTurnView : public ScreenTurnView {
 
 class AnsiTurnView : public ScreenTurnView {
   public:
-    using ScreenTurnView::ScreenTurnView;
+    AnsiTurnView(Session& session, const GameState& world)
+        : ScreenTurnView(session, world, kAnsiWidgets) {}
     void start_turn() override;
     void show_developing(const std::string& build_label) override;
     void show_aim(int dx, int dy) override;
@@ -120,7 +127,8 @@ class AnsiTurnView : public ScreenTurnView {
 // still waited for.
 class PlainTurnView : public ScreenTurnView {
   public:
-    using ScreenTurnView::ScreenTurnView;
+    PlainTurnView(Session& session, const GameState& world)
+        : ScreenTurnView(session, world, kPlainWidgets) {}
     void start_turn() override;
     void show_developing(const std::string& build_label) override;
     void show_aim(int dx, int dy) override;

@@ -6,6 +6,7 @@
 #include "door/call/text_convert.h"
 #include "door/io/door_output.h"
 #include "present/rip.h"
+#include "present/titles.h"
 
 namespace {
 
@@ -14,13 +15,13 @@ namespace {
 constexpr int kLastColumn = 79;
 constexpr size_t kNewsLineLimit = 255;
 
-constexpr std::array<const char*, 12> kMonths = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December",
-};
-constexpr std::array<const char*, 7> kWeekdays = {
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday",
-};
+constexpr auto kMonths =
+    std::to_array<const char*>({"January", "February", "March", "April", "May", "June", "July",
+                                "August", "September", "October", "November", "December"});
+static_assert(kMonths.size() == 12);
+constexpr auto kWeekdays = std::to_array<const char*>(
+    {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"});
+static_assert(kWeekdays.size() == 7);
 
 // One line of a text bulletin: texts placed at columns, with colours when
 // the bulletin is in ANSI (a plain-text bulletin gets the same layout).
@@ -66,11 +67,8 @@ std::string heading_line(bool colour, const std::string& title, const CalendarDa
     return line.finish();
 }
 
-// The scoreboard in text, in the cells the main menu's V puts it: the title
-// on row 1, the headings on row 3, slot n on row n + 4.
-std::string scores_in_text(const std::array<ScoreLine, kPlayerSlots>& lines,
-                           const CalendarDate& date, bool colour) {
-    std::string out = heading_line(colour, "Tharnwold / Current Scenario", date) + "\r\n";
+// The scoreboard's headings in text, in the columns the main menu's V puts them.
+std::string score_headings(bool colour) {
     BulletinLine headings(colour);
     headings.color(6, 0);
     headings.at(3, "Army");
@@ -80,31 +78,72 @@ std::string scores_in_text(const std::array<ScoreLine, kPlayerSlots>& lines,
     headings.at(44, "Social");
     headings.at(56, "Military");
     headings.at(68, "Arkyn");
-    out += headings.finish() + "\r\n";
-    for (const ScoreLine& score : lines) {
+    return headings.finish();
+}
+
+// A slot's line of the scoreboard in text, in V's columns.
+std::string score_text_line(const ScoreLine& score, bool colour) {
+    BulletinLine line(colour);
+    line.move_to(3);
+    line.color(15, 3);
+    line.at(3, std::string(1, static_cast<char>('A' + score.slot - 1)));
+    line.color(6, 0);
+    switch (score.kind) {
+        case ScoreLine::Kind::kNotActive:
+            line.at(kScoreNameColumn, "NOT ACTIVE");
+            break;
+        case ScoreLine::Kind::kDefeated:
+            line.at(kScoreNameColumn, name_text(score.name));
+            line.at(30, "DEFEATED!");
+            break;
+        case ScoreLine::Kind::kFull:
+            line.at(kScoreNameColumn, name_text(score.name));
+            line.at(30, int_to_string(score.cities));
+            line.at(37, int_to_string(score.armies));
+            line.at(44, score.social_title);
+            line.at(56, score.military_title);
+            line.at(68, score.arkyn_title);
+            break;
+    }
+    return line.finish();
+}
+
+// The scoreboard in text, in the cells the main menu's V puts it: the title
+// on row 1, the headings on row 3, slot n on row n + 4.
+std::string scores_in_text(const std::array<ScoreLine, kPlayerSlots>& lines,
+                           const CalendarDate& date, bool colour) {
+    std::string out = heading_line(colour, "Tharnwold / Current Scenario", date) + "\r\n";
+    out += score_headings(colour) + "\r\n";
+    for (const ScoreLine& score : lines) out += score_text_line(score, colour);
+    return out;
+}
+
+// The hall of fame in text: the games that ended, the latest first, each a
+// line of its days and how it ended, then its players in the scoreboard's
+// columns.
+std::string hall_in_text(const std::vector<HallRecord>& records, const CalendarDate& date,
+                         bool colour) {
+    std::string out = heading_line(colour, "Tharnwold / Hall of Fame", date) + "\r\n";
+    if (records.empty()) {
         BulletinLine line(colour);
-        line.move_to(3);
-        line.color(15, 3);
-        line.at(3, std::string(1, static_cast<char>('A' + score.slot - 1)));
         line.color(6, 0);
-        switch (score.kind) {
-            case ScoreLine::Kind::kNotActive:
-                line.at(kScoreNameColumn, "NOT ACTIVE");
-                break;
-            case ScoreLine::Kind::kDefeated:
-                line.at(kScoreNameColumn, name_text(score.name));
-                line.at(30, "DEFEATED!");
-                break;
-            case ScoreLine::Kind::kFull:
-                line.at(kScoreNameColumn, name_text(score.name));
-                line.at(30, int_to_string(score.cities));
-                line.at(37, int_to_string(score.armies));
-                line.at(44, score.social_title);
-                line.at(56, score.military_title);
-                line.at(68, score.arkyn_title);
-                break;
+        line.at(1, "No game has ended yet.");
+        return out + line.finish();
+    }
+    out += score_headings(colour);
+    for (const HallRecord& record : latest_games(records)) {
+        BulletinLine title(colour);
+        title.color(14, 0);
+        title.at(1, hall_game_title(record));
+        out += "\r\n" + title.finish();
+        for (const HallPlayer& player : record.players)
+            out += score_text_line(score_line_of(player), colour);
+        if (record.players.empty()) {
+            BulletinLine nobody(colour);
+            nobody.color(6, 0);
+            nobody.at(kScoreNameColumn, "No one held a settlement.");
+            out += nobody.finish();
         }
-        out += line.finish();
     }
     return out;
 }
@@ -117,6 +156,40 @@ void add_entry_line(std::vector<NewsEntry>& entries, const std::string& line) {
 }
 
 }  // namespace
+
+ScoreLine score_line_of(const HallPlayer& player) {
+    ScoreLine line;
+    line.kind = ScoreLine::Kind::kFull;
+    line.slot = player.seat;
+    line.name = player.name;
+    line.cities = player.settlements;
+    line.armies = player.units;
+    line.social_title = science_title(Science::kSocial, player.social, TitleFor::kScoreboard);
+    line.military_title = science_title(Science::kMilitary, player.military, TitleFor::kScoreboard);
+    line.arkyn_title = science_title(Science::kArkyn, player.arcane, TitleFor::kScoreboard);
+    return line;
+}
+
+std::vector<HallRecord> latest_games(const std::vector<HallRecord>& records) {
+    std::vector<HallRecord> latest;
+    for (size_t i = records.size(); i > 0 && latest.size() < kHallGamesShown; --i)
+        latest.push_back(records[i - 1]);
+    return latest;
+}
+
+std::string hall_game_title(const HallRecord& record) {
+    std::string days = record.begun ? iso_date_text(*record.begun) + " to " : "Until ";
+    days += iso_date_text(record.ended);
+    switch (record.end) {
+        case HallRecord::End::kWon:
+            return days + ": won by";
+        case HallRecord::End::kSeason:
+            return days + ": the season is over; its leaders";
+        case HallRecord::End::kNewGame:
+            break;
+    }
+    return days + ": ended by the sysop; its leaders";
+}
 
 std::vector<NewsEntry> latest_news(const std::string& log, bool whole_log, size_t limit) {
     std::vector<NewsEntry> entries;
@@ -145,21 +218,15 @@ std::vector<NewsEntry> latest_news(const std::string& log, bool whole_log, size_
 
 std::string date_text(const CalendarDate& date) {
     std::string text;
-    if (date.day_of_week >= 0 && date.day_of_week < 7)
+    if (date.day_of_week >= 0 && date.day_of_week < static_cast<int>(kWeekdays.size()))
         text = std::string(kWeekdays[date.day_of_week]) + ", ";
     text += int_to_string(date.day) + " ";
-    if (date.month >= 1 && date.month <= 12) {
+    if (date.month >= 1 && date.month <= static_cast<int>(kMonths.size())) {
         text += kMonths[date.month - 1];
     } else {
         text += int_to_string(date.month);
     }
     return text + " " + int_to_string(date.year);
-}
-
-std::string iso_date_text(const CalendarDate& date) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-    return text;
 }
 
 std::string scores_ansi(const std::array<ScoreLine, kPlayerSlots>& lines,
@@ -190,6 +257,14 @@ std::string scores_rip(const std::array<ScoreLine, kPlayerSlots>& lines, const C
     // table, not over the title: the text window is rows 32 to 41.
     add("!" + text_window_command(0, 32, 79, 41, TextWrap::kWrap, 0));
     return out;
+}
+
+std::string hall_ansi(const std::vector<HallRecord>& records, const CalendarDate& date) {
+    return kAnsiClearScreen + hall_in_text(records, date, true) + ansi_color_sequence(7);
+}
+
+std::string hall_text(const std::vector<HallRecord>& records, const CalendarDate& date) {
+    return hall_in_text(records, date, false);
 }
 
 std::string news_text(const std::vector<NewsEntry>& news, const CalendarDate& date) {

@@ -4,6 +4,7 @@
 
 #include "door/call/call_info.h"
 #include "door/call/program_end.h"
+#include "door/call/screen_fields.h"
 #include "door/call/text_file.h"
 #include "door/io/door_input.h"
 #include "door/io/door_output.h"
@@ -27,7 +28,8 @@ struct Viewer {
     int page = 0;
     // The page's first 100 lines; missing lines are empty.
     std::vector<std::string> lines = std::vector<std::string>(kPageLines);
-    int offset = 0;  // 0, 20, 40, 60 or 80
+    int offset = 0;         // 0, 20, 40, 60 or 80
+    int turns_per_day = 3;  // what the pages' @TURNS@ field says
 };
 
 // Reads the page into the store and starts it at its top. The page was
@@ -39,7 +41,8 @@ void load_page(Viewer& viewer, int page) {
         runtime_error_report(RuntimeError::kInstructionsMissing, error);
     // Pages may have been saved with CR LF, CR or LF line ends.
     TextLineReader reader(std::move(bytes), LineEnds::kCarriageReturnOrFeed);
-    for (std::string& line : viewer.lines) line = reader.read_line().substr(0, kLineWidth);
+    for (std::string& line : viewer.lines)
+        line = fill_screen_fields(reader.read_line(), viewer.turns_per_day).substr(0, kLineWidth);
     viewer.page = page;
     viewer.offset = 0;
 }
@@ -94,6 +97,7 @@ void show_instructions(Session& session) {
         draw_key_legend(session);
     }
     Viewer viewer;
+    viewer.turns_per_day = session.settings.turns_per_day;
     load_page(viewer, 0);
     // After the sysop's chat or shell a RIP caller gets the viewer again.
     RipScreenRepaint on_screen(session, [&session, &viewer] {

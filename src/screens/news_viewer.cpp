@@ -6,6 +6,7 @@
 #include "door/session.h"
 #include "present/rip.h"
 #include "screens/text_pager.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void draw_ansi_legend(Session& session) {
     ansi_hotkey_label(session, 1, 21, "SPC", " Cont");
     ansi_hotkey_label(session, 20, 21, "Q", "uit");
     door_gotoxy(session, 40, 21);
-    door_set_color(session, 14, 0);
+    door_set_color(session, kYellow, kBlack);
     door_writeln(session, "News of the Realm, the newest first");
 }
 
@@ -82,10 +83,10 @@ void draw_since_rip(Session& session, const NewsSince& since) {
     rip_reset_windows(session);
     rip_kill_mouse_fields(session);
     rip_font_style(session, 4, 2);
-    rip_color(session, 14);
+    rip_color(session, kYellow);
     rip_text_xy(session, 20, 60, "News of the Realm");
     rip_font_style(session, 0, 1);
-    rip_color(session, 15);
+    rip_color(session, kWhite);
     rip_text_xy(session, 20, 120, since_text(since));
     rip_text_xy(session, 20, 140, kReadLater);
     rip_button_style(session, ButtonStyle::kTextItems);
@@ -96,19 +97,19 @@ void draw_since_rip(Session& session, const NewsSince& since) {
 void draw_since_text(Session& session, const NewsSince& since) {
     door_clear_screen(session);
     door_gotoxy(session, 1, 8);
-    door_set_color(session, 14, 0);
+    door_set_color(session, kYellow, kBlack);
     door_writeln(session, "News of the Realm");
     door_gotoxy(session, 1, 10);
-    door_set_color(session, 7, 0);
+    door_set_color(session, kLightGrey, kBlack);
     door_writeln(session, since_text(since));
     door_gotoxy(session, 1, 11);
     door_writeln(session, kReadLater);
     door_gotoxy(session, 1, 20);
-    door_set_color(session, 6, 0);
+    door_set_color(session, kBrown, kBlack);
     door_write(session, "Press ");
-    door_set_color(session, 14, 0);
+    door_set_color(session, kYellow, kBlack);
     door_write(session, "[N]");
-    door_set_color(session, 6, 0);
+    door_set_color(session, kBrown, kBlack);
     door_writeln(session, " to read it now, any other key for the main menu");
 }
 

@@ -11,14 +11,18 @@
 #include "present/rip.h"
 #include "present/titles.h"
 #include "state/game_state.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 
 // The RIP form's columns, in pixels: a name of 20 characters in the table's
-// 8-pixel font runs from x 50 to 209, and a blank stands before Cities.
+// 8-pixel font runs from x 50 to 209, and a blank stands before Cities; a
+// title of 10 characters ends a blank before the next title.
 constexpr int kRipNameX = 50;
 constexpr int kRipCitiesX = 218;
 constexpr int kRipArmiesX = 274;
+constexpr int kRipMilitaryX = 438;
+constexpr int kRipArkynX = 518;
 
 void text_at(Session& session, int column, int row, const std::string& text) {
     door_gotoxy(session, column, row);
@@ -38,9 +42,9 @@ void draw_rip(Session& session, const std::array<ScoreLine, kPlayerSlots>& lines
 
 void draw_ansi(Session& session, const std::array<ScoreLine, kPlayerSlots>& lines) {
     door_clear_screen(session);
-    door_set_color(session, 14, 0);
+    door_set_color(session, kYellow, kBlack);
     text_at(session, 1, 1, "Tharnwold / Current Scenario");
-    door_set_color(session, 6, 0);
+    door_set_color(session, kBrown, kBlack);
     text_at(session, 3, 3, "Army");
     text_at(session, kScoreNameColumn, 3, "Player");
     text_at(session, 30, 3, "Cities");
@@ -50,9 +54,9 @@ void draw_ansi(Session& session, const std::array<ScoreLine, kPlayerSlots>& line
     text_at(session, 68, 3, "Arkyn");
     for (const ScoreLine& line : lines) {
         int row = line.slot + 4;
-        door_set_color(session, 15, 3);
+        door_set_color(session, kWhite, kCyan);
         text_at(session, 3, row, std::string(1, static_cast<char>('A' + line.slot - 1)));
-        door_set_color(session, 6, 0);
+        door_set_color(session, kBrown, kBlack);
         switch (line.kind) {
             case ScoreLine::Kind::kNotActive:
                 text_at(session, kScoreNameColumn, row, "NOT ACTIVE");
@@ -66,19 +70,19 @@ void draw_ansi(Session& session, const std::array<ScoreLine, kPlayerSlots>& line
                 text_at(session, 30, row, int_to_string(line.cities));
                 text_at(session, 37, row, int_to_string(line.armies));
                 text_at(session, 44, row, line.social_title);
-                door_set_color(session, 6, 0);
+                door_set_color(session, kBrown, kBlack);
                 text_at(session, 56, row, line.military_title);
-                door_set_color(session, 6, 0);
+                door_set_color(session, kBrown, kBlack);
                 text_at(session, 68, row, line.arkyn_title);
                 break;
         }
     }
-    door_set_color(session, 6, 0);
+    door_set_color(session, kBrown, kBlack);
     door_gotoxy(session, 1, 20);
     door_write(session, "Press");
-    door_set_color(session, 14, 0);
+    door_set_color(session, kYellow, kBlack);
     door_write(session, "[SPC]");
-    door_set_color(session, 6, 0);
+    door_set_color(session, kBrown, kBlack);
     door_writeln(session, " to continue");
 }
 
@@ -133,8 +137,8 @@ std::vector<std::string> scoreboard_rip_table(const std::array<ScoreLine, kPlaye
         "!" + text_xy_command(kRipCitiesX, 30, "Cities"),
         "!" + text_xy_command(kRipArmiesX, 30, "Armies"),
         "!" + text_xy_command(350, 30, "Social"),
-        "!" + text_xy_command(430, 30, "Military"),
-        "!" + text_xy_command(510, 30, "Arkyn"),
+        "!" + text_xy_command(kRipMilitaryX, 30, "Military"),
+        "!" + text_xy_command(kRipArkynX, 30, "Arkyn"),
     };
     for (const ScoreLine& line : lines) {
         int y = 20 * line.slot + 40;
@@ -155,8 +159,8 @@ std::vector<std::string> scoreboard_rip_table(const std::array<ScoreLine, kPlaye
                 out.push_back("!" + text_xy_command(kRipCitiesX, y, int_to_string(line.cities)));
                 out.push_back("!" + text_xy_command(kRipArmiesX, y, int_to_string(line.armies)));
                 out.push_back("!" + text_xy_command(350, y, line.social_title));
-                out.push_back("!" + text_xy_command(430, y, line.military_title));
-                out.push_back("!" + text_xy_command(510, y, line.arkyn_title));
+                out.push_back("!" + text_xy_command(kRipMilitaryX, y, line.military_title));
+                out.push_back("!" + text_xy_command(kRipArkynX, y, line.arkyn_title));
                 break;
         }
     }

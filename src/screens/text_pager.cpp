@@ -4,13 +4,14 @@
 #include "door/io/door_output.h"
 #include "door/session.h"
 #include "present/rip.h"
+#include "terminal/pc_colours.h"
 
 void show_pager_lines(Session& session, const std::vector<std::string>& lines, size_t offset,
                       const std::string& plain_prompt) {
     const CallInfo& call = session.call;
-    door_set_color(session, 7, 0);
+    door_set_color(session, kLightGrey, kBlack);
     if (call.rip_mode) rip_erase_window(session);
-    door_set_color(session, 15, 0);
+    door_set_color(session, kWhite, kBlack);
     for (int i = 1; i <= kPagerScreenLines; ++i) {
         size_t at = offset + static_cast<size_t>(i - 1);
         static const std::string kNoLine;

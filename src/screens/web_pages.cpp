@@ -6,10 +6,10 @@
 namespace {
 
 // The sixteen PC colours as the EGA shows them.
-constexpr std::array<const char*, 16> kPcColours = {
-    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
-    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
-};
+constexpr auto kPcColours = std::to_array<const char*>(
+    {"#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
+     "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff"});
+static_assert(kPcColours.size() == 16);
 
 // The flag icons' cloth, seven rows a flag: one colour for slots 1 to 8, red
 // and white stripes for slot 9, blue with a yellow band for slot 10.
@@ -25,6 +25,13 @@ constexpr std::array<std::array<int, 7>, kPlayerSlots> kFlagCloth = {{
     {4, 15, 4, 15, 4, 15, 4},
     {1, 1, 14, 14, 14, 1, 1},
 }};
+// Every cloth colour is one of the sixteen.
+static_assert([] {
+    for (const auto& flag : kFlagCloth)
+        for (int colour : flag)
+            if (colour < 0 || colour >= static_cast<int>(kPcColours.size())) return false;
+    return true;
+}());
 
 // Shared by both pages: dark like the caller's screen, in the game's
 // colours, and on a narrow screen the table's rows become cards.
@@ -32,6 +39,7 @@ constexpr const char* kStyle = R"(:root{color-scheme:dark}
 body{margin:0;background:#000;color:#aaaaaa;font:16px/1.45 system-ui,-apple-system,"Segoe UI",Roboto,sans-serif}
 main{max-width:54rem;margin:0 auto;padding:1rem}
 h1{color:#ffff55;font-size:1.5rem;line-height:1.2;margin:.5rem 0 .25rem}
+h2{color:#ffff55;font-size:1.1rem;font-weight:normal;margin:1.25rem 0 .25rem}
 p.date{margin:0 0 1rem}
 a{color:#55ffff}
 table{border-collapse:collapse;width:100%}
@@ -112,6 +120,22 @@ std::string labelled_cell(const std::string& css_class, const char* label,
     return "<td class=\"" + css_class + "\" data-label=\"" + label + "\">" + text + "</td>";
 }
 
+std::string score_table_start() {
+    return "<table>\n<thead><tr>"
+           "<th scope=\"col\">Army</th>"
+           "<th scope=\"col\">Player</th>"
+           "<th class=\"count\" scope=\"col\">Cities</th>"
+           "<th class=\"count\" scope=\"col\">Armies</th>"
+           "<th scope=\"col\">Social</th>"
+           "<th scope=\"col\">Military</th>"
+           "<th scope=\"col\">Arkyn</th>"
+           "</tr></thead>\n<tbody>\n";
+}
+
+std::string score_table_end() {
+    return "</tbody>\n</table>\n";
+}
+
 std::string score_row(const ScoreLine& line) {
     std::string letter(1, static_cast<char>('A' + line.slot - 1));
     std::string mark =
@@ -169,17 +193,31 @@ std::string scores_html(const std::array<ScoreLine, kPlayerSlots>& lines,
                         const CalendarDate& date) {
     std::string out = page_start("Tharnwold: Current Scenario") +
                       heading("Tharnwold / Current Scenario", "The standings on", date) +
-                      "<table>\n<thead><tr>"
-                      "<th scope=\"col\">Army</th>"
-                      "<th scope=\"col\">Player</th>"
-                      "<th class=\"count\" scope=\"col\">Cities</th>"
-                      "<th class=\"count\" scope=\"col\">Armies</th>"
-                      "<th scope=\"col\">Social</th>"
-                      "<th scope=\"col\">Military</th>"
-                      "<th scope=\"col\">Arkyn</th>"
-                      "</tr></thead>\n<tbody>\n";
+                      score_table_start();
     for (const ScoreLine& line : lines) out += score_row(line);
-    return out + "</tbody>\n</table>\n<nav><a href=\"news.html\">News of the realm</a></nav>\n" +
+    return out + score_table_end() +
+           "<nav><a href=\"news.html\">News of the realm</a> \xc2\xb7 "
+           "<a href=\"hall.html\">Hall of fame</a></nav>\n" +
+           page_end();
+}
+
+std::string hall_html(const std::vector<HallRecord>& records, const CalendarDate& date) {
+    std::string out = page_start("Tharnwold: Hall of Fame") +
+                      heading("Tharnwold / Hall of Fame", "The games that ended, as of", date);
+    if (records.empty()) out += "<p>No game has ended yet.</p>\n";
+    for (const HallRecord& record : latest_games(records)) {
+        out += "<section>\n<h2>" + html_text(hall_game_title(record)) + "</h2>\n";
+        if (record.players.empty()) {
+            out += "<p>No one held a settlement.</p>\n</section>\n";
+            continue;
+        }
+        out += score_table_start();
+        for (const HallPlayer& player : record.players) out += score_row(score_line_of(player));
+        out += score_table_end() + "</section>\n";
+    }
+    return out +
+           "<nav><a href=\"scores.html\">The current scenario</a> \xc2\xb7 "
+           "<a href=\"news.html\">News of the realm</a></nav>\n" +
            page_end();
 }
 
@@ -206,5 +244,8 @@ std::string news_html(const std::vector<NewsEntry>& news, const CalendarDate& da
         }
         out += "</ol>\n";
     }
-    return out + "<nav><a href=\"scores.html\">The current scenario</a></nav>\n" + page_end();
+    return out +
+           "<nav><a href=\"scores.html\">The current scenario</a> \xc2\xb7 "
+           "<a href=\"hall.html\">Hall of fame</a></nav>\n" +
+           page_end();
 }

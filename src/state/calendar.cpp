@@ -74,3 +74,9 @@ std::optional<CalendarDate> parse_compact_date(const std::string& text) {
     if (!is_real_date(value[0], value[1], value[2])) return std::nullopt;
     return date_of_day(day_number({value[0], value[1], value[2], 0}));
 }
+
+std::string iso_date_text(const CalendarDate& date) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
+}

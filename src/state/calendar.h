@@ -25,6 +25,9 @@ CalendarDate date_of_day(int64_t number);
 // save that holds anything at all).
 std::optional<CalendarDate> last_turn_date(const std::array<uint16_t, 4>& last_played);
 
+// "2024-05-14", as the kept games' names and the bulletins' pages write a date.
+std::string iso_date_text(const CalendarDate& date);
+
 // "20261218", as the season's files and the hall of fame write a date, and
 // back; nothing for a text that is no real date in that form.
 std::string compact_date_text(const CalendarDate& date);

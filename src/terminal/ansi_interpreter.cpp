@@ -1,28 +1,11 @@
 #include "terminal/ansi_interpreter.h"
 
+#include "terminal/ansi_parameters.h"
 #include "terminal/ansi_sequences.h"
 #include "terminal/cp437.h"
 
-namespace {
-
-// Parameters above this are clamped; no console move or colour needs more.
-constexpr int kNumberLimit = 9999;
-
-bool digit(uint8_t c) {
-    return c >= '0' && c <= '9';
-}
-
-// Takes the leading decimal digits of `text` from `pos` on; none gives 0.
-int take_number(const std::string& text, size_t& pos) {
-    int value = 0;
-    while (pos < text.size() && digit(static_cast<uint8_t>(text[pos]))) {
-        if (value < kNumberLimit) value = value * 10 + (text[pos] - '0');
-        ++pos;
-    }
-    return value > kNumberLimit ? kNumberLimit : value;
-}
-
-}  // namespace
+// Every parameter of the longest sequence collected is kept.
+static_assert(AnsiParser::kSequenceLimit <= AnsiParameters::kCapacity);
 
 // --- Parser ----------------------------------------------------------------------
 
@@ -62,7 +45,7 @@ AnsiEvent AnsiParser::take(uint8_t c) {
             }
             break;
         case State::kBracket:
-            if (digit(c)) {
+            if (is_ansi_digit(c)) {
                 parameters_.assign(1, static_cast<char>(c));
                 state_ = State::kParameters;
             } else {
@@ -72,7 +55,7 @@ AnsiEvent AnsiParser::take(uint8_t c) {
             }
             break;
         case State::kParameters:
-            if (digit(c) || c == ';') {
+            if (is_ansi_parameter_byte(c)) {
                 if (pending_length() < kSequenceLimit) parameters_.push_back(static_cast<char>(c));
             } else {
                 event = {AnsiEvent::Kind::kSequence, c, &parameters_};
@@ -191,47 +174,35 @@ void AnsiInterpreter::plain_sequence(uint8_t final) {
 }
 
 // ESC [ parameters final.
-void AnsiInterpreter::sequence(const std::string& parameters, uint8_t final) {
-    size_t pos = 0;
+void AnsiInterpreter::sequence(const std::string& text, uint8_t final) {
+    const AnsiParameters parameters(text);
+    const int first = parameters.value(0, 0);
     switch (final) {
-        case 'H':  // CUP: row ; column
-        case 'F': {
-            int row = take_number(parameters, pos);
-            if (pos < parameters.size() && parameters[pos] == ';') {
-                ++pos;
-                if (pos < parameters.size() && digit(static_cast<uint8_t>(parameters[pos]))) {
-                    int column = take_number(parameters, pos);
-                    screen_.move_cursor(column, row);
-                }
-            } else {
-                screen_.move_cursor(1, row);
+        case 'H':  // CUP: row ; column ("5;", a column missing, moves nowhere)
+        case 'F':
+            if (parameters.count() == 1) {
+                screen_.move_cursor(1, first);
+            } else if (!parameters.missing(1)) {
+                screen_.move_cursor(parameters.value(1, 0), first);
             }
             break;
-        }
         case 'A':  // CUU n
-            move_by(0, -take_number(parameters, pos));
+            move_by(0, -first);
             break;
         case 'B':  // CUD n
-            move_by(0, take_number(parameters, pos));
+            move_by(0, first);
             break;
         case 'C':  // CUF n
-            move_by(take_number(parameters, pos), 0);
+            move_by(first, 0);
             break;
         case 'D':  // CUB n
-            move_by(-take_number(parameters, pos), 0);
+            move_by(-first, 0);
             break;
         case 'J':  // ED: only 2 clears the window
-            if (take_number(parameters, pos) == 2) screen_.clear_window(attribute_);
+            if (first == 2) screen_.clear_window(attribute_);
             break;
-        case 'm':  // SGR
-            for (;;) {
-                colour(take_number(parameters, pos));
-                if (pos < parameters.size() && parameters[pos] == ';') {
-                    ++pos;
-                } else {
-                    break;
-                }
-            }
+        case 'm':  // SGR: each parameter in turn, a missing one a reset
+            for (size_t i = 0; i < parameters.count(); ++i) colour(parameters.value(i, 0));
             break;
         default:  // dropped
             break;

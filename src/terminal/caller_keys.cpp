@@ -130,7 +130,7 @@ void CallerKeyDecoder::finish_sequence(const KeySequence& sequence, CallerKeys& 
         for (char c : parameters) {
             if (c == ';') break;
             if (c < '0' || c > '9') return;
-            n = n * 10 + (c - '0');
+            if (n < 1000) n = n * 10 + (c - '0');  // no key's number has more digits
         }
         keypad = keypad_of_editing_key(n);
     } else if (control && parameters.empty() &&

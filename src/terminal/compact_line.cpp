@@ -2,16 +2,17 @@
 
 #include <vector>
 
+#include "terminal/ansi_parameters.h"
 #include "terminal/ansi_sequences.h"
 #include "terminal/cp437.h"
 #include "terminal/rip_model.h"
 
 namespace {
 
-constexpr int kColumns = 80;
+constexpr int kColumns = kScreenColumns;
 // The door's text rows: all that is modelled. Below them the caller's
 // terminal may scroll or not, as its height has it.
-constexpr int kRows = 23;
+constexpr int kRows = kDoorWindowRows;
 constexpr uint8_t kCr = 13;
 constexpr uint8_t kLf = 10;
 // A sequence longer than this is not held back: its bytes go out as they come.
@@ -48,31 +49,11 @@ struct Side {
     void forget_cells() { known = {}; }
 };
 
-bool digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The numbers of a parameter text as a terminal reads them ("" is one 0).
-std::vector<int> numbers_of(const std::string& parameters) {
-    std::vector<int> numbers(1, 0);
-    for (char c : parameters) {
-        if (c == ';') {
-            numbers.push_back(0);
-        } else if (numbers.back() < 10000) {
-            numbers.back() = numbers.back() * 10 + (c - '0');
-        }
-    }
-    return numbers;
-}
-
-// The one number of a move's parameters: 1 when there are none, 0 when they
-// are not one plain number.
-int single_number(const std::string& parameters) {
-    if (parameters.empty()) return 1;
-    for (char c : parameters)
-        if (!digit(c)) return 0;
-    std::vector<int> numbers = numbers_of(parameters);
-    return numbers[0];
+// The one number of a move's parameters: 1 when there are none, 0 when there
+// is more than one.
+int single_number(const AnsiParameters& parameters) {
+    if (parameters.count() == 0) return 1;
+    return parameters.count() == 1 ? parameters.value(0, 0) : 0;
 }
 
 bool modelled_colour(int n) {
@@ -183,12 +164,12 @@ struct CompactLine::Models {
     }
     // An SGR sequence of colours the models keep, from a known colour or
     // beginning with a reset: it can be held back.
-    bool holds_colour(const std::string& parameters) const {
-        if (parameters.empty()) return false;
-        std::vector<int> numbers = numbers_of(parameters);
-        for (int n : numbers)
-            if (!modelled_colour(n)) return false;
-        return target.colour_known || numbers[0] == 0;
+    bool holds_colour(const std::string& text) const {
+        if (text.empty()) return false;
+        const AnsiParameters parameters(text);
+        for (size_t i = 0; i < parameters.count(); ++i)
+            if (!modelled_colour(parameters.value(i, 0))) return false;
+        return target.colour_known || parameters.value(0, 0) == 0;
     }
 
     void catch_up(bool colour);
@@ -429,12 +410,12 @@ void CompactLine::Models::ansi_sequence(const AnsiEvent& e) {
             int to_row = 1, to_column = 1;
             bool modelled = true;
             if (!parameters.empty()) {
-                size_t semicolon = parameters.find(';');
-                std::string first = parameters.substr(0, semicolon);
-                std::string second =
-                    semicolon == std::string::npos ? "1" : parameters.substr(semicolon + 1);
-                to_row = single_number(first);
-                to_column = second.empty() ? 0 : single_number(second);
+                // Row ; column; a column missing or a third number is not modelled.
+                const AnsiParameters numbers(parameters);
+                to_row = numbers.value(0, 0);
+                to_column = numbers.count() == 1   ? 1
+                            : numbers.count() == 2 ? numbers.value(1, 0)
+                                                   : 0;
                 modelled =
                     to_row >= 1 && to_row <= kRows && to_column >= 1 && to_column <= kColumns;
             }
@@ -451,7 +432,7 @@ void CompactLine::Models::ansi_sequence(const AnsiEvent& e) {
         case 'B':
         case 'C':
         case 'D': {
-            int n = single_number(parameters);
+            int n = single_number(AnsiParameters(parameters));
             int to_column = column + (e.byte == 'C' ? n : e.byte == 'D' ? -n : 0);
             int to_row = row + (e.byte == 'B' ? n : e.byte == 'A' ? -n : 0);
             if (known && n >= 1 && to_column >= 1 && to_column <= kColumns && to_row >= 1 &&

@@ -1,7 +1,8 @@
 #pragma once
 // The compact line: what a caller's terminal is sent when the sysop chooses
-// COMPACT YES. Every screen is written as always (the full line) and passes
-// through this filter on its way to the caller. The filter keeps two models,
+// COMPACT YES, or COMPACT AUTO on a slow line. Every screen is written as
+// always (the full line) and passes through this filter on its way to the
+// caller. The filter keeps two models,
 // each the door's own ANSI interpreter over a screen of its own: what the full
 // line would have made of the caller's screen, and what the caller's screen
 // shows now. Whenever the door waits (and before anything it cannot model),

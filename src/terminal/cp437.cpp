@@ -6,7 +6,7 @@ namespace {
 
 // The glyph of every byte, sixteen bytes a row; the comment over each row shows
 // its glyphs (with _ for the blanks).
-constexpr std::array<char16_t, 256> kCodePoints = {
+constexpr auto kCodePoints = std::to_array<char16_t>({
     // 00: _☺☻♥♦♣♠•◘○◙♂♀♪♫☼
     0x0020,
     0x263A,
@@ -279,7 +279,8 @@ constexpr std::array<char16_t, 256> kCodePoints = {
     0x00B2,
     0x25A0,
     0x00A0,
-};
+});
+static_assert(kCodePoints.size() == 256);  // one glyph for every byte
 
 struct GlyphTable {
     std::array<char, 4> bytes[256];
@@ -329,6 +330,20 @@ std::string cp437_to_utf8(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) out += cp437_glyph(static_cast<uint8_t>(c));
     return out;
+}
+
+void append_cp437_for_utf8_terminal(std::string& out, const std::string& bytes) {
+    for (char c : bytes) {
+        uint8_t byte = static_cast<uint8_t>(c);
+        bool obeyed = byte == 0 || byte == 7 || byte == 8 || byte == 9 || byte == 10 ||
+                      byte == 12 || byte == 13 || byte == kEsc;
+        bool glyph = byte >= 0x7F || (byte < 0x20 && !obeyed);
+        if (glyph) {
+            out += cp437_glyph(byte);
+        } else {
+            out += c;
+        }
+    }
 }
 
 uint8_t cp437_from_code_point(char32_t code_point) {

@@ -19,6 +19,12 @@ char32_t cp437_code_point(uint8_t byte);
 std::string_view cp437_glyph(uint8_t byte);
 // A whole text, byte for byte, in UTF-8.
 std::string cp437_to_utf8(const std::string& text);
+// Appends `bytes` as a terminal that shows UTF-8 is to be sent them: every
+// byte that a code page 437 terminal shows as a glyph (0x80-0xFF, DEL, and
+// the control range but for the controls terminals obey: NUL, BEL, BS, TAB,
+// LF, FF, CR and ESC) as its glyph in UTF-8, the rest (plain ASCII, the
+// controls and so every escape sequence) as it is.
+void append_cp437_for_utf8_terminal(std::string& out, const std::string& bytes);
 // The byte 128..255 whose glyph is `code_point`, or 0 when no such byte exists
 // (plain ASCII and the control-range glyphs are not looked up: those keys are
 // their own bytes).

@@ -10,6 +10,9 @@
 
 constexpr int kScreenColumns = 80;
 constexpr int kScreenRows = 25;
+// The door's window: rows 1..23. The status line has the rows below it.
+constexpr int kDoorWindowRows = 23;
+constexpr int kStatusLineRow = kDoorWindowRows + 1;
 
 struct ScreenCell {
     uint8_t character = ' ';

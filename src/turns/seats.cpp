@@ -1,5 +1,9 @@
 #include "turns/seats.h"
 
+#include <algorithm>
+
+#include "turns/sign_in.h"
+
 SeatStanding seat_standing(const PlayerSlot& slot) {
     if (slot.name == "none" && slot.status == "INACTIVE") return SeatStanding::kFree;
     if (slot.status == "ACTIVE") return SeatStanding::kActive;
@@ -37,4 +41,44 @@ std::string seat_freed_news(const PlayerSlot& slot, const std::string& how) {
     for (char& c : name)
         if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
     return name + " " + how;
+}
+
+int winning_seat(const GameState& world) {
+    for (int slot = 1; slot <= kPlayerSlots; ++slot)
+        if (world.players[slot - 1].status == "ACTIVE" && game_won(world, slot)) return slot;
+    return 0;
+}
+
+HallRecord hall_record_of(const GameState& world, const std::optional<CalendarDate>& begun,
+                          const CalendarDate& ended, HallRecord::End end) {
+    HallRecord record;
+    record.begun = begun;
+    record.ended = ended;
+    record.end = end;
+    const auto holdings = seat_holdings(world);
+    auto entry = [&](int slot) {
+        const PlayerSlot& seat = world.players[slot - 1];
+        const SeatHoldings& held = holdings[slot - 1];
+        return HallPlayer{slot,        seat.name,     held.settlements, held.units,
+                          seat.social, seat.military, seat.arcane};
+    };
+    if (int winner = winning_seat(world)) {
+        record.end = HallRecord::End::kWon;
+        record.players.push_back(entry(winner));
+        return record;
+    }
+    std::vector<int> leaders;
+    for (int slot = 1; slot <= kPlayerSlots; ++slot)
+        if (seat_standing(world.players[slot - 1]) != SeatStanding::kFree &&
+            holdings[slot - 1].settlements > 0)
+            leaders.push_back(slot);
+    std::stable_sort(leaders.begin(), leaders.end(), [&](int a, int b) {
+        const SeatHoldings& first = holdings[a - 1];
+        const SeatHoldings& second = holdings[b - 1];
+        if (first.settlements != second.settlements) return first.settlements > second.settlements;
+        return first.units > second.units;
+    });
+    if (leaders.size() > kHallPlayersPerGame) leaders.resize(kHallPlayersPerGame);
+    for (int slot : leaders) record.players.push_back(entry(slot));
+    return record;
 }

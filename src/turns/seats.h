@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "door/platform/platform.h"
 #include "state/game_state.h"
+#include "state/hall_of_fame.h"
 
 enum class SeatStanding {
     kFree,      // "none", "INACTIVE": the next newcomer takes it
@@ -34,3 +36,14 @@ void free_seat(GameState& world, int slot);
 // The news line of a seat freed: the player's name (control bytes shown as
 // "?", so the line stays one line), then `how`.
 std::string seat_freed_news(const PlayerSlot& slot, const std::string& how);
+
+// The seat that has won the game: an active player with no other active
+// player left and at least one defeated; 0 when nobody has.
+int winning_seat(const GameState& world);
+
+// The hall of fame's record of `world` as its game ends on `ended`: the
+// winner alone when a player has won (and the end is a win, whatever made
+// the game end), else the leaders by settlements (then units, then the seat's
+// order), at most three, who hold a settlement.
+HallRecord hall_record_of(const GameState& world, const std::optional<CalendarDate>& begun,
+                          const CalendarDate& ended, HallRecord::End end);

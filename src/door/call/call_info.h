@@ -37,6 +37,14 @@ struct CallInfo {
     bool long_name_noted = false;  // the call log's note of a name cut to 20 characters
 };
 
+// The character set the caller's terminal shows: code page 437, as the
+// game's screens are drawn, or UTF-8, into which the door turns them; AUTO
+// tests an ANSI terminal for UTF-8 at the start of the call.
+enum class CallerCharset { kCp437, kUtf8, kAuto };
+
+// When the compact line is used (COMPACT): AUTO chooses it for slow lines.
+enum class CompactChoice { kAuto, kYes, kNo };
+
 // Settings of the door kept beside the record.
 struct DoorSettings {
     bool status_line_enabled = true;
@@ -45,8 +53,12 @@ struct DoorSettings {
     bool cts_flow_control = true;
     bool xon_xoff_flow_control = true;
     // Setting lines of the configuration file, after its five lines.
-    std::string call_log_path;    // LOG: one line per call is appended here; empty for none
-    bool compact_output = false;  // COMPACT YES: the compact line mode of the door's output
+    std::string call_log_path;  // LOG: one line per call is appended here; empty for none
+    CompactChoice compact = CompactChoice::kAuto;  // COMPACT AUTO, YES or NO
+    // The compact line mode of the door's output, as the start-up chose it
+    // from COMPACT and the caller's line.
+    bool compact_output = false;
+    CallerCharset charset = CallerCharset::kAuto;  // CHARSET CP437, UTF-8 or AUTO
     // The season: how the game runs from day to day (see main/season.h).
     int16_t turns_per_day = 3;    // TURNS n, 1..9
     int16_t purge_days = 0;       // PURGE days: a seat idle longer is freed; 0 for never

@@ -62,7 +62,30 @@ std::string apply_setting_line(DoorSettings& settings, const std::string& line) 
         return "";
     }
     if (setting == "COMPACT") {
-        return parse_yes_no(value, settings.compact_output) ? "" : takes("YES or NO");
+        const std::string answer = upper_string(value);
+        if (answer == "AUTO") {
+            settings.compact = CompactChoice::kAuto;
+        } else if (answer == "YES") {
+            settings.compact = CompactChoice::kYes;
+        } else if (answer == "NO") {
+            settings.compact = CompactChoice::kNo;
+        } else {
+            return takes("AUTO, YES or NO");
+        }
+        return "";
+    }
+    if (setting == "CHARSET") {
+        std::string answer = upper_string(value);
+        if (answer == "CP437") {
+            settings.charset = CallerCharset::kCp437;
+        } else if (answer == "UTF-8" || answer == "UTF8") {
+            settings.charset = CallerCharset::kUtf8;
+        } else if (answer == "AUTO") {
+            settings.charset = CallerCharset::kAuto;
+        } else {
+            return takes("CP437, UTF-8 or AUTO");
+        }
+        return "";
     }
     if (setting == "TURNS") {
         return parse_bounded(value, 1, 9, settings.turns_per_day) ? ""

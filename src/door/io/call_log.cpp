@@ -18,19 +18,23 @@ std::string two_digits(int value) {
     return text;
 }
 
-// "2026-12-18 10:04:05", the local time of the door's clock.
-std::string time_stamp() {
-    if (platform.clock == nullptr) return "";
-    CalendarDate date = platform.clock->today();
-    int32_t seconds = platform.clock->seconds_since_midnight();
+// "2026-12-18 10:04:05 ", the local time of the clock.
+std::string time_stamp(Clock* clock) {
+    if (clock == nullptr) return "";
+    CalendarDate date = clock->today();
+    int32_t seconds = clock->seconds_since_midnight();
     return std::to_string(date.year) + "-" + two_digits(date.month) + "-" + two_digits(date.day) +
            " " + two_digits(seconds / 3600) + ":" + two_digits(seconds / 60 % 60) + ":" +
            two_digits(seconds % 60) + " ";
 }
 
 // `text` is in code page 437, as every text of the door; the line leaves in UTF-8.
+std::string stamped_line(Clock* clock, const std::string& text) {
+    return cp437_to_utf8(time_stamp(clock) + "tharnwold " + text);
+}
+
 std::string stamped_line(const Session& session, const std::string& text) {
-    return cp437_to_utf8(time_stamp() + "tharnwold " + call_log_text(session, text));
+    return stamped_line(platform.clock, call_log_text(session, text));
 }
 
 void write_log_line(const Session& session, const std::string& text, bool to_standard_error) {
@@ -39,7 +43,7 @@ void write_log_line(const Session& session, const std::string& text, bool to_sta
     const std::string& path = session.settings.call_log_path;
     if (path.empty()) return;
     std::string error;
-    if (!append_whole_line(path, line + "\n", error, Links::kRefuse) && platform.log_line)
+    if (!append_to_call_log(path, line, error) && platform.log_line)
         platform.log_line(stamped_line(session, "the call log cannot be written: " + error));
 }
 
@@ -91,6 +95,14 @@ std::string end_text(CallEnd reason, int exit_code, const std::string& detail) {
 }
 
 }  // namespace
+
+std::string call_log_line(Clock& clock, const std::string& who, const std::string& text) {
+    return stamped_line(&clock, who + ": " + text);
+}
+
+bool append_to_call_log(const std::string& path, const std::string& line, std::string& error) {
+    return append_whole_line(path, line + "\n", error, Links::kRefuse);
+}
 
 std::string call_log_quoted(const std::string& name) {
     // A quote or backslash in a name is escaped, so a name cannot close its

@@ -12,6 +12,7 @@
 
 #include "door/call/program_end.h"
 
+class Clock;
 struct Session;
 
 // The start line, once the door has started (the line is open); a caller on
@@ -20,6 +21,13 @@ void call_log_start(Session& session, bool caller_on_standard_input);
 // A note about the call in progress, in code page 437 like every text of the
 // door (names from drop files included: the log makes them harmless).
 void call_log_note(const Session& session, const std::string& text);
+// A line of the log for the sysop's commands, which have no call: "2026-12-18
+// 10:04:05 tharnwold " + `who` + ": " + `text` (code page 437), in UTF-8,
+// without its line end.
+std::string call_log_line(Clock& clock, const std::string& who, const std::string& text);
+// Appends a whole line (a line end is added) to the LOG file, never through
+// a symbolic link.
+bool append_to_call_log(const std::string& path, const std::string& line, std::string& error);
 // A name as the log shows it, in double quotes, with `"` and `\` in it
 // escaped by a backslash.
 std::string call_log_quoted(const std::string& name);

@@ -73,9 +73,17 @@ bool serial_data_waiting(Session& session) {
     return session.line.head != session.line.tail;
 }
 
-int serial_read_byte(Session& session) {
+void serial_drop_received(Session& session) {
     SerialState& line = session.line;
-    if (line.head == line.tail) return 255;
+    do {
+        line.head = line.tail;
+        serial_poll_line(session);
+    } while (line.head != line.tail);
+}
+
+std::optional<uint8_t> serial_read_byte(Session& session) {
+    SerialState& line = session.line;
+    if (line.head == line.tail) return std::nullopt;
     uint8_t c = line.receive_ring[line.head];
     line.head = static_cast<uint16_t>((line.head + 1) % kReceiveRingSize);
     return c;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class CallerLine;
@@ -33,9 +34,12 @@ void serial_send_string(Session& session, const std::string& text);
 // Hands every gathered byte to the line (XOFF still holds it back).
 void serial_flush(Session& session);
 
-// The oldest received byte, or 255 when the ring is empty.
-int serial_read_byte(Session& session);
+// The oldest received byte, or nothing when the ring is empty (every byte
+// value is a byte a caller may send).
+std::optional<uint8_t> serial_read_byte(Session& session);
 bool serial_data_waiting(Session& session);
+// Drops everything the caller has sent that the door has not read.
+void serial_drop_received(Session& session);
 bool carrier_present(Session& session);
 
 // What arrives from the line goes through here into the ring, as the UART's

@@ -17,9 +17,13 @@ bool door_key_waiting(Session& session);
 bool caller_key_waiting(Session& session);
 // The caller's next key (caller_key_waiting must be true).
 CallerKey read_caller_key(Session& session);
+// Drops every key the caller has typed that the game has not read: in the
+// receive ring, on the line, decoded or half-way through a sequence.
+void drop_caller_keys(Session& session);
 // Waits until a key may be waiting, a signal came or `timeout_ms` passed:
-// less while a key's sequence from the caller waits for its pause.
-void wait_for_keys(Session& session, int timeout_ms);
+// less while a key's sequence from the caller waits for its pause, and not at
+// all while the receive ring holds bytes.
+void wait_for_keys(Session& session, int64_t timeout_ms);
 // One character. Does not return when the call ends (carrier lost, time over,
 // inactivity, F9): the program ends from inside.
 int door_get_key(Session& session);

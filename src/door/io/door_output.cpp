@@ -5,6 +5,8 @@
 #include "door/io/status_line.h"
 #include "door/platform/platform.h"
 #include "door/session.h"
+#include "terminal/cp437.h"
+#include "terminal/pc_colours.h"
 
 void local_put_char(Session& session, uint8_t c) {
     if (platform.local_transcript != nullptr)
@@ -18,8 +20,20 @@ void local_write(Session& session, const std::string& text) {
 
 namespace {
 
+// Bytes for the caller's line, in the character set of the caller's terminal.
+void to_line(Session& session, const std::string& bytes) {
+    if (!session.line.utf8_terminal) {
+        serial_send_string(session, bytes);
+        return;
+    }
+    std::string utf8;
+    append_cp437_for_utf8_terminal(utf8, bytes);
+    serial_send_string(session, utf8);
+}
+
 // Bytes for the caller: through the compact line when the sysop has chosen it
-// and ANSI is on, else as they are.
+// and ANSI is on, else as they are. The compact line compares the cells of
+// code page 437; the character set is the line's business, after it.
 void send_to_caller(Session& session, const std::string& bytes) {
     if (!remote_mode(session)) return;
     SerialState& line = session.line;
@@ -31,7 +45,7 @@ void send_to_caller(Session& session, const std::string& bytes) {
             line.compact->set_rip_icon_sizes(line.rip_icons);
         }
         line.compact->take(bytes, out);
-        serial_send_string(session, out);
+        to_line(session, out);
         return;
     }
     if (line.compact) {
@@ -40,7 +54,7 @@ void send_to_caller(Session& session, const std::string& bytes) {
         line.compact->finish(out);
         line.compact.reset();
     }
-    serial_send_string(session, out + bytes);
+    to_line(session, out + bytes);
 }
 
 }  // namespace
@@ -50,7 +64,7 @@ void door_send_held_back(Session& session) {
     if (!line.compact) return;
     std::string out;
     line.compact->bring_up_to_date(out);
-    serial_send_string(session, out);
+    to_line(session, out);
 }
 
 void door_finish_caller_screen(Session& session) {
@@ -58,7 +72,12 @@ void door_finish_caller_screen(Session& session) {
     if (!line.compact) return;
     std::string out;
     line.compact->finish(out);
-    serial_send_string(session, out);
+    to_line(session, out);
+}
+
+void door_set_utf8_terminal(Session& session, bool shows_utf8) {
+    session.line.utf8_terminal = shows_utf8;
+    session.input.caller_decoder.set_charset(shows_utf8 ? KeyCharset::kUtf8 : KeyCharset::kCp437);
 }
 
 void door_set_ripscrip_terminal(Session& session, bool takes_ripscrip,
@@ -80,7 +99,7 @@ void door_write(Session& session, const std::string& text) {
 void door_writeln(Session& session, const std::string& text) {
     door_write(session, text);
     uint8_t remembered = session.local_console.attribute();
-    door_set_color(session, 7, 0);
+    door_set_color(session, kLightGrey, kBlack);
     local_write(session, "\r\n");
     send_to_caller(session, "\r\n");
     door_set_color(session, remembered & 15, remembered >> 4);
@@ -133,4 +152,21 @@ void screen_restore(Session& session, int x1, int y1, int x2, int y2,
             session.screen.set_cell(column, row, ScreenCell{buffer[at], buffer[at + 1]});
             at += 2;
         }
+}
+
+char repaint_character(uint8_t c) {
+    switch (c) {
+        case 0:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 12:
+        case 13:
+        case 27:
+        case 127:
+            return ' ';
+        default:
+            return static_cast<char>(c);
+    }
 }

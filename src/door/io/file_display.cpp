@@ -1,11 +1,13 @@
 #include "door/io/file_display.h"
 
 #include "door/call/program_end.h"
+#include "door/call/screen_fields.h"
 #include "door/call/text_file.h"
 #include "door/io/door_input.h"
 #include "door/io/door_output.h"
 #include "door/platform/files.h"
 #include "door/session.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 constexpr const char* kPausePrompt = "<S>top, <N>onstop, <ENTER> to continue";
@@ -33,17 +35,19 @@ void door_show_file(Session& session, const std::string& name, FilePaging paging
     bool nonstop = false;
     int count = 0;
     do {
+        const std::string line =
+            fill_screen_fields(reader.read_line(), session.settings.turns_per_day);
         if (lines == FileLines::kRipscrip) {
-            door_write(session, reader.read_line() + "\r\n");
+            door_write(session, line + "\r\n");
         } else {
-            door_writeln(session, reader.read_line());
+            door_writeln(session, line);
         }
         ++count;
         if (paging == FilePaging::kPaged && count >= 24 && !nonstop) {
             count = 0;
             int foreground = current_foreground(session);
             int background = current_background(session);
-            door_set_color(session, 15, 0);
+            door_set_color(session, kWhite, kBlack);
             door_write(session, kPausePrompt);
             door_set_color(session, foreground, background);
             int c;

@@ -17,7 +17,7 @@ void status_text(TextScreen& screen, int column, int row, const std::string& tex
         int at = column + static_cast<int>(i);
         if (at < 1) continue;
         if (at > kScreenColumns) break;
-        screen.set_cell(at, 23 + row, ScreenCell{static_cast<uint8_t>(text[i]), 0x70});
+        screen.set_cell(at, kDoorWindowRows + row, ScreenCell{static_cast<uint8_t>(text[i]), 0x70});
     }
 }
 
@@ -78,7 +78,7 @@ void draw_status_line(Session& session, StatusLineDraw how) {
     int column = screen.cursor_column();
     int row = screen.cursor_row();
     uint8_t attribute = console.attribute();
-    screen.set_window(1, 24, 80, 25);
+    screen.set_window(1, kStatusLineRow, kScreenColumns, kScreenRows);
     console.set_attribute(0x70);
     int rows = status_rows();
     // A change of layout (the terminal was resized) leaves nothing of the other one.
@@ -105,7 +105,7 @@ void draw_status_line(Session& session, StatusLineDraw how) {
         status_text(screen, 2, 2, "[F7] Give 5 Minutes");
         status_text(screen, 30, 2, "[F10] Chat Mode");
     }
-    screen.set_window(1, 1, 80, 23);
+    screen.set_window(1, 1, kScreenColumns, kDoorWindowRows);
     screen.move_cursor(column, row);
     console.set_attribute(attribute);
     restore_cursor(session);

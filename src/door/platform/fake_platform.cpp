@@ -132,12 +132,16 @@ long FakeLine::send(const uint8_t* bytes, size_t count, int timeout_ms) {
 
 bool FakeLine::carrier() {
     update();
+    if (carrier_drops_at_ms >= 0 && clock_.now_ms >= carrier_drops_at_ms) return false;
     return !script.hung_up;
 }
 
-bool FakeShell::run(const std::string& program) {
+bool FakeShell::run(const std::string& program, std::string& error) {
     display_was_suspended = display_ != nullptr && display_->suspended;
-    if (start_fails) return false;
+    if (start_fails) {
+        error = start_error;
+        return false;
+    }
     programs_run.push_back(program);
     if (!directory_during_shell.empty()) directory = directory_during_shell;
     return true;

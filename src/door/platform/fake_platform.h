@@ -92,6 +92,7 @@ class FakeLine : public CallerLine {
     void close() override { closed = true; }
     std::string label() const override { return label_text; }
     bool sends_in_pieces() const override { return serial_device; }
+    int carrier_look_ms() const override { return carrier_look; }
 
     void send_now(const std::string& bytes) { script.add({ScriptStep::Gate::kNow, 0, "", bytes}); }
     void send_at(int64_t ms, const std::string& bytes) {
@@ -122,6 +123,10 @@ class FakeLine : public CallerLine {
     std::vector<size_t> send_calls_at_key_waits;
     bool accepting = true;       // false: the line takes nothing (a stalled modem)
     bool serial_device = false;  // true: output goes in pieces, as on a modem
+    // A modem whose DCD drops at this time (-1: never), which wakes no wait:
+    // only a look at the carrier finds it, every `carrier_look` milliseconds.
+    int64_t carrier_drops_at_ms = -1;
+    int carrier_look = -1;
     bool closed = false;
     std::string label_text = "REMOTE";
 
@@ -151,7 +156,7 @@ class FakeDisplay : public LocalDisplay {
 class FakeShell : public CommandShell {
   public:
     explicit FakeShell(FakeDisplay* display) : display_(display) {}
-    bool run(const std::string& program) override;
+    bool run(const std::string& program, std::string& error) override;
     std::string current_directory() override { return directory; }
     bool change_directory(const std::string& path) override;
     std::string environment(const std::string& name) override;
@@ -160,7 +165,8 @@ class FakeShell : public CommandShell {
     std::string directory = "/game";
     std::vector<std::string> programs_run;
     bool display_was_suspended = false;  // what the terminal was while the shell ran
-    bool start_fails = false;
+    bool start_fails = false;            // the shell cannot be started, for the cause below
+    std::string start_error = "No such file or directory";
     bool directory_change_fails = false;
     std::string directory_during_shell;  // the shell may wander off
   private:

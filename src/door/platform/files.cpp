@@ -3,10 +3,12 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -33,6 +35,16 @@ std::string directory_of(const std::string& path) {
 std::string base_name_of(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Flushes the directory that holds `path`, so that a name just made or
+// changed there reaches the disk; a failure changes nothing already done.
+void flush_directory_of(const std::string& path) {
+    int directory = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
+    }
 }
 
 struct Opened {
@@ -264,17 +276,26 @@ ReadResult read_regular_file(const std::string& path, size_t limit, Links links,
     return result;
 }
 
-Presence presence_of(const std::string& path, Links links, std::string& error) {
+Presence size_of_file(const std::string& path, Links links, uint64_t& size, std::string& error) {
     struct stat info;
+    size = 0;
     int looked =
         links == Links::kRefuse ? ::lstat(path.c_str(), &info) : ::stat(path.c_str(), &info);
-    if (looked == 0) return Presence::kThere;
+    if (looked == 0) {
+        if (info.st_size > 0) size = static_cast<uint64_t>(info.st_size);
+        return Presence::kThere;
+    }
     if (errno == ENOENT) return Presence::kAbsent;
     error = failure("cannot look for", path, errno);
     return Presence::kUnknown;
 }
 
-bool replace_file_whole(const std::string& path, const std::string& bytes, std::string& error) {
+Presence presence_of(const std::string& path, Links links, std::string& error) {
+    uint64_t ignored;
+    return size_of_file(path, links, ignored, error);
+}
+
+bool prepare_file_whole(const std::string& path, const std::string& bytes, std::string& error) {
     struct stat old_info;
     const struct stat* old_file = nullptr;
     if (::lstat(path.c_str(), &old_info) == 0) {
@@ -293,11 +314,15 @@ bool replace_file_whole(const std::string& path, const std::string& bytes, std::
         case Unnamed::kFailed:
             return false;
         case Unnamed::kNotPossible:
-            if (!replace_through_named(path, temporary, bytes, old_file, error)) return false;
-            break;
+            return replace_through_named(path, temporary, bytes, old_file, error);
         case Unnamed::kNamed:
             break;
     }
+    return true;
+}
+
+bool commit_prepared_file(const std::string& path, std::string& error) {
+    const std::string temporary = temporary_name(path);
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         error = failure("cannot rename " + temporary + " to", path, errno);
         ::unlink(temporary.c_str());
@@ -305,15 +330,24 @@ bool replace_file_whole(const std::string& path, const std::string& bytes, std::
     }
     // The rename itself reaches the disk once the directory is flushed; a
     // failure here leaves the new file in place, so it is not reported.
-    int directory = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        ::fsync(directory);
-        ::close(directory);
-    }
+    flush_directory_of(path);
     return true;
 }
 
-void remove_stale_temporaries(const std::string& path) {
+void discard_prepared_file(const std::string& path) {
+    ::unlink(temporary_name(path).c_str());
+}
+
+bool replace_file_whole(const std::string& path, const std::string& bytes, std::string& error) {
+    return prepare_file_whole(path, bytes, error) && commit_prepared_file(path, error);
+}
+
+namespace {
+
+// Calls `found` with the path of each temporary file replace_file_whole may
+// have left beside `path`, `path`.<digits>.tmp, and its digits.
+void each_temporary(const std::string& path,
+                    const std::function<void(const std::string&, const std::string&)>& found) {
     const std::string directory = directory_of(path);
     const std::string prefix = base_name_of(path) + ".";
     const std::string suffix = ".tmp";
@@ -328,9 +362,33 @@ void remove_stale_temporaries(const std::string& path) {
         const std::string digits =
             name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
         if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
-        ::unlink((directory + "/" + name).c_str());
+        found(directory + "/" + name, digits);
     }
     ::closedir(listing);
+}
+
+}  // namespace
+
+void remove_stale_temporaries(const std::string& path) {
+    each_temporary(path, [](const std::string& temporary, const std::string&) {
+        ::unlink(temporary.c_str());
+    });
+}
+
+void remove_temporaries_of_ended_processes(const std::string& path) {
+    each_temporary(path, [](const std::string& temporary, const std::string& digits) {
+        // A process id too long to be one is no process's.
+        long pid = digits.size() <= 9 ? std::stol(digits) : 0;
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0) return;
+        if (pid > 0 && errno != ESRCH) return;  // there, and another user's
+        ::unlink(temporary.c_str());
+    });
+}
+
+bool has_temporaries(const std::string& path) {
+    bool any = false;
+    each_temporary(path, [&any](const std::string&, const std::string&) { any = true; });
+    return any;
 }
 
 bool append_whole_line(const std::string& path, const std::string& bytes, std::string& error,
@@ -364,7 +422,10 @@ bool append_whole_line(const std::string& path, const std::string& bytes, std::s
 }
 
 KeepResult keep_file_as(const std::string& path, const std::string& kept_path, std::string& error) {
-    if (::link(path.c_str(), kept_path.c_str()) == 0) return KeepResult::kKept;
+    if (::link(path.c_str(), kept_path.c_str()) == 0) {
+        flush_directory_of(kept_path);
+        return KeepResult::kKept;
+    }
     if (errno == EEXIST) return KeepResult::kNameTaken;
     if (errno != EPERM && errno != EXDEV && errno != EMLINK && errno != ENOTSUP &&
         errno != ENOSYS) {
@@ -408,6 +469,16 @@ KeepResult keep_file_as(const std::string& path, const std::string& kept_path, s
         ok = false;
     }
     ::close(from);
-    if (!ok) ::unlink(kept_path.c_str());
-    return ok ? KeepResult::kKept : KeepResult::kFailed;
+    if (!ok) {
+        ::unlink(kept_path.c_str());
+        return KeepResult::kFailed;
+    }
+    flush_directory_of(kept_path);
+    return KeepResult::kKept;
+}
+
+bool remove_file(const std::string& path, std::string& error) {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    error = failure("cannot remove", path, errno);
+    return false;
 }

@@ -59,6 +59,8 @@ int open_regular_file(const std::string& path, int flags, unsigned mode, Links l
 // what it leads to.
 enum class Presence { kThere, kAbsent, kUnknown };
 Presence presence_of(const std::string& path, Links links, std::string& error);
+// The same, with the file's size in bytes when it is there (0 when absent).
+Presence size_of_file(const std::string& path, Links links, uint64_t& size, std::string& error);
 
 // Writes `bytes` to a new file beside `path` (same directory, so the rename
 // stays on one file system), flushes it to the disk, and renames it over
@@ -72,10 +74,23 @@ Presence presence_of(const std::string& path, Links links, std::string& error);
 // refused, not replaced.
 bool replace_file_whole(const std::string& path, const std::string& bytes, std::string& error);
 
+// replace_file_whole in two steps, for files that are put in place together:
+// the new file made in full and flushed beside `path` (false, and nothing
+// left, when it cannot be), then put in place by the rename, or taken back.
+bool prepare_file_whole(const std::string& path, const std::string& bytes, std::string& error);
+bool commit_prepared_file(const std::string& path, std::string& error);
+void discard_prepared_file(const std::string& path);
+
 // Removes the temporary files that replace_file_whole leaves beside `path`
 // when it is killed between naming the new file and the rename. Only safe
 // while no other process can be replacing `path` (its lock is held).
 void remove_stale_temporaries(const std::string& path);
+// Whether there is such a file beside `path`.
+bool has_temporaries(const std::string& path);
+// Removes those of the temporary files beside `path` whose process has ended
+// (the process id is in the name): for files no lock guards, which several
+// processes may be replacing at once.
+void remove_temporaries_of_ended_processes(const std::string& path);
 
 // Appends `bytes` (whole lines, their line ends included) to `path`, creating
 // the file when it is missing, with a single write on a descriptor opened
@@ -88,7 +103,13 @@ bool append_whole_line(const std::string& path, const std::string& bytes, std::s
 
 // Keeps the file at `path` also under the new name `kept_path`, in the same
 // directory: a second link to the same file where the file system has links,
-// else a copy flushed to the disk. It never replaces a file: kNameTaken when
-// `kept_path` exists already; `path` is left as it is in every case.
+// else a copy flushed to the disk; the new name is flushed to the disk too.
+// It never replaces a file: kNameTaken when `kept_path` exists already;
+// `path` is left as it is in every case.
 enum class KeepResult { kKept, kNameTaken, kFailed };
 KeepResult keep_file_as(const std::string& path, const std::string& kept_path, std::string& error);
+
+// Removes the name `path` (never what a symbolic link there leads to); a
+// name that is not there is removed already. False with `error` set when it
+// stays.
+bool remove_file(const std::string& path, std::string& error);

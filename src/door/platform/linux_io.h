@@ -23,3 +23,15 @@ bool io_set_nonblocking(int fd, bool on);
 void io_raw_settings(struct termios& settings);
 // Milliseconds of a steady clock, for timeouts.
 long long io_monotonic_ms();
+
+// What a line knows of its input since the waiter last looked at it, so that
+// it reads only when there may be bytes: the waiter's poll found bytes or a
+// hang-up (kReady: a read will not block), or found nothing, or a read took
+// all there was (kEmpty: nothing to read until the next wait), or nothing is
+// known (kUnknown: the line must look for itself).
+enum class LineInput { kUnknown, kReady, kEmpty };
+// What a line knows after a read of `got` bytes (0: nothing was there) into
+// `capacity`: a short read took all there was; a full one may have left more.
+inline LineInput after_read(size_t got, size_t capacity) {
+    return got < capacity ? LineInput::kEmpty : LineInput::kUnknown;
+}

@@ -55,9 +55,7 @@ void install_signal_handlers() {
     sigemptyset(&action.sa_mask);
     for (int number : {SIGHUP, SIGTERM, SIGINT}) sigaction(number, &action, nullptr);
     signal(SIGPIPE, SIG_IGN);
-    // Past a file-size limit a write fails with EFBIG, which the door reports
-    // for that file like a full disk, instead of the signal ending the door.
-    signal(SIGXFSZ, SIG_IGN);
+    report_file_size_limit_as_failure();
 }
 
 // The sysop's terminal, when the door runs in one.
@@ -76,14 +74,21 @@ class LinuxWaiter : public InputWaiter {
         if (pause >= 0 && pause < timeout_ms) timeout_ms = pause;
         struct pollfd fds[4];
         nfds_t count = 0;
+        nfds_t line_at = 4;
         int keyboard_fd = platform.keyboard != nullptr && what == WaitFor::kKeysAndLine
                               ? platform.keyboard->wait_descriptor()
                               : -1;
         int line_fd = caller_line ? caller_line->wait_descriptor() : -1;
-        for (int fd : {keyboard_fd, line_fd, signal_pipe[0], also})
-            if (fd >= 0) fds[count++] = pollfd{fd, POLLIN, 0};
+        for (int fd : {keyboard_fd, line_fd, signal_pipe[0], also}) {
+            if (fd < 0) continue;
+            if (fd == line_fd) line_at = count;
+            fds[count++] = pollfd{fd, POLLIN, 0};
+        }
         if (stop_signal != 0) return;
-        io_poll(fds, count, timeout_ms);
+        // The line is told what the poll found, so that it reads only when
+        // there is something to read.
+        if (io_poll(fds, count, timeout_ms) >= 0 && line_at < count)
+            caller_line->looked(fds[line_at].revents != 0);
     }
     int stop_requested() override { return stop_signal; }
 };
@@ -110,11 +115,14 @@ void restore_terminal(int fd, SavedTerminal& saved) {
 }
 
 // Reads what a descriptor holds right now without blocking it for others:
-// poll first, then one read. -1 once the other end is gone.
-long receive_from(int fd, uint8_t* buffer, size_t capacity) {
+// poll first (unless a wait has just found it ready), then one read. -1 once
+// the other end is gone.
+long receive_from(int fd, uint8_t* buffer, size_t capacity, bool ready = false) {
     struct pollfd p = {fd, POLLIN, 0};
-    if (io_poll(&p, 1, 0) <= 0) return 0;
-    if ((p.revents & POLLIN) == 0) return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) ? -1 : 0;
+    if (!ready) {
+        if (io_poll(&p, 1, 0) <= 0) return 0;
+        if ((p.revents & POLLIN) == 0) return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) ? -1 : 0;
+    }
     ssize_t n = io_read(fd, buffer, capacity);
     if (n > 0) return n;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
@@ -145,8 +153,13 @@ class StdioLine : public CallerLine {
 
     long receive(uint8_t* buffer, size_t capacity) override {
         if (hung_up_) return -1;
-        long n = receive_from(0, buffer, capacity);
-        if (n < 0) hung_up_ = true;
+        if (input_ == LineInput::kEmpty) return 0;
+        long n = receive_from(0, buffer, capacity, input_ == LineInput::kReady);
+        if (n < 0) {
+            hung_up_ = true;
+            return n;
+        }
+        input_ = after_read(static_cast<size_t>(n), capacity);
         return n;
     }
     long send(const uint8_t* bytes, size_t count, int timeout_ms) override {
@@ -164,6 +177,7 @@ class StdioLine : public CallerLine {
         closed_ = true;
     }
     int wait_descriptor() const override { return hung_up_ || closed_ ? -1 : 0; }
+    void looked(bool ready) override { input_ = ready ? LineInput::kReady : LineInput::kEmpty; }
     std::string label() const override { return "STDIO"; }
 
   private:
@@ -171,6 +185,7 @@ class StdioLine : public CallerLine {
     int output_flags_ = -1;
     bool hung_up_ = false;
     bool closed_ = false;
+    LineInput input_ = LineInput::kUnknown;
 };
 
 // --- The sysop's keyboard on a pipe -------------------------------------------
@@ -319,4 +334,8 @@ void write_to_standard_error(const std::string& text) {
     std::string line = cp437_to_utf8(text) + "\n";
     ssize_t ignored = ::write(2, line.data(), line.size());
     (void)ignored;
+}
+
+void report_file_size_limit_as_failure() {
+    signal(SIGXFSZ, SIG_IGN);
 }

@@ -17,6 +17,8 @@ namespace {
 // the line go, before the settings found at start-up are put back.
 constexpr int kCloseDrainMs = 3000;
 constexpr int kDrainLookMs = 20;
+// How often a waiting door asks the device for DCD: its loss wakes no wait.
+constexpr int kCarrierLookMs = 1000;
 
 struct LineRate {
     int32_t bits_per_second;
@@ -53,9 +55,16 @@ class SerialLine : public CallerLine {
 
     long receive(uint8_t* buffer, size_t capacity) override {
         if (hung_up_ || closed_) return -1;
+        if (input_ == LineInput::kEmpty) return 0;
         ssize_t n = io_read(fd_, buffer, capacity);
-        if (n > 0) return n;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
+        if (n > 0) {
+            input_ = after_read(static_cast<size_t>(n), capacity);
+            return n;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            input_ = LineInput::kEmpty;
+            return 0;
+        }
         // End of file or EIO: the device hung up (a pseudo-terminal whose
         // other side has gone).
         hung_up_ = true;
@@ -71,11 +80,16 @@ class SerialLine : public CallerLine {
         return n;
     }
 
+    // DCD is asked of the device once after each wait, not at every look.
     bool carrier() override {
         if (hung_up_ || closed_) return false;
-        int bits = 0;
-        if (modem_lines_ && ioctl(fd_, TIOCMGET, &bits) == 0) return (bits & TIOCM_CAR) != 0;
-        return true;
+        if (!modem_lines_) return true;
+        if (!carrier_known_) {
+            int bits = 0;
+            carrier_ = ioctl(fd_, TIOCMGET, &bits) != 0 || (bits & TIOCM_CAR) != 0;
+            carrier_known_ = true;
+        }
+        return carrier_;
     }
 
     void close() override {
@@ -93,6 +107,11 @@ class SerialLine : public CallerLine {
 
     bool sends_in_pieces() const override { return true; }
     int wait_descriptor() const override { return hung_up_ || closed_ ? -1 : fd_; }
+    void looked(bool ready) override {
+        input_ = ready ? LineInput::kReady : LineInput::kEmpty;
+        carrier_known_ = false;
+    }
+    int carrier_look_ms() const override { return modem_lines_ ? kCarrierLookMs : -1; }
     std::string label() const override { return "SERIAL"; }
 
   private:
@@ -111,6 +130,9 @@ class SerialLine : public CallerLine {
     bool modem_lines_;  // the device reports DCD
     bool hung_up_ = false;
     bool closed_ = false;
+    LineInput input_ = LineInput::kUnknown;
+    bool carrier_known_ = false;
+    bool carrier_ = true;
 };
 
 // Sets the device up as the door's line. `what` names it in an error.

@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "door/platform/linux_io.h"
@@ -56,8 +57,11 @@ void close_from(int first, int keep, int limit) {
 
 }  // namespace
 
-bool LinuxShell::run(const std::string& program) {
-    if (program.empty()) return false;
+bool LinuxShell::run(const std::string& program, std::string& error) {
+    if (program.empty()) {
+        error = "no program is named";
+        return false;
+    }
     std::vector<char> name(program.begin(), program.end());
     name.push_back('\0');
     char* const argv[] = {name.data(), nullptr};
@@ -67,7 +71,10 @@ bool LinuxShell::run(const std::string& program) {
     // A pipe that closes on exec: nothing comes through it when the program
     // started, the exec's error number when it did not.
     int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return false;
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
 
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
@@ -79,12 +86,14 @@ bool LinuxShell::run(const std::string& program) {
     pid_t foreground = tcgetpgrp(terminal_fd_);
 
     pid_t child = fork();
+    if (child < 0) error = std::strerror(errno);
     if (child == 0) start_child(terminal_fd_, report[1], descriptor_limit, argv);
     ::close(report[1]);
     bool started = false;
     if (child > 0) {
-        int error = 0;
-        started = io_read(report[0], &error, sizeof error) == 0;
+        int exec_error = 0;
+        started = io_read(report[0], &exec_error, sizeof exec_error) == 0;
+        if (!started) error = std::strerror(exec_error);
         int status = 0;
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }

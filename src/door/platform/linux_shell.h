@@ -13,8 +13,9 @@ class LinuxShell : public CommandShell {
   public:
     explicit LinuxShell(int terminal_fd) : terminal_fd_(terminal_fd) {}
     // Runs `program` (a path, or a name looked up in PATH) with no arguments
-    // and waits for it; false when it could not be started.
-    bool run(const std::string& program) override;
+    // and waits for it; false when it could not be started, with the
+    // system's text for the cause.
+    bool run(const std::string& program, std::string& error) override;
     std::string current_directory() override;
     bool change_directory(const std::string& path) override;
     std::string environment(const std::string& name) override;

@@ -33,17 +33,22 @@ class SocketLine : public CallerLine {
 
     long receive(uint8_t* buffer, size_t capacity) override {
         if (hung_up_ || closed_) return -1;
+        if (input_ == LineInput::kEmpty) return 0;
         uint8_t raw[kReadSize];
         size_t wanted = capacity < sizeof raw ? capacity : sizeof raw;
         ssize_t n;
         do {
             n = ::recv(fd_, raw, wanted, MSG_DONTWAIT);
         } while (n < 0 && errno == EINTR);
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            input_ = LineInput::kEmpty;
+            return 0;
+        }
         if (n <= 0) {  // end of file, or the connection failed: the caller is gone
             hung_up_ = true;
             return -1;
         }
+        input_ = after_read(static_cast<size_t>(n), wanted);
         if (!telnet_) {
             std::memcpy(buffer, raw, static_cast<size_t>(n));
             return n;
@@ -84,6 +89,7 @@ class SocketLine : public CallerLine {
     }
 
     int wait_descriptor() const override { return hung_up_ || closed_ ? -1 : fd_; }
+    void looked(bool ready) override { input_ = ready ? LineInput::kReady : LineInput::kEmpty; }
     std::string label() const override { return telnet_ ? "TELNET" : "SOCKET"; }
 
   private:
@@ -123,6 +129,7 @@ class SocketLine : public CallerLine {
     bool telnet_;
     bool hung_up_ = false;
     bool closed_ = false;
+    LineInput input_ = LineInput::kUnknown;
     TelnetFilter filter_;
     std::string data_;      // the caller's bytes of the last read, telnet taken out
     std::string outgoing_;  // bytes for the wire that the socket has not taken yet

@@ -92,6 +92,16 @@ class CallerLine {
     // Stops using the line; the connection stays up for the BBS.
     virtual void close() = 0;
     virtual int wait_descriptor() const { return -1; }
+    // The waiter has just looked at wait_descriptor(): `ready` when bytes (or
+    // a hang-up) were there, false when nothing was. Until its next read a
+    // line may go by it and leave out a system call: after a wait that found
+    // nothing, and after a read that took all there was, it has nothing to
+    // read until the next wait says so.
+    virtual void looked(bool ready) { (void)ready; }
+    // How often a wait must look at the carrier, in milliseconds: never (-1)
+    // for a line whose hang-up wakes the waiter by itself; a serial device
+    // that reports DCD, whose loss wakes nothing, is looked at every second.
+    virtual int carrier_look_ms() const { return -1; }
     // Short text for the status line when the drop file gives no rate.
     virtual std::string label() const { return "REMOTE"; }
 };
@@ -101,8 +111,8 @@ class CommandShell {
   public:
     virtual ~CommandShell() = default;
     // Runs `program` with an empty command line and waits for it; false when
-    // it could not be started.
-    virtual bool run(const std::string& program) = 0;
+    // it could not be started, with the cause in `error`.
+    virtual bool run(const std::string& program, std::string& error) = 0;
     // The working directory, and a way back to it.
     virtual std::string current_directory() = 0;
     virtual bool change_directory(const std::string& path) = 0;

@@ -11,6 +11,7 @@
 #include "door/platform/platform.h"
 #include "door/session.h"
 #include "terminal/cp437.h"
+#include "terminal/pc_colours.h"
 
 namespace {
 
@@ -49,37 +50,17 @@ void write_byte(Session& session, int c) {
     door_write(session, std::string(1, static_cast<char>(c)));
 }
 
-// A saved cell that would act on a screen rather than show (a control the
-// local console or the caller's terminal obeys) is sent again as a blank, so
-// that the rows keep their places on both sides.
-char repaint_character(uint8_t c) {
-    switch (c) {
-        case 0:
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 12:
-        case 13:
-        case 27:
-        case 127:
-            return ' ';
-        default:
-            return static_cast<char>(c);
-    }
-}
-
 // --- Split screen ------------------------------------------------------------------
 
 void draw_divider(Session& session) {
     door_gotoxy(session, 1, 11);
-    door_set_color(session, 14, 0);
-    for (int i = 0; i < 80; ++i) door_write(session, "\315");
+    door_set_color(session, kYellow, kBlack);
+    for (int i = 0; i < kScreenColumns; ++i) door_write(session, "\315");
     door_gotoxy(session, 33, 11);
     door_write(session, "[");
-    door_set_color(session, 10, 0);
+    door_set_color(session, kLightGreen, kBlack);
     door_write(session, " Chat Mode ");
-    door_set_color(session, 14, 0);
+    door_set_color(session, kYellow, kBlack);
     door_write(session, "]");
 }
 
@@ -100,7 +81,7 @@ bool handle_split_key(Session& session, ChatHalf& half, CurrentSide& current, in
     if (!current.set || current.side != half.side) {
         current.set = true;
         current.side = half.side;
-        door_set_color(session, half.colour, 0);
+        door_set_color(session, half.colour, kBlack);
         door_gotoxy(session, half.column, half.row);
     }
     if (half.side == ChatSide::kSysop && c == kEsc) return true;
@@ -111,13 +92,13 @@ bool handle_split_key(Session& session, ChatHalf& half, CurrentSide& current, in
             door_write(session, "\b \b");
             --half.column;
         }
-    } else if (half.column != 80) {
+    } else if (half.column != kScreenColumns) {
         write_byte(session, c);
         ++half.column;
     } else {
         // The line is full: its last word goes on to the next line.
         std::vector<uint8_t> row;
-        screen_save(session, 1, half.row, 80, half.row, row);
+        screen_save(session, 1, half.row, kScreenColumns, half.row, row);
         std::string line;
         for (int column = 1; column <= 79; ++column)
             line.push_back(static_cast<char>(row[(column - 1) * 2]));
@@ -135,9 +116,9 @@ void split_chat(Session& session) {
     door_write(session, kAnsiClearScreen);
     draw_divider(session);
     door_gotoxy(session, 1, 1);
-    door_set_color(session, 15, 0);
-    ChatHalf sysop{ChatSide::kSysop, 15, 10, 5, 1, 1};
-    ChatHalf caller{ChatSide::kCaller, 11, 21, 16, 1, 12};
+    door_set_color(session, kWhite, kBlack);
+    ChatHalf sysop{ChatSide::kSysop, kWhite, 10, 5, 1, 1};
+    ChatHalf caller{ChatSide::kCaller, kLightCyan, 21, 16, 1, 12};
     CurrentSide current;
     for (;;) {
         if (local_key_waiting()) {
@@ -169,7 +150,7 @@ void line_chat_key(Session& session, int c) {
 }
 
 void line_chat(Session& session, int32_t mark) {
-    door_set_color(session, 13, 0);
+    door_set_color(session, kLightMagenta, kBlack);
     door_writeln(session, "");
     door_writeln(session, "Chat mode entered..........");
     door_writeln(session, "");
@@ -185,7 +166,7 @@ void line_chat(Session& session, int32_t mark) {
         bool typed = false;
         if (local_key_waiting()) {
             typed = true;
-            door_set_color(session, 15, 0);
+            door_set_color(session, kWhite, kBlack);
             int c = read_local_key(session);
             if (c == kEsc) break;
             if (c != 0) line_chat_key(session, c);
@@ -194,7 +175,7 @@ void line_chat(Session& session, int32_t mark) {
             typed = true;
             CallerKey key = read_caller_key(session);
             if (!key.cursor_key) {
-                door_set_color(session, 11, 0);
+                door_set_color(session, kLightCyan, kBlack);
                 line_chat_key(session, key.code);
             }
         }
@@ -205,7 +186,7 @@ void line_chat(Session& session, int32_t mark) {
         }
     }
     session.settings.in_chat = false;
-    door_set_color(session, 13, 0);
+    door_set_color(session, kLightMagenta, kBlack);
     door_writeln(session, "");
     door_writeln(session, "Chat mode ended..........");
     door_delay(session, 1000);
@@ -228,7 +209,7 @@ void restore_view(Session& session, const SavedView& view, const std::vector<uin
     // draws its own picture again for the caller. A shell from inside the
     // chat goes back to the chat's screen, which is text.
     if (session.call.rip_mode && !session.settings.in_chat && session.repaint_rip_screen) {
-        screen_restore(session, 1, 1, 80, 25, buffer);
+        screen_restore(session, 1, 1, kScreenColumns, kScreenRows, buffer);
         draw_status_line(session, StatusLineDraw::kUpdate);
         session.local_console.set_attribute(
             static_cast<uint8_t>(view.foreground | (view.background << 4)));
@@ -249,7 +230,7 @@ void sysop_chat(Session& session) {
     int32_t mark = platform.clock->seconds_since_midnight();
     SavedView view = save_view(session);
     std::vector<uint8_t> buffer;
-    screen_save(session, 1, 1, 80, 25, buffer);
+    screen_save(session, 1, 1, kScreenColumns, kScreenRows, buffer);
     if (session.call.ansi_mode) {
         split_chat(session);
     } else if (detect_ansi(session)) {
@@ -268,10 +249,10 @@ void sysop_chat(Session& session) {
 void repaint_from_buffer(Session& session, const std::vector<uint8_t>& buffer) {
     std::string out;
     int last = 0;
-    for (int row = 1; row <= 23; ++row) {
-        int last_column = row == 23 ? 78 : 80;
+    for (int row = 1; row <= kDoorWindowRows; ++row) {
+        int last_column = row == kDoorWindowRows ? kScreenColumns - 2 : kScreenColumns;
         for (int column = 1; column <= last_column; ++column) {
-            size_t at = static_cast<size_t>(((row - 1) * 80 + (column - 1)) * 2);
+            size_t at = static_cast<size_t>(((row - 1) * kScreenColumns + (column - 1)) * 2);
             if (at + 1 >= buffer.size()) break;
             uint8_t attribute = buffer[at + 1];
             if (session.call.ansi_mode && attribute != last) {
@@ -289,14 +270,14 @@ void chat_scroll_half(Session& session, ChatSide side) {
     bool sysop = side == ChatSide::kSysop;
     int top = sysop ? 1 : 12;
     if (sysop) {
-        screen_save(session, 1, 7, 80, 10, kept);
+        screen_save(session, 1, 7, kScreenColumns, 10, kept);
     } else {
-        screen_save(session, 1, 18, 80, 21, kept);
+        screen_save(session, 1, 18, kScreenColumns, 21, kept);
     }
     door_gotoxy(session, 1, top);
     for (int i = 0; i < 10; ++i) door_writeln(session, kAnsiClearToRowEnd);
     door_gotoxy(session, 1, top);
-    door_set_color(session, sysop ? 15 : 11, 0);
+    door_set_color(session, sysop ? kWhite : kLightCyan, kBlack);
     std::string text;
     for (size_t at = 0; at < kept.size(); at += 2) text.push_back(repaint_character(kept[at]));
     door_write(session, text);
@@ -320,7 +301,7 @@ void chat_wrap_word(Session& session, const std::string& line, std::string& carr
 
 void chat_wrap_line(Session& session, uint8_t c) {
     TextScreen& screen = session.screen;
-    if (screen.cursor_column() != 80) {
+    if (screen.cursor_column() != kScreenColumns) {
         write_byte(session, c);
         return;
     }

@@ -1,0 +1,381 @@
+// The real program killed just before each of its file operations in turn
+// (a preload library counts them: tests/kill_shim/), for a new game, the
+// bulletins and a caller's visit with a turn. Whatever a kill leaves, the next
+// start settles it, and then: the old game or the new one, never a mixture;
+// no temporary file; no kept copy beside a game that goes on; no news of a
+// turn that was not saved, and the news of every turn that was. The sweep
+// runs every kill point; each run takes a moment, and nothing is timed.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "state/world_gen.h"
+#include "sysop_test_support.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What one run of the program came to.
+struct Ending {
+    bool killed = false;  // by the kill point
+    int exit_code = -1;   // when it ended by itself
+};
+
+// The program in `dir`, killed before its file operation number `kill_at`
+// (none when 0). Its standard input and output are pipes the test drives.
+class KilledProgram {
+  public:
+    KilledProgram(const std::string& dir, const std::vector<std::string>& words, long kill_at) {
+        int to_child[2], from_child[2];
+        if (pipe2(to_child, O_CLOEXEC) != 0 || pipe2(from_child, O_CLOEXEC) != 0) std::abort();
+        std::vector<std::string> arguments = {THARNWOLD_PROGRAM};
+        arguments.insert(arguments.end(), words.begin(), words.end());
+        std::vector<std::string> environment = {std::string("LD_PRELOAD=") + THARNWOLD_KILL_SHIM,
+                                                "THARNWOLD_KILL_AT=" + std::to_string(kill_at),
+                                                "ASAN_OPTIONS=verify_asan_link_order=0",
+                                                "PATH=/usr/bin:/bin", "TZ=UTC"};
+        std::vector<char*> argv, envp;
+        for (std::string& word : arguments) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        for (std::string& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(to_child[0], 0);
+            dup2(from_child[1], 1);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 2);
+            if (chdir(dir.c_str()) != 0) _exit(120);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(121);
+        }
+        close(to_child[0]);
+        close(from_child[1]);
+        input_ = to_child[1];
+        output_ = from_child[0];
+    }
+    ~KilledProgram() {
+        if (!ended_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(input_);
+        close(output_);
+    }
+
+    // Reads until `text` comes after what came before; false when the
+    // program ended first.
+    bool expect(const std::string& text) {
+        for (;;) {
+            size_t found = seen_.find(text, mark_);
+            if (found != std::string::npos) {
+                mark_ = found + text.size();
+                return true;
+            }
+            struct pollfd p = {output_, POLLIN, 0};
+            if (poll(&p, 1, 10000) <= 0) return false;
+            char buffer[4096];
+            ssize_t n = read(output_, buffer, sizeof buffer);
+            if (n <= 0) return false;
+            seen_.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    void type(const std::string& keys) {
+        ssize_t ignored = write(input_, keys.data(), keys.size());  // EPIPE once it has ended
+        (void)ignored;
+    }
+    Ending wait() {
+        close(input_);
+        input_ = -1;
+        char buffer[4096];
+        while (read(output_, buffer, sizeof buffer) > 0) {
+        }
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        ended_ = true;
+        Ending ending;
+        ending.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        if (WIFEXITED(status)) ending.exit_code = WEXITSTATUS(status);
+        return ending;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int input_ = -1, output_ = -1;
+    std::string seen_;
+    size_t mark_ = 0;
+    bool ended_ = false;
+};
+
+// A caller's steps: each waits for what the program sends, then types.
+struct Step {
+    std::string shown;
+    std::string keys;
+};
+
+// Runs the program once with the steps; a step whose screen never comes
+// (the program was killed) ends the script.
+Ending run(const std::string& dir, const std::vector<std::string>& words, long kill_at,
+           const std::vector<Step>& steps = {}) {
+    KilledProgram program(dir, words, kill_at);
+    for (const Step& step : steps) {
+        if (!program.expect(step.shown)) break;
+        program.type(step.keys);
+    }
+    return program.wait();
+}
+
+// The names in `dir` that no finished run leaves: temporary files of any
+// kind and the records of work in progress.
+std::vector<std::string> leftovers(const fs::path& dir) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::string name = entry.path().filename().string();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) found.push_back(name);
+        if (name == "GAMEDAT.NEW") found.push_back(name);
+    }
+    return found;
+}
+
+std::vector<std::string> kept_copies(const fs::path& dir) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("GAMEDAT-", 0) == 0 || name.rfind("EVENTS-", 0) == 0) found.push_back(name);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// How many lines of HALLFAME.DAT hold `text`; every line must be a record.
+int hall_games(const TempDir& dir, const std::string& text) {
+    std::istringstream hall(dir.read("HALLFAME.DAT"));
+    int games = 0;
+    for (std::string line; std::getline(hall, line);) {
+        EXPECT_EQ(line.rfind("1|", 0), 0u) << line;
+        if (line.find(text) != std::string::npos) ++games;
+    }
+    return games;
+}
+
+std::string world_of_seed(uint32_t seed) {
+    GameState world;
+    generate_world_from_seed(world, seed);
+    return serialise_game(world);
+}
+
+// A game directory holding the three players' world and its news, a main
+// menu, door.cfg and a caller's DOOR.SYS, and "web" for the bulletins.
+void prepare_game(const TempDir& dir) {
+    dir.write("door.cfg", "GAP\n" + dir.path() + "\n\n\n0\n");
+    dir.write("DOOR.SYS", door_sys_file("Kate Marlowe"));
+    dir.write("TW01.ANS", "MENU\r\n");
+    dir.write("TW01.RIP", "MENU\r\n");
+    dir.write("GAMEDAT.MAP", serialise_game(three_player_world()));
+    dir.write("EVENTS.DAT", kNewsLog);
+    fs::create_directory(dir.path() + "/web");
+}
+
+// Runs `body` at every kill point in turn, on a fresh copy of the game each
+// time, until a run ends without being killed; `check` looks at what the
+// kill and the start after it left. Returns the number of kill points.
+long sweep(const std::function<Ending(const TempDir&, long)>& body,
+           const std::function<void(const TempDir&, long)>& check) {
+    for (long at = 1;; ++at) {
+        TempDir dir;
+        prepare_game(dir);
+        Ending ending = body(dir, at);
+        if (!ending.killed) return at - 1;
+        check(dir, at);
+        if (::testing::Test::HasFatalFailure() || at > 1000) return at;
+    }
+}
+
+const std::vector<std::string> kNewGame = {"door.cfg", "--new-game", "--seed", "7"};
+const std::vector<std::string> kBulletins = {"door.cfg", "--bulletins", "web"};
+const std::vector<std::string> kCaller = {"door.cfg", "--stdio"};
+// The sweeps' callers have RIPscrip terminals, which answer both queries at
+// once: the terminal test then takes no time, where an ANSI terminal waits
+// out its three seconds (a RIPscrip answer may follow a cursor report), too
+// long for sweeps of this many runs.
+const Step kTerminalAnswers = {"\x1b[6n", "RIPSCRIP015410\x1b[12;1R"};
+// A caller who comes to the main menu and leaves.
+const std::vector<Step> kLooksIn = {kTerminalAnswers, {"MENU", "L"}};
+
+// The start after a kill: at odd kill points the bulletins, at even ones a
+// caller's door and then the bulletins; either settles what the kill left.
+void start_after(const TempDir& dir, long at) {
+    if (at % 2 == 0) {
+        EXPECT_EQ(run(dir.path(), kCaller, 0, kLooksIn).exit_code, 0);
+    }
+    EXPECT_EQ(run(dir.path(), kBulletins, 0).exit_code, 0);
+}
+
+}  // namespace
+
+// Killed at any point of a new game, the next start (the bulletins, or a
+// caller's door) finds either the old game, with no dated copies, or the new
+// game, with both dated copies and an empty news log; the bulletins show that
+// game.
+TEST(KillPoints, ANewGameIsAllOrNothing) {
+    const std::string old_world = serialise_game(three_player_world());
+    const std::string new_world = world_of_seed(7);
+    long points = sweep([](const TempDir& dir, long at) { return run(dir.path(), kNewGame, at); },
+                        [&](const TempDir& dir, long at) {
+                            SCOPED_TRACE("killed before file operation " + std::to_string(at));
+                            start_after(dir, at);
+                            EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
+                            std::string map = dir.read("GAMEDAT.MAP");
+                            std::string scores = dir.read("web/SCORES.ASC");
+                            if (map == old_world) {
+                                EXPECT_EQ(kept_copies(dir.path()), std::vector<std::string>{});
+                                EXPECT_EQ(dir.read("EVENTS.DAT"), kNewsLog);
+                                EXPECT_NE(scores.find("ALDRIC THE BOLD"), std::string::npos);
+                                EXPECT_FALSE(dir.exists("HALLFAME.DAT"));
+                                EXPECT_FALSE(dir.exists("SEASON.DAT"));
+                                return;
+                            }
+                            ASSERT_TRUE(map == new_world);
+                            std::vector<std::string> kept = kept_copies(dir.path());
+                            ASSERT_EQ(kept.size(), 2u);
+                            EXPECT_TRUE(dir.read(kept[0]) == kNewsLog);   // EVENTS-...
+                            EXPECT_TRUE(dir.read(kept[1]) == old_world);  // GAMEDAT-...
+                            EXPECT_EQ(dir.read("EVENTS.DAT"), "");
+                            EXPECT_EQ(scores.find("ALDRIC THE BOLD"), std::string::npos);
+                            // The old game is in the hall of fame once, and the
+                            // new one's first day in the season.
+                            EXPECT_EQ(hall_games(dir, "|new-game|A|ALDRIC THE BOLD|"), 1);
+                            EXPECT_EQ(dir.read("SEASON.DAT").rfind("begun ", 0), 0u);
+                        });
+    EXPECT_GE(points, 10);
+}
+
+// The end of a season cut off at any point, by --maintain or by the first
+// start of a day: the next start finds the old game as it was, or the new
+// game of the date's seed with the old one kept and in the hall of fame.
+TEST(KillPoints, ASeasonsEndIsAllOrNothing) {
+    const std::string old_world = serialise_game(three_player_world());
+    const std::string old_season = "begun 20000101\nmaintained 20000101\n";
+    auto prepare_season = [&](const TempDir& dir) {
+        dir.write("door.cfg", "GAP\n" + dir.path() + "\n\n\n0\nSEASON 30\n");
+        dir.write("SEASON.DAT", old_season);
+    };
+    const std::vector<std::string> maintain = {"door.cfg", "--maintain"};
+    long points = sweep(
+        [&](const TempDir& dir, long at) {
+            prepare_season(dir);
+            return run(dir.path(), maintain, at);
+        },
+        [&](const TempDir& dir, long at) {
+            SCOPED_TRACE("killed before file operation " + std::to_string(at));
+            start_after(dir, at);
+            EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
+            if (dir.read("GAMEDAT.MAP") == old_world) {
+                EXPECT_EQ(kept_copies(dir.path()), std::vector<std::string>{});
+                EXPECT_EQ(dir.read("EVENTS.DAT"), kNewsLog);
+                EXPECT_FALSE(dir.exists("HALLFAME.DAT"));
+                EXPECT_EQ(dir.read("SEASON.DAT"), old_season);
+                return;
+            }
+            EXPECT_EQ(kept_copies(dir.path()).size(), 2u);
+            EXPECT_EQ(dir.read("EVENTS.DAT"), "");
+            EXPECT_EQ(hall_games(dir, "|season|A|ALDRIC THE BOLD|"), 1);
+            EXPECT_NE(dir.read("SEASON.DAT"), old_season);
+        });
+    EXPECT_GE(points, 10);
+}
+
+// Killed at any point of the bulletins, each page is the old one or a whole
+// new one, and the next run of the bulletins leaves no temporary file in the
+// bulletin directory, which may be a web server's folder.
+TEST(KillPoints, TheBulletinsLeaveNoTemporaryFile) {
+    const std::vector<std::string> pages = {"SCORES.ANS",  "SCORES.ASC", "SCORES.RIP",
+                                            "scores.html", "news.html",  "NEWS.ASC",
+                                            "HALL.ANS",    "HALL.ASC",   "hall.html"};
+    long points = sweep(
+        [&](const TempDir& dir, long at) {
+            for (const std::string& page : pages) dir.write("web/" + page, "old\r\n");
+            return run(dir.path(), kBulletins, at);
+        },
+        [&](const TempDir& dir, long at) {
+            SCOPED_TRACE("killed before file operation " + std::to_string(at));
+            std::vector<std::string> left;
+            for (const std::string& page : pages) left.push_back(dir.read("web/" + page));
+            ASSERT_EQ(run(dir.path(), kBulletins, 0).exit_code, 0);
+            std::vector<std::string> names;
+            for (const auto& entry : fs::directory_iterator(dir.path() + "/web"))
+                names.push_back(entry.path().filename().string());
+            std::sort(names.begin(), names.end());
+            std::vector<std::string> sorted = pages;
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(names, sorted);
+            EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
+            for (size_t i = 0; i < pages.size(); ++i) {
+                // A page is whole: the old one, or the one the next run wrote
+                // again (on the same day).
+                if (left[i] != "old\r\n") {
+                    EXPECT_TRUE(left[i] == dir.read("web/" + pages[i])) << pages[i];
+                }
+            }
+        });
+    EXPECT_GE(points, 6);
+}
+
+// Killed at any point of a caller's visit with a turn: right after the kill
+// the log holds no news of a turn that is not saved; after the next start,
+// a saved turn has its news in the log exactly once, no temporary file is
+// left, and a turn that was begun and not saved is marked for its player to
+// be told.
+TEST(KillPoints, AVisitSavesItsTurnAndItsNewsOrNeither) {
+    const std::string old_world = serialise_game(three_player_world());
+    const std::string turn_news = "KATE MARLOWE is taking his turn.\r\n";
+    const std::vector<Step> plays = {kTerminalAnswers,
+                                     {"MENU", "G"},
+                                     {"Move Unit", "S"},
+                                     {"Post-Move Phase", " "},
+                                     {"MENU", "L"}};
+    long points =
+        sweep([&](const TempDir& dir, long at) { return run(dir.path(), kCaller, at, plays); },
+              [&](const TempDir& dir, long at) {
+                  SCOPED_TRACE("killed before file operation " + std::to_string(at));
+                  const bool saved = dir.read("GAMEDAT.MAP") != old_world;
+                  if (!saved) {
+                      EXPECT_EQ(dir.read("EVENTS.DAT"), kNewsLog);
+                  }
+                  const std::string record = dir.read("GAMEDAT.TRN");
+                  const bool begun = record.find("\nplaying ") != std::string::npos ||
+                                     record.find("\nsaving ") != std::string::npos;
+                  EXPECT_EQ(run(dir.path(), kCaller, 0, kLooksIn).exit_code, 0);
+
+                  EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
+                  const std::string map = dir.read("GAMEDAT.MAP");
+                  if (!saved) {
+                      ASSERT_TRUE(map == old_world);
+                      EXPECT_EQ(dir.read("EVENTS.DAT"), kNewsLog);
+                      EXPECT_EQ(dir.read("GAMEDAT.TRN"),
+                                begun ? "tharnwold turns\ncut KATE MARLOWE\n" : "");
+                      return;
+                  }
+                  GameState state;
+                  ASSERT_TRUE(deserialise_game(map, state));
+                  EXPECT_EQ(state.players[9].name, "KATE MARLOWE");
+                  EXPECT_EQ(state.players[9].turns_left, 2);
+                  EXPECT_EQ(dir.read("EVENTS.DAT"), kNewsLog + turn_news);
+                  EXPECT_FALSE(dir.exists("GAMEDAT.TRN"));
+              });
+    EXPECT_GE(points, 20);
+}
