@@ -100,7 +100,8 @@ struct CompactLine::Models {
     // A sequence that goes out as it comes (too long to hold, incomplete at a
     // wait, or begun by the second ESC of ESC ESC); nothing is known after it.
     bool passing = false;
-    std::array<bool, kRows + 1> dirty{};  // rows whose cells may differ between the sides
+    bool passing_from_line_start = false;  // it began at the start of a line
+    std::array<bool, kRows + 1> dirty{};   // rows whose cells may differ between the sides
     std::string* out = nullptr;
 
     // RIPscrip terminal: only colours are held back.
@@ -256,7 +257,10 @@ void CompactLine::Models::take(uint8_t c) {
         target.ansi.apply(e);
         passing = false;
         forget_everything();
-        line_start = false;
+        // On a RIPscrip terminal a colour keeps the start of a line, whole or
+        // in pieces.
+        bool colour = e.kind == AnsiEvent::Kind::kSequence && e.byte == 'm';
+        line_start = rip && colour && passing_from_line_start;
     } else if (rip) {
         rip_event(e);
     } else {
@@ -268,6 +272,7 @@ void CompactLine::Models::take(uint8_t c) {
         out->push_back(static_cast<char>(kEsc));
         caller.ansi.put(kEsc);
         passing = true;
+        passing_from_line_start = false;
     }
 }
 
@@ -282,6 +287,7 @@ void CompactLine::Models::flush_partial_sequence() {
     caller.ansi.write(raw);
     raw.clear();
     passing = true;
+    passing_from_line_start = line_start;
 }
 
 // --- ANSI terminals ----------------------------------------------------------------
@@ -741,7 +747,8 @@ void CompactLine::Models::rip_event(const AnsiEvent& e) {
     *out += raw;
     caller.ansi.write(raw);
     target.ansi.apply(e);
-    line_start = false;
+    // Any colour, even one the models do not keep, keeps the start of a line.
+    if (!(e.kind == AnsiEvent::Kind::kSequence && e.byte == 'm')) line_start = false;
     bool moves_only = e.kind == AnsiEvent::Kind::kSequence &&
                       std::string("HABCDKJsu").find(static_cast<char>(e.byte)) != std::string::npos;
     if (!moves_only) both([](Side& s) { s.colour_known = false; });
