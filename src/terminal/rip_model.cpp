@@ -737,6 +737,10 @@ std::string RipModel::State::replayed(DrawState& state) const {
 bool RipModel::State::repaired(std::string& out, DrawState& state) const {
     const std::vector<Placed>& items = target.items;
     const size_t n = items.size();
+    // The comparisons grow with the square of the drawings: a picture of
+    // more than the game ever draws goes by the held lines alone.
+    constexpr size_t kMostDrawings = 1000;
+    if (n > kMostDrawings || caller.items.size() > kMostDrawings) return false;
     std::unordered_map<std::string_view, size_t> in_caller;
     for (size_t k = 0; k < caller.items.size(); ++k) in_caller[caller.items[k]->key] = k;
     std::unordered_set<std::string_view> in_target;
