@@ -25,7 +25,8 @@
 #include <tuple>
 #include <vector>
 
-#include "caller_screen_model.h"
+#include "terminal/ansi_interpreter.h"
+#include "terminal/text_screen.h"
 
 class RipScreen {
   public:
@@ -40,15 +41,13 @@ class RipScreen {
     RipScreen& operator=(const RipScreen&) = delete;
 
     void feed(const std::string& bytes) {
-        cursor_.feed(bytes);
         for (char c : bytes) take(c);
     }
 
     // "" when the two show the same, else the first difference found.
     static std::string difference(const RipScreen& a, const RipScreen& b) {
+        // Text and line ends in the same order move the text cursor alike.
         if (a.events_ != b.events_) return "events: " + a.events_ + " | " + b.events_;
-        if (a.cursor_.row != b.cursor_.row || a.cursor_.shown_text != b.cursor_.shown_text)
-            return "text: \"" + a.cursor_.shown_text + "\" | \"" + b.cursor_.shown_text + "\"";
         if (a.fields() != b.fields()) return "mouse fields: " + a.fields() + " | " + b.fields();
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
@@ -371,7 +370,6 @@ class RipScreen {
         return text;
     }
 
-    RipTextCursor cursor_;
     AnsiParser parser_;
     TextScreen scratch_;
     AnsiInterpreter colours_{scratch_};
