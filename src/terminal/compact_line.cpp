@@ -728,6 +728,8 @@ void CompactLine::Models::rip_event(const AnsiEvent& e) {
         line_start = c == kCr || c == kLf;
         return;
     }
+    // Only a line feed right after a command line's CR is part of the command.
+    rip_line_cr = false;
     if (e.kind == AnsiEvent::Kind::kSequence && e.byte == 'm' && holds_colour(*e.parameters)) {
         // A "!" before a colour is text; a colour keeps the start of a line.
         release_bang();
