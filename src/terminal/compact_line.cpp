@@ -647,6 +647,9 @@ void CompactLine::Models::release_bang() {
 void CompactLine::Models::rip_pass_from_here() {
     rip_model.lose_track(*out);
     if (!in_rip_line || rip_line_out) return;
+    // The colour goes before the line (a colour keeps its start): nothing may
+    // come inside it, and what comes next is not known.
+    if (target.colour_known) set_colour(target.ansi.attribute());
     *out += rip_line;
     rip_line.clear();
     rip_line_out = true;
