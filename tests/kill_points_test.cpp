@@ -275,28 +275,90 @@ TEST(KillPoints, ASeasonsEndIsAllOrNothing) {
         dir.write("SEASON.DAT", old_season);
     };
     const std::vector<std::string> maintain = {"door.cfg", "--maintain"};
+    for (bool by_the_door : {false, true}) {
+        SCOPED_TRACE(by_the_door ? "the first start of a day" : "--maintain");
+        long points = sweep(
+            [&](const TempDir& dir, long at) {
+                prepare_season(dir);
+                if (by_the_door) return run(dir.path(), kCaller, at, kLooksIn);
+                return run(dir.path(), maintain, at);
+            },
+            [&](const TempDir& dir, long at) {
+                SCOPED_TRACE("killed before file operation " + std::to_string(at));
+                start_after(dir, at);
+                EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
+                if (dir.read("GAMEDAT.MAP") == old_world) {
+                    EXPECT_EQ(kept_copies(dir.path()), std::vector<std::string>{});
+                    EXPECT_EQ(dir.read("EVENTS.DAT"), kNewsLog);
+                    EXPECT_FALSE(dir.exists("HALLFAME.DAT"));
+                    EXPECT_EQ(dir.read("SEASON.DAT"), old_season);
+                    return;
+                }
+                EXPECT_EQ(kept_copies(dir.path()).size(), 2u);
+                EXPECT_EQ(dir.read("EVENTS.DAT"), "");
+                EXPECT_EQ(hall_games(dir, "|season|A|ALDRIC THE BOLD|"), 1);
+                EXPECT_NE(dir.read("SEASON.DAT"), old_season);
+            });
+        EXPECT_GE(points, 10);
+    }
+}
+
+// The sysop's commands and the door's day's work that free seats: killed at
+// any point, the next start finds the old world with the old news, or the
+// seat free with the news of it in the log exactly once, after the old news.
+// The first seat of the three players' game had its last turn long ago;
+// `news_line` is how the news of its freeing begins.
+void expect_seat_freed_or_not(const std::function<Ending(const TempDir&, long)>& freeing,
+                              const std::string& news_line) {
+    GameState before = three_player_world();
+    before.players[0].last_played = {2000, 1, 1, 6};
+    const std::string old_world = serialise_game(before);
     long points = sweep(
         [&](const TempDir& dir, long at) {
-            prepare_season(dir);
-            return run(dir.path(), maintain, at);
+            dir.write("GAMEDAT.MAP", old_world);
+            return freeing(dir, at);
         },
         [&](const TempDir& dir, long at) {
             SCOPED_TRACE("killed before file operation " + std::to_string(at));
             start_after(dir, at);
             EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
-            if (dir.read("GAMEDAT.MAP") == old_world) {
-                EXPECT_EQ(kept_copies(dir.path()), std::vector<std::string>{});
+            EXPECT_FALSE(dir.exists("GAMEDAT.TRN"));
+            GameState state;
+            ASSERT_TRUE(deserialise_game(dir.read("GAMEDAT.MAP"), state));
+            if (state.players[0].name == "ALDRIC THE BOLD") {
+                EXPECT_TRUE(dir.read("GAMEDAT.MAP") == old_world);
                 EXPECT_EQ(dir.read("EVENTS.DAT"), kNewsLog);
-                EXPECT_FALSE(dir.exists("HALLFAME.DAT"));
-                EXPECT_EQ(dir.read("SEASON.DAT"), old_season);
                 return;
             }
-            EXPECT_EQ(kept_copies(dir.path()).size(), 2u);
-            EXPECT_EQ(dir.read("EVENTS.DAT"), "");
-            EXPECT_EQ(hall_games(dir, "|season|A|ALDRIC THE BOLD|"), 1);
-            EXPECT_NE(dir.read("SEASON.DAT"), old_season);
+            EXPECT_EQ(state.players[0].name, "none");
+            const std::string news = dir.read("EVENTS.DAT");
+            ASSERT_EQ(news.substr(0, kNewsLog.size()), kNewsLog);
+            const std::string added = news.substr(kNewsLog.size());
+            EXPECT_EQ(added.rfind(news_line, 0), 0u) << added;
+            EXPECT_EQ(added.find("\r\n"), added.size() - 2) << added;
         });
-    EXPECT_GE(points, 10);
+    EXPECT_GE(points, 5);
+}
+
+TEST(KillPoints, RemovingAPlayerFreesTheSeatWithItsNewsOrNothing) {
+    expect_seat_freed_or_not(
+        [](const TempDir& dir, long at) {
+            return run(dir.path(), {"door.cfg", "--remove-player", "A"}, at);
+        },
+        "ALDRIC THE BOLD has left the realm; the lands fall to nobody.");
+}
+
+TEST(KillPoints, APurgeFreesTheSeatWithItsNewsOrNothing) {
+    for (bool by_the_door : {false, true}) {
+        SCOPED_TRACE(by_the_door ? "the first start of a day" : "--maintain");
+        expect_seat_freed_or_not(
+            [by_the_door](const TempDir& dir, long at) {
+                dir.write("door.cfg", "GAP\n" + dir.path() + "\n\n\n0\nPURGE 30\n");
+                if (by_the_door) return run(dir.path(), kCaller, at, kLooksIn);
+                return run(dir.path(), {"door.cfg", "--maintain"}, at);
+            },
+            "ALDRIC THE BOLD has left the realm after ");
+    }
 }
 
 // Killed at any point of the bulletins, each page is the old one or a whole
