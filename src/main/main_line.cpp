@@ -112,20 +112,18 @@ void save_world(const GameState& world) {
 
 // The turn's world, then its news, with the turn record beside them
 // (save_with_news). A save that fails tells the caller and ends the call with
-// its report.
+// its report. Once the world holds the turn it is counted as played, even
+// when its news cannot be written after it (the news waits in the record).
 void save_turn(Session& session, const GameState& world, const NewsLog& news, TurnRecord& record) {
     WorldSave saved = save_with_news(world, news, record);
-    switch (saved.stage) {
-        case WorldSave::Stage::kSaved:
-            return;
-        case WorldSave::Stage::kNotSaved:
-            tell_then_stop(session, kTurnNotSaved, RuntimeError::kSaveFailed,
-                           "the game could not be saved: " + saved.cause);
-        case WorldSave::Stage::kNewsNotWritten:
-            break;
-    }
-    runtime_error_report(RuntimeError::kEventLogFailed,
-                         "the news could not be written: " + saved.cause);
+    if (saved.stage == WorldSave::Stage::kNotSaved)
+        tell_then_stop(session, kTurnNotSaved, RuntimeError::kSaveFailed,
+                       "the game could not be saved: " + saved.cause);
+    session.call.turn_in_progress = false;
+    ++session.call.turns_played;
+    if (saved.stage == WorldSave::Stage::kNewsNotWritten)
+        runtime_error_report(RuntimeError::kEventLogFailed,
+                             "the news could not be written: " + saved.cause);
 }
 
 // The busy message as a RIPscrip screen.
@@ -257,8 +255,6 @@ void visit_game(Session& session, GameState& world, Dice& dice) {
     NewsLog news;
     play_turn(session, world, dice, news, signed_in.player, *platform.clock);
     save_turn(session, world, news, record);
-    call.turn_in_progress = false;
-    ++call.turns_played;
 }
 
 // The day's work of the season at the first start of a day, while this node
