@@ -203,7 +203,7 @@ GameFileResult settle_turn_record() {
             for (const std::string& line : record.news) event_log(news, line);
             if (GameFileResult written = append_news(news); !written.done())
                 return GameFileResult::failed((record.player.empty()
-                                                   ? std::string("the news of the sysop's change")
+                                                   ? std::string("the news of a seat freed")
                                                    : "the news of " + record.player + "'s turn") +
                                               " cannot be written: " + written.cause);
         }

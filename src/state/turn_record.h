@@ -26,7 +26,8 @@ struct TurnRecord {
     std::vector<std::string> cut_off;
     Stage stage = Stage::kNone;
     // Whose turn is in progress; empty for a change that is nobody's turn (a
-    // seat the sysop frees), which nobody is told of when it is cut off.
+    // seat freed by the sysop or by the purge), which nobody is told of when
+    // it is cut off.
     std::string player;
     uint64_t world_before = 0;      // world_digest of the world on disk before the turn
     uint64_t news_size_before = 0;  // the size of EVENTS.DAT before the turn's news (kSaving)
