@@ -4,7 +4,8 @@
 // and the default COMPACT AUTO on a 2,400 bps drop file. The visit runs the real main
 // line on the fake platform with the shipped screen files: the main menu, G,
 // a Drake's step and its battle, twenty Knights' two steps each, the end of
-// the turn, and L. Also the compact line's own cost.
+// the turn, and L. For RIPscrip also what of it changes the caller's picture.
+// Also the compact line's own cost.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -18,6 +19,7 @@
 #include "door/platform/fake_platform.h"
 #include "door/session.h"
 #include "main/main_line.h"
+#include "present/rip.h"
 #include "state/dice.h"
 #include "state/game_state.h"
 #include "terminal/compact_line.h"
@@ -120,18 +122,52 @@ Visit play_visit(bool rip, LineSetup setup) {
     visit.writes_at_keys.push_back(fake.line.send_calls);
     fs::current_path(previous);
     fs::remove_all(dir);
+    // THARNWOLD_BENCH_VISITS=DIR keeps each visit's bytes and the offsets of
+    // its key waits, to look at in a real terminal (ripterm-show).
+    if (const char* keep = getenv("THARNWOLD_BENCH_VISITS")) {
+        const char* line = setup == LineSetup::kFull      ? "_full"
+                           : setup == LineSetup::kCompact ? "_compact"
+                                                          : "_auto_2400";
+        std::string base = std::string(keep) + (rip ? "/rip" : "/ansi") + line;
+        write_file(base + ".bin", visit.sent);
+        std::string offsets;
+        for (size_t at : visit.bytes_at_keys) offsets += std::to_string(at) + "\n";
+        write_file(base + ".keys", offsets);
+    }
     return visit;
 }
 
+// What changed a RIPscrip caller's picture at each key wait, so far: the
+// bytes of the full line's command lines of the drawings that stand in the
+// picture at a wait and did not stand there at the wait before, as the compact
+// line's model of the picture counts them.
+std::vector<size_t> picture_changes(const Visit& full) {
+    CompactLine line;
+    line.set_rip_terminal(true);
+    line.set_rip_icon_sizes(game_icon_sizes());
+    std::vector<size_t> so_far;
+    size_t from = 0;
+    for (size_t to : full.bytes_at_keys) {
+        std::string out;
+        line.take(full.sent.substr(from, to - from), out);
+        line.bring_up_to_date(out);
+        so_far.push_back(line.rip_changing_bytes());
+        from = to;
+    }
+    return so_far;
+}
+
 // The figures of the screens that answer the movement keys (the Knights'
-// steps), and of the whole turn from G to the end-of-turn menu.
-void report(benchmark::State& state, const Visit& visit) {
-    double bytes = 0, writes = 0;
+// steps), and of the whole turn from G to the end-of-turn menu; for RIPscrip
+// also the picture-changing bytes of the same (`changes`, from picture_changes).
+void report(benchmark::State& state, const Visit& visit, const std::vector<size_t>& changes) {
+    double bytes = 0, writes = 0, changed = 0;
     int moves = 0;
     for (size_t key = 0; key + 1 < visit.bytes_at_keys.size() && key < visit.keys.size(); ++key) {
         if (key < kFirstMove || visit.keys[key] != "2") continue;
         bytes += static_cast<double>(visit.bytes_at_keys[key + 1] - visit.bytes_at_keys[key]);
         writes += static_cast<double>(visit.writes_at_keys[key + 1] - visit.writes_at_keys[key]);
+        if (!changes.empty()) changed += static_cast<double>(changes[key + 1] - changes[key]);
         ++moves;
     }
     size_t turn_keys = visit.keys.size() - 2;  // from G to the end-of-turn menu
@@ -147,12 +183,19 @@ void report(benchmark::State& state, const Visit& visit) {
     state.counters["turn_s_2400"] = turn_bytes * 10 / 2400;
     state.counters["compact"] = visit.compact ? 1 : 0;
     state.counters["writes_per_key"] = turn_writes / static_cast<double>(turn_keys);
+    if (!changes.empty()) {
+        state.counters["move_picture_bytes"] = changed / moves;
+        state.counters["turn_picture_bytes"] = static_cast<double>(changes[turn_keys] - changes[0]);
+    }
 }
 
 void scripted_visit(benchmark::State& state, bool rip, LineSetup setup) {
     Visit visit;
     for (auto _ : state) visit = play_visit(rip, setup);
-    report(state, visit);
+    report(
+        state, visit,
+        rip ? picture_changes(setup == LineSetup::kFull ? visit : play_visit(rip, LineSetup::kFull))
+            : std::vector<size_t>{});
 }
 
 // The compact line alone over the whole visit's full-line bytes.
@@ -161,6 +204,7 @@ void compact_line_filter(benchmark::State& state, bool rip) {
     for (auto _ : state) {
         CompactLine line;
         line.set_rip_terminal(rip);
+        line.set_rip_icon_sizes(game_icon_sizes());
         std::string out;
         size_t from = 0;
         for (size_t to : visit.bytes_at_keys) {

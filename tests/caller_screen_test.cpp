@@ -60,11 +60,12 @@ TEST(CallerScreen, RipTextCursorStaysPutThroughALongTurn) {
     visit.then("<>Build<>B|#", "B");
     visit.then("<>Keep<>K|#", "K");
     visit.then("<>Fire<>F|#", "F");
+    // The aim menu is drawn once; each step moves only the cursor.
+    visit.then("<>6<>6|#", "6");
     for (int i = 0; i < 50; ++i) {
-        visit.then("<>6<>6|#", "6");
-        visit.then("<>4<>4|#", "4");
+        visit.then(rip_aim_cursor(1, 0), "4");
+        visit.then(rip_aim_cursor(0, 0), i < 49 ? "6" : "C");
     }
-    visit.then("<>Cancel<>C|#", "C");
     visit.then("<>OK<>#|#", "#");
     visit.then("<>End Turn<> |#", " ");
     visit.then("MENU", "L");
@@ -259,9 +260,10 @@ TEST(CallerScreen, NothingOfABattleStaysOnTheAnsiScreen) {
     }
     {
         // A Ballista (two moves) shoots at Ogres, who defend with three dice.
+        const std::string beside = ansi_aim_cursor(1, 0);
         const std::vector<Step> script = {{"kip Unit", "", "F"},
                                           {"Aim Where?", "", "6"},
-                                          {"Aim Where?", "", "6"},
+                                          {beside.c_str(), "", "6"},
                                           {"[T]", "", "T"},
                                           {"Press any key...", "", "x"},
                                           {"kip Unit", "", "S"},
@@ -356,24 +358,37 @@ TEST(CallerScreen, MapShowsWhatALoadOrUnloadMoved) {
 // centre frame: while the aim goes on and under the end-of-turn menu after
 // it was cancelled (the Archers' only move), the frame stands whole.
 TEST(CallerScreen, AimingLeavesTheCentreFrameWhole) {
-    for (const char* step : {"8", "6", "3"}) {
-        const Step aim = {"Aim Where?", "<>Cancel<>C|#", step};
+    struct AimStep {
+        const char* key;
+        int dx, dy;
+    };
+    for (const AimStep& step : {AimStep{"8", 0, -1}, AimStep{"6", 1, 0}, AimStep{"3", 1, 1}}) {
+        // The step offers the same keys: the menu stays and the cursor moves.
+        const std::string ansi_cursor = ansi_aim_cursor(step.dx, step.dy);
+        const std::string rip_cursor = rip_aim_cursor(step.dx, step.dy);
+        const Step moved = {ansi_cursor.c_str(), rip_cursor.c_str(), "C"};
         const std::vector<Step> script = {{"kip Unit", "<>Skip Unit<>S|#", "F"},
-                                          aim,
-                                          {"Aim Where?", "<>Cancel<>C|#", "C"},
+                                          {"Aim Where?", "<>Cancel<>C|#", step.key},
+                                          moved,
                                           {"Press a key", "<>OK<>#|#", " "},
                                           kEndTurn};
-        // When the caller looks: the second aim prompt, and the menu.
-        const std::pair<Step, int> moments[] = {{aim, 2}, {kEndTurn, 1}};
+        // When the caller looks: the cursor moved, and the menu.
+        const std::pair<Step, int> moments[] = {{moved, 1}, {kEndTurn, 1}};
         auto world = [](TestWorld& visit, PlayerSlot&) { visit.put(10, 10, '.', 'a', 1); };
         for (Screen form : {Screen::kAnsi, Screen::kRip}) {
-            SCOPED_TRACE(std::string("aimed ") + step +
+            SCOPED_TRACE(std::string("aimed ") + step.key +
                          (form == Screen::kRip ? " in RIP" : " in ANSI"));
             std::string sent = play_turn(form, script, world);
             for (const auto& [moment, n] : moments) {
                 SCOPED_TRACE(moment.ansi);
                 if (form == Screen::kAnsi) {
-                    AnsiCallerScreen screen(seen_at(sent, moment.ansi, n));
+                    // The cursor is the last thing drawn before the key: the
+                    // caller looks right after it.
+                    std::string seen = seen_at(sent, moment.ansi, n);
+                    if (moment.ansi == ansi_cursor)
+                        seen = sent.substr(
+                            0, sent.find(ansi_cursor, sent.find("MENU")) + ansi_cursor.size());
+                    AnsiCallerScreen screen(seen);
                     EXPECT_EQ(screen.text(9, 20, 22), "---");
                     EXPECT_EQ(screen.text(11, 20, 22), "---");
                 } else {

@@ -2,9 +2,9 @@
 // with the same keys, once on the full line and once compact. After every key
 // the caller's screen must be the same: for ANSI, both byte streams through
 // the door's own ANSI interpreter give the same cells and cursor; for
-// RIPscrip, the same commands in the same order, each at the start of a line,
-// and the same text in the same colours. The sysop's local screen is the same
-// in both. A few literal cases show what is left out.
+// RIPscrip, the same picture (rip_screen_model.h), mouse fields and text. The
+// sysop's local screen is the same in both. A few literal cases show what is
+// left out.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "caller_screen_model.h"
+#include "rip_screen_model.h"
 #include "terminal/ansi_interpreter.h"
 #include "terminal/compact_line.h"
 #include "whole_visit.h"
@@ -158,101 +159,19 @@ void expect_same_ansi_screens(const Visit& full, const Visit& compact) {
     }
 }
 
-// What a RIPscrip terminal takes from a stream, piece by piece: each command
-// line, and each character of text with its colour. A command counts only at
-// the start of a line; `misplaced` counts "!|" that are not.
-class RipTerminal {
-  public:
-    RipTerminal() : colours_(scratch_) {}
-
-    std::vector<std::string> take(const std::string& bytes) {
-        items_.clear();
-        for (char c : bytes) take(static_cast<uint8_t>(c));
-        return items_;
-    }
-    int misplaced = 0;
-
-  private:
-    void take(uint8_t c) {
-        AnsiEvent e = parser_.take(c);
-        if (e.kind == AnsiEvent::Kind::kSequence && e.byte == 'm') colours_.apply(e);
-        if (in_command_) {
-            if (e.kind == AnsiEvent::Kind::kText && (c == '\r' || c == '\n')) {
-                end_command();
-                line_start_ = true;
-            } else {
-                command_ += static_cast<char>(c);
-            }
-            return;
-        }
-        bool bang = bang_;
-        bang_ = false;
-        if (e.kind != AnsiEvent::Kind::kText) {
-            if (bang) text('!');
-            if (e.kind != AnsiEvent::Kind::kNone &&
-                !(e.kind == AnsiEvent::Kind::kSequence && e.byte == 'm'))
-                line_start_ = false;
-            return;
-        }
-        if (bang && c == '|') {
-            if (bang_at_line_start_) {
-                in_command_ = true;
-                command_ = "RIP ";
-                return;
-            }
-            ++misplaced;
-        }
-        if (bang) text('!');
-        if (c == '!') {
-            bang_ = true;
-            bang_at_line_start_ = line_start_;
-            line_start_ = false;
-            return;
-        }
-        if (c == '\r' || c == '\n') {
-            line_start_ = true;
-            return;
-        }
-        text(c);
-    }
-    void text(uint8_t c) {
-        line_start_ = false;
-        items_.push_back(std::string("text ") + static_cast<char>(c) + " " +
-                         std::to_string(colours_.attribute()));
-    }
-    // A command is every byte up to its line end, less the colour sequences
-    // that frame it at its end.
-    void end_command() {
-        for (size_t end; (end = command_.rfind("\x1b[")) != std::string::npos &&
-                         command_.back() == 'm' &&
-                         command_.find_first_not_of("0123456789;", end + 2) == command_.size() - 1;)
-            command_.erase(end);
-        items_.push_back(command_);
-        in_command_ = false;
-    }
-
-    TextScreen scratch_;
-    AnsiInterpreter colours_;
-    AnsiParser parser_;
-    std::vector<std::string> items_;
-    bool line_start_ = true;
-    bool bang_ = false;
-    bool bang_at_line_start_ = false;
-    bool in_command_ = false;
-    std::string command_;
-};
-
+// RIPscrip: at every wait the same picture, pixel by pixel, the same mouse
+// fields and the same text, sounds and commands not drawn, in order.
 void expect_same_rip_screens(const Visit& full, const Visit& compact) {
     ASSERT_EQ(full.at_keys.size(), compact.at_keys.size());
-    RipTerminal a, b;
+    RipScreen a, b;
     size_t from_a = 0, from_b = 0;
     for (size_t key = 0; key <= full.at_keys.size(); ++key) {
         size_t to_a = key < full.at_keys.size() ? full.at_keys[key] : full.sent.size();
         size_t to_b = key < compact.at_keys.size() ? compact.at_keys[key] : compact.sent.size();
-        ASSERT_EQ(a.take(full.sent.substr(from_a, to_a - from_a)),
-                  b.take(compact.sent.substr(from_b, to_b - from_b)))
-            << "before key " << key;
-        EXPECT_EQ(b.misplaced, a.misplaced) << "before key " << key;
+        a.feed(full.sent.substr(from_a, to_a - from_a));
+        b.feed(compact.sent.substr(from_b, to_b - from_b));
+        std::string difference = RipScreen::difference(a, b);
+        ASSERT_EQ(difference, "") << "before key " << key;
         from_a = to_a;
         from_b = to_b;
     }
@@ -358,7 +277,7 @@ TEST(CompactLine, APlainTerminalGetsTheFullLinesBytes) {
     EXPECT_NE(after_queries[1].find("force ANSI sequences? [Y/N]"), std::string::npos);
 }
 
-// ANSI: the same cells and cursor; RIPscrip: the same commands and text.
+// ANSI: the same cells and cursor; RIPscrip: the same picture, fields and text.
 TEST(CompactLine, EveryScreenEndsTheSameAfterEveryKey) {
     for (Screen form : {Screen::kAnsi, Screen::kRip})
         for (const Script& script : scripts()) {

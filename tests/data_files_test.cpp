@@ -22,6 +22,7 @@
 #include "door/call/program_end.h"
 #include "door/call/screen_fields.h"
 #include "door/io/door_output.h"
+#include "present/rip.h"
 #include "test_support.h"
 
 namespace {
@@ -522,7 +523,10 @@ TEST(ShippedIcons, EveryIconIsBuiltAndFitsItsPlaceOnTheMap) {
     // the square's x, its flag 20 pixels to the right, and the frame around
     // the centre square runs 5 pixels left of the picture, 25 right of it and
     // 2 above the row, so a picture of at most 20 by 18 and a flag of at most
-    // 5 by 18 stay clear of each other and of the frame.
+    // 5 by 18 stay clear of each other and of the frame. The compact line
+    // knows them by the sizes the game gives it.
+    std::vector<RipIconSize> sizes = game_icon_sizes();
+    ASSERT_EQ(sizes.size(), icon_names().size());
     for (const std::string& name : icon_names()) {
         fs::path art = fs::path(THARNWOLD_SOURCE_DIR) / "data" / "icons" / (name + ".txt");
         std::string bytes = read_file(built_icons() / (name + ".ICN"));
@@ -533,6 +537,11 @@ TEST(ShippedIcons, EveryIconIsBuiltAndFitsItsPlaceOnTheMap) {
         bool flag = name.rfind("TWFL", 0) == 0;
         EXPECT_LE(width, flag ? 5 : 20) << name;
         EXPECT_LE(height, 18) << name;
+        auto known = std::find_if(sizes.begin(), sizes.end(),
+                                  [&](const RipIconSize& size) { return size.name == name; });
+        ASSERT_NE(known, sizes.end()) << name;
+        EXPECT_EQ(known->width, width) << name;
+        EXPECT_EQ(known->height, height) << name;
         IconImage image;
         std::string error;
         ASSERT_TRUE(parse_icon_art(read_file(art), image, error)) << name << ": " << error;

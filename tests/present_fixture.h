@@ -14,6 +14,7 @@
 #include "door/session.h"
 #include "present/form_widgets.h"
 #include "present/map_view.h"
+#include "present/rip.h"
 #include "state/game_state.h"
 #include "test_support.h"
 
@@ -72,6 +73,19 @@ inline std::string sgr(int foreground, int background) {
 
 inline std::string at(int column, int row) {
     return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+// The aiming cursor at (dx, dy) from the firing unit as it is drawn: the
+// dashes above and below the square in ANSI, the rectangle command in RIP.
+// An aim step that offers the same keys draws only the cursor (the menu stays),
+// so tests wait for it there.
+inline std::string ansi_aim_cursor(int dx, int dy) {
+    int column = (dx + 5) * 4, row = (dy + 5) * 2;
+    return at(column, row - 1) + "---" + at(column, row + 1) + "---";
+}
+inline std::string rip_aim_cursor(int dx, int dy) {
+    return "!" + rectangle_command((dx + 5) * 30 - 5, (dy + 5) * 20 - 2, (dx + 5) * 30 + 25,
+                                   (dy + 5) * 20 + 20);
 }
 
 // door_writeln in ANSI mode: the text, the line end in 7 on 0, then the

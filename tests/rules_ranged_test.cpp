@@ -51,8 +51,11 @@ TEST(Ranged, CursorStaysWithinRangeAndOnTheMap) {
         call.put(c.x, c.y, '.', c.unit, 1, 0, 1);
         call.keys(std::string(c.path) + "C ");
         ranged_attack(call.turn, c.unit, c.x, c.y);
+        // The menu is drawn again only when a step changes what it offers:
+        // the last one drawn is the one on screen.
         std::vector<std::string> prompts = aim_prompts(call.take_sent());
-        ASSERT_EQ(prompts.size(), std::string(c.path).size() + 1);
+        ASSERT_FALSE(prompts.empty());
+        ASSERT_LE(prompts.size(), std::string(c.path).size() + 1);
         EXPECT_EQ(offered(prompts.back()), c.offered)
             << c.unit << " at " << c.x << "," << c.y << " after " << c.path;
     }
@@ -66,12 +69,12 @@ TEST(Ranged, TargetOnlyOverAnEnemyUnit) {
     call.put(13, 10, '.', 'i', 2);       // an enemy unit
     call.keys("666T ");
     ranged_attack(call.turn, 'a', 10, 10);
+    // Over the own square, the own unit and the empty castle the menu offers
+    // the same and stays as it was drawn; over the enemy it comes with Target.
     std::vector<std::string> prompts = aim_prompts(call.take_sent());
-    ASSERT_GE(prompts.size(), 4u);
-    EXPECT_EQ(offered(prompts[0]).find('T'), std::string::npos);  // own square
-    EXPECT_EQ(offered(prompts[1]).find('T'), std::string::npos);  // own unit
-    EXPECT_EQ(offered(prompts[2]).find('T'), std::string::npos);  // empty castle
-    EXPECT_EQ(offered(prompts[3]).find('T'), 0u);                 // the enemy
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(offered(prompts[0]).find('T'), std::string::npos);
+    EXPECT_EQ(offered(prompts[1]).find('T'), 0u);
 }
 
 TEST(Ranged, HitsAndMisses) {

@@ -36,11 +36,10 @@ TEST(Recorded, AUnitMovesUntilItsMovesAreSpentThenItsPanelGoes) {
     turn.view.press("66");
     int16_t x = 10, y = 10;
     EXPECT_FALSE(turn.ends_call([&] { unit_orders(turn.turn, x, y); }));
-    EXPECT_EQ(turn.view.shown,
-              joined({orders_begin("10,10", 'k', "DS78946123", '6'),
-                      {"clear prompt"},
-                      orders_begin("11,10", 'k', "DS78946123", '6'),
-                      {"clear prompt", "window 12,10", "rank 1", "clear unit panel"}}));
+    // A step leaves the prompt area to the next prompt to clear.
+    EXPECT_EQ(turn.view.shown, joined({orders_begin("10,10", 'k', "DS78946123", '6'),
+                                       orders_begin("11,10", 'k', "DS78946123", '6'),
+                                       {"window 12,10", "rank 1", "clear unit panel"}}));
     EXPECT_EQ(x, 12);
     EXPECT_EQ(y, 10);
 }
@@ -53,10 +52,10 @@ TEST(Recorded, AStepOntoAnEnemyShowsTheBattleThenTheWindowAroundTheAttacker) {
     turn.view.press("6 ");  // the battle screen waits for a key
     int16_t x = 10, y = 10;
     EXPECT_FALSE(turn.ends_call([&] { unit_orders(turn.turn, x, y); }));
-    EXPECT_EQ(
-        turn.view.shown,
-        joined({orders_begin("10,10", 'k', "DS78946123", '6'),
-                {"clear prompt", "battle 6 6 v 1: attacker wins", "window 10,10", "rank 1"}}));
+    // The battle screen clears the prompt area itself.
+    EXPECT_EQ(turn.view.shown,
+              joined({orders_begin("10,10", 'k', "DS78946123", '6'),
+                      {"battle 6 6 v 1: attacker wins", "window 10,10", "rank 1"}}));
     EXPECT_EQ(turn.cell_at(11, 10).unit, 'k');
 }
 
@@ -93,12 +92,13 @@ TEST(Recorded, TheAimIsMendedAtEveryStepAndTheShotOrTheCancelFollowsIt) {
         bool fired = false;
         EXPECT_FALSE(turn.ends_call([&] { fired = ranged_attack(turn.turn, 'a', 10, 10); }));
         EXPECT_EQ(fired, c.fired);
-        // Only with the target in range is T among the keys.
-        EXPECT_EQ(turn.view.shown, joined({{"clear prompt", "aim 0,0", "menu 14 C46827193: 6",
-                                            "erase aim 0,0 from 10,10", "clear prompt", "aim 1,0",
-                                            "menu 14 C46827193: 6", "erase aim 1,0 from 10,10",
-                                            "clear prompt", "aim 2,0"},
-                                           c.end}));
+        // A step that offers the same keys moves only the cursor; only with
+        // the target in range is T among the keys, and the menu drawn again.
+        EXPECT_EQ(turn.view.shown,
+                  joined({{"clear prompt", "aim 0,0", "menu 14 C46827193: 6",
+                           "erase aim 0,0 from 10,10", "aim 1,0", "again C46827193: 6",
+                           "erase aim 1,0 from 10,10", "clear prompt", "aim 2,0"},
+                          c.end}));
         EXPECT_EQ(turn.cell_at(12, 10).unit, c.fired ? '-' : 'i');
     }
 }

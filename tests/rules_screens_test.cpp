@@ -177,12 +177,12 @@ TEST(Screens, CancelledShotInAnsi) {
                            sgr(15, 0) + "[C]" + sgr(10, 0) + ansi_line("ancel", 10, 0);
     // The cursor on the firing unit was the frame: once erased, the frame is drawn again.
     std::string frame = sgr(9, 0) + at(20, 9) + "---" + at(20, 11) + "---";
+    // The step offers the same keys: the menu stays, only the cursor moves.
     std::string expected =
         ansi_clear() + frame + aim_menu + pad("78946123") + sgr(9, 0) + at(20, 9) + "   " +
-        at(20, 11) + "   " + frame + ansi_clear() + sgr(9, 0) + at(24, 7) + "---" + at(24, 9) +
-        "---" + aim_menu + pad("78946123") + sgr(9, 0) + at(24, 7) + "   " + at(24, 9) + "   " +
-        ansi_clear() + sgr(14, 0) + at(45, 2) + ansi_line("Attack Cancelled!", 14, 0) + at(45, 11) +
-        ansi_line("Press a key", 14, 0);
+        at(20, 11) + "   " + frame + sgr(9, 0) + at(24, 7) + "---" + at(24, 9) + "---" + sgr(9, 0) +
+        at(24, 7) + "   " + at(24, 9) + "   " + ansi_clear() + sgr(14, 0) + at(45, 2) +
+        ansi_line("Attack Cancelled!", 14, 0) + at(45, 11) + ansi_line("Press a key", 14, 0);
     EXPECT_TRUE(bytes_equal(expected, call.take_sent()));
 }
 
@@ -214,10 +214,11 @@ TEST(Screens, CancelledShotInRip) {
     // The cursor on the firing unit and beside it shares edges with the centre
     // frame, which is drawn again after each of the two.
     std::string frame = "\r" + rip_lines({"!|=00000001", "!|c0F", "!|R412Q4V3C"});
+    // The step offers the same keys: the menu stays, only the cursor moves.
     std::string expected =
         kRipClear + frame + menu + "\r" + rip_lines({"!|=00000001", "!|c00", "!|R412Q4V3C"}) +
-        rip_lines({"!|1I463C00010TW01.ICN", "!|1I4Q3C00010TWFL12.ICN"}) + frame + kRipClear + "\r" +
-        rip_lines({"!|=00000001", "!|c0F", "!|R4V265P2S"}) + menu + "\r" +
+        rip_lines({"!|1I463C00010TW01.ICN", "!|1I4Q3C00010TWFL12.ICN"}) + frame + "\r" +
+        rip_lines({"!|=00000001", "!|c0F", "!|R4V265P2S"}) + "\r" +
         rip_lines({"!|=00000001", "!|c00", "!|R4V265P2S"}) +
         rip_lines({"!|1I502S00010TW01.ICN", "!|1I5K2S00010TWFL12.ICN"}) + frame + kRipClear +
         rip_lines({"!|1K", "!|Y04000200", "!|c06", "!|@8D01Ranged Attack|#", "!|c0E",

@@ -176,12 +176,17 @@ TEST(SignIn, ANameLongerThanTwentyIsCutAndKnownAgain) {
     EXPECT_EQ(find_player(visit.world, "Bartholomew Fitzger"), 0);
 }
 
-TEST(SignIn, ACallerNamedNoneIsTheHighestFreeSlotAndLoses) {
+TEST(SignIn, ACallerNamedNoneJoinsLikeAnyNewcomerAndKeepsHisSeat) {
     Visit visit("NoNe");
-    std::string sent = visit.enter("k");
+    EXPECT_FALSE(player_known(visit.world, "NoNe"));
+    std::string sent = visit.enter(kSkipAndEnd);
     EXPECT_EQ(visit.signed_in, 10);
-    EXPECT_EQ(visit.player_slot(10).status, "LOSER");
-    EXPECT_TRUE(shows(sent, "TW03"));
+    EXPECT_FALSE(shows(sent, "TW03"));
+    EXPECT_EQ(visit.player_slot(10).name, "NONE");
+    EXPECT_EQ(visit.player_slot(10).status, "ACTIVE");
+    EXPECT_EQ(visit.player_slot(9).name, "none");
+    // The next visit finds him in his own seat, not in a free one.
+    EXPECT_EQ(find_player(visit.world, "none"), 10);
 }
 
 TEST(SignIn, DefeatTestCountsSettlementsAndEmptySquares) {

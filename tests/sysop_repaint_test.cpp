@@ -119,8 +119,11 @@ TEST(SysopRepaint, RipAimingCursorComesBack) {
     visit.then("MENU", "G");
     visit.then("<>Fire<>F|#", "F");
     visit.then("<>6<>6|#", "6");
+    // The step keeps the aim menu as it is: the sysop chats once the cursor
+    // stands beside the Archers.
+    const std::string cursor_beside = rip_aim_cursor(1, 0);
     visit.session.fake.keyboard.type_after("Aim where?", "");
-    visit.session.fake.keyboard.type_after("Aim where?", kF10 + "\x1b");
+    visit.session.fake.keyboard.type_after(cursor_beside, kF10 + "\x1b");
     visit.then("\r!|*", "C");
     visit.then("<>OK<>#|#", "#");
     visit.then("<>End Turn<> |#", " ");
@@ -131,7 +134,7 @@ TEST(SysopRepaint, RipAimingCursorComesBack) {
     size_t menu = sent.find("<>Cancel<>C|#", repaint);
     ASSERT_NE(menu, std::string::npos);
     RipPicture before, after;
-    before.feed(through_line_of(sent, sent.rfind("<>Cancel<>C|#", repaint)));
+    before.feed(through_line_of(sent, sent.rfind(cursor_beside, repaint)));
     after.feed(through_line_of(sent, menu));
     EXPECT_EQ(after.icons, before.icons);
     EXPECT_EQ(after.texts, before.texts);

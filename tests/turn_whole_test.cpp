@@ -179,7 +179,7 @@ TEST(WholeTurn, EachKindOfOrder) {
          },
          {{"kip Unit", "F"},
           {"Aim Where?", "6"},
-          {"Aim Where?", "6"},
+          {ansi_aim_cursor(1, 0), "6"},
           {"[T]", "T"},
           {"Press any key...", "x"},
           {"End Turn", " "}},
@@ -312,11 +312,21 @@ TEST(WholeTurn, CursorKeysPlayLikeTheKeypad) {
     };
     // The Knights step right and down; the Archers aim up, down, and round
     // the other diagonals back to themselves, and cancel.
+    // Every step offers the same keys: the aim menu stays, the cursor moves.
     std::vector<std::pair<std::string, std::string>> script = {
         {"kip Unit", "6"}, {"kip Unit", "2"}, {"kip Unit", "F"}};
-    for (const char* step : {"8", "2", "9", "1", "7", "3", "4", "6"})
-        script.push_back({"Aim Where?", step});
-    script.insert(script.end(), {{"Aim Where?", "C"}, {"Press a key", " "}, {"End Turn", " "}});
+    struct AimStep {
+        const char* key;
+        int dx, dy;  // where the cursor stands after it
+    };
+    std::string cue = "Aim Where?";
+    for (const AimStep& step :
+         {AimStep{"8", 0, -1}, AimStep{"2", 0, 0}, AimStep{"9", 1, -1}, AimStep{"1", 0, 0},
+          AimStep{"7", -1, -1}, AimStep{"3", 0, 0}, AimStep{"4", -1, 0}, AimStep{"6", 0, 0}}) {
+        script.push_back({cue, step.key});
+        cue = ansi_aim_cursor(step.dx, step.dy);
+    }
+    script.insert(script.end(), {{cue, "C"}, {"Press a key", " "}, {"End Turn", " "}});
 
     std::string sent_with_digits;
     for (const Form& form : forms) {
@@ -338,7 +348,7 @@ TEST(WholeTurn, CursorKeysPlayLikeTheKeypad) {
         EXPECT_EQ(state.players[0].turns_left, 2);
         if (form.keys.empty()) {
             sent_with_digits = sent;
-            EXPECT_EQ(occurrences(sent, "Aim Where?"), 9);
+            EXPECT_EQ(occurrences(sent, "Aim Where?"), 1);
         } else {
             EXPECT_TRUE(bytes_equal(sent_with_digits, sent));
         }

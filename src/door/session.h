@@ -59,7 +59,8 @@ struct SerialState {
     std::string output;  // gathered bytes not yet handed to the line
     // The compact line, while the sysop has chosen it and ANSI is on.
     std::unique_ptr<CompactLine> compact;
-    bool ripscrip_terminal = false;  // the caller's terminal takes RIPscrip
+    bool ripscrip_terminal = false;      // the caller's terminal takes RIPscrip
+    std::vector<RipIconSize> rip_icons;  // the icons it holds, for the compact line
     // The caller's terminal shows UTF-8: what the door sends in code page 437
     // leaves in UTF-8, after the compact line.
     bool utf8_terminal = false;

@@ -423,7 +423,7 @@ void tharnwold_main_line(Session& session, GameState& world, Dice& dice) {
     // The ANSI query leaves the line without a line end, and a RIPscrip
     // terminal takes "!|" as a command only at the start of a line: a carriage
     // return puts the first screen there without moving the text cursor down.
-    door_set_ripscrip_terminal(session, call.rip_mode);
+    door_set_ripscrip_terminal(session, call.rip_mode, game_icon_sizes());
     if (call.rip_mode) door_write(session, "\r");
     if (call.rip_mode || call.ansi_mode) {
         if (world_on_disk(session, world, dice)) {

@@ -1,6 +1,7 @@
 #include "present/rip.h"
 
 #include <array>
+#include <cstdio>
 
 #include "door/io/door_output.h"
 #include "door/session.h"
@@ -57,6 +58,20 @@ constexpr auto kSounds =
     std::to_array<const char*>({"REVPHASER", "PHASER", "BLIP", "MUSIC", "ALARM", "BEEP"});
 
 }  // namespace
+
+std::vector<RipIconSize> game_icon_sizes() {
+    std::vector<RipIconSize> sizes;
+    char name[8];
+    for (int n = 1; n <= 30; ++n) {
+        std::snprintf(name, sizeof name, "TW%02d", n);
+        sizes.push_back({name, 20, 18});
+    }
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12}) {
+        std::snprintf(name, sizeof name, "TWFL%02d", n);
+        sizes.push_back({name, 5, 18});
+    }
+    return sizes;
+}
 
 std::string meganum(int32_t value, int width) {
     if (value < 0) value = 0;

@@ -7,8 +7,16 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "terminal/rip_model.h"
 
 struct Session;
+
+// The icon files the game asks a RIPscrip caller's terminal to show, with
+// their sizes: the pictures "TW01" to "TW30", 20 by 18 pixels, and the owner
+// flags "TWFL01" to "TWFL10" and "TWFL12", 5 by 18.
+std::vector<RipIconSize> game_icon_sizes();
 
 // Base 36 with digits 0-9 A-Z, left-padded with "0" to `width`; never cut,
 // and at least two digits. A negative value is written as 0 (the game never

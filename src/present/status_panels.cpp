@@ -258,6 +258,14 @@ void draw_rank_panel(const FormWidgets& form, Session& session, const GameState&
     form.panels.rank_panel(session, player_slot(world, player));
 }
 
+std::string rank_panel_text(const GameState& world, int player) {
+    if (player < 1 || player > kPlayerSlots) return "";
+    const PlayerSlot& slot = player_slot(world, player);
+    std::string text = slot.name;
+    for (const std::string& value : rank_values(slot)) text += "\n" + value;
+    return text;
+}
+
 void redraw_rank_panel(const FormWidgets& form, Session& session, const GameState& world,
                        int player, const PlayerSlot& shown) {
     if (player < 1 || player > kPlayerSlots) return;

@@ -9,6 +9,8 @@
 struct Session;
 
 void draw_rank_panel(const FormWidgets& form, Session& session, const GameState& world, int player);
+// What the rank panel of `player` shows, as one text ("" for no player).
+std::string rank_panel_text(const GameState& world, int player);
 // The rank panel again after the player's slot changed from `shown` (a spell
 // spends from the Arkyn pool, Placate raises the Social level). Each value
 // that changed is erased first: RIPscrip text does not cover what was drawn

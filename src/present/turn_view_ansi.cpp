@@ -37,6 +37,7 @@ void battle_label(Session& session, const char* label, int row) {
 void AnsiTurnView::start_turn() {
     window_ = MapWindowCache{};
     unit_panel_shown_ = false;
+    rank_drawn_.clear();
     door_clear_screen(session_);
 }
 
@@ -138,6 +139,7 @@ void AnsiTurnView::show_sign_in(SignInScreen screen) {
 void PlainTurnView::start_turn() {
     window_ = MapWindowCache{};
     unit_panel_shown_ = false;
+    rank_drawn_.clear();
 }
 
 void PlainTurnView::show_developing(const std::string&) {}

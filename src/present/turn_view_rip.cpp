@@ -43,6 +43,7 @@ void battle_side(Session& session, const char* label, int label_y, const std::ve
 void RipTurnView::start_turn() {
     window_ = MapWindowCache{};
     unit_panel_shown_ = false;
+    rank_drawn_.clear();
     prompt_.clear();
     frame_shown_ = false;
     rank_player_ = 0;

@@ -23,6 +23,7 @@ std::unique_ptr<TurnView> turn_view_for_caller(Session& session, const GameState
 }
 
 void ScreenTurnView::clear_prompt() {
+    rank_drawn_.clear();
     clear_prompt_area(form_, session_);
 }
 
@@ -54,12 +55,18 @@ void ScreenTurnView::refresh_square(int x, int y, int cx, int cy) {
     redraw_map_square(form_, session_, world_, window_, x, y, cx, cy);
 }
 
+// The rank panel goes once between two clearings of the prompt area: after
+// a unit's last step and again for the next unit it would be the same.
 void ScreenTurnView::show_rank(int16_t player) {
+    std::string shown = rank_panel_text(world_, player);
+    if (shown == rank_drawn_) return;
     draw_rank_panel(form_, session_, world_, player);
+    rank_drawn_ = shown;
 }
 
 void ScreenTurnView::refresh_rank(int16_t player, const PlayerSlot& shown) {
     redraw_rank_panel(form_, session_, world_, player, shown);
+    rank_drawn_ = rank_panel_text(world_, player);
 }
 
 void ScreenTurnView::show_unit_panel(int16_t player, char unit, int x, int y) {

@@ -53,6 +53,9 @@ class ScreenTurnView : public TurnView {
     // The square panel stands on the screen (in ANSI below the prompt area,
     // which does not clear it).
     bool unit_panel_shown_ = false;
+    // What the rank panel shows since the prompt area was last cleared (""
+    // when it was not drawn since): drawn again, it would draw the same.
+    std::string rank_drawn_;
 
     // The prepared file of a sign-in screen in one form: "TW02" and the
     // extension, ".RIP" or ".ANS".

@@ -54,11 +54,16 @@ bool ranged_attack(Turn& turn, char unit, int x, int y) {
     int range = firing_range(unit);
     int cx = x;
     int cy = y;
+    // The keys the aim menu on screen offers ("" before it is drawn): a step
+    // that offers the same moves only the cursor.
+    std::string shown;
     for (;;) {
-        turn.view.clear_prompt();
+        std::string allowed = aim_keys(turn.world, turn.player, x, y, range, cx, cy);
+        if (allowed != shown) turn.view.clear_prompt();
         turn.view.show_aim(cx - x, cy - y);
-        char key =
-            turn.view.choose(Menu::kAim, aim_keys(turn.world, turn.player, x, y, range, cx, cy));
+        char key = allowed == shown ? turn.view.choose_again(allowed)
+                                    : turn.view.choose(Menu::kAim, allowed);
+        shown = allowed;
         turn.view.erase_aim(x, y, cx - x, cy - y);
         if (const Direction* d = direction_for_key(key)) {
             cx += d->dx;

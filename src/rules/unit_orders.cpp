@@ -50,13 +50,15 @@ std::string order_keys(const GameState& world, int16_t player, char unit, int x,
 bool step(Turn& turn, int16_t& x, int16_t& y, const Direction& d, char unit) {
     const int16_t player = turn.player;
     GameState& world = turn.world;
-    turn.view.clear_prompt();
     int tx = x + d.dx;
     int ty = y + d.dy;
     MapCell& target = cell_at(world, tx, ty);
     uint8_t target_owner = target.owner;
     take_one_move(cell_at(world, x, y));
     bool battle = !(target_owner == player || target.unit == kNoUnit);
+    // The prompt area is not cleared here: the battle screen clears it
+    // itself, and after a plain move the next prompt does, before anything
+    // else is drawn there.
     if (battle) {
         attack_square(turn, x, y, tx, ty);
     } else {

@@ -5,6 +5,7 @@
 #include "terminal/ansi_parameters.h"
 #include "terminal/ansi_sequences.h"
 #include "terminal/cp437.h"
+#include "terminal/rip_model.h"
 
 namespace {
 
@@ -109,12 +110,22 @@ struct CompactLine::Models {
     bool rip_backslash = false;  // the RIPscrip line so far ends with "\": it goes on
     bool rip_line_cr = false;    // a RIPscrip line has just ended with CR; its LF may follow
     bool held_bang = false;      // a "!" at the start of a line, "|" may follow
+    // The picture, and the command line being read ("!|" on, without colour
+    // sequences), held for it; or the line goes out as it comes, cut by a
+    // wait or a sequence that could not wait.
+    RipModel rip_model;
+    std::string rip_line;
+    bool rip_line_out = false;
+    bool rip_line_went_out = false;  // the last command line ended so
 
     void take(uint8_t c);
     void ansi_event(const AnsiEvent& e);
     void ansi_text(const AnsiEvent& e);
     void ansi_sequence(const AnsiEvent& e);
     void rip_event(const AnsiEvent& e);
+    void rip_pass_from_here();
+    void rip_catch_up();
+    void rip_line_byte(const std::string& bytes);
 
     void emit(const std::string& bytes) {
         *out += bytes;
@@ -185,6 +196,14 @@ void CompactLine::set_rip_terminal(bool rip) {
     models_->rip = rip;
 }
 
+void CompactLine::set_rip_icon_sizes(std::vector<RipIconSize> sizes) {
+    models_->rip_model.set_icon_sizes(std::move(sizes));
+}
+
+size_t CompactLine::rip_changing_bytes() const {
+    return models_->rip_model.changing_bytes();
+}
+
 void CompactLine::take(const std::string& full, std::string& out) {
     models_->out = &out;
     for (char c : full) models_->take(static_cast<uint8_t>(c));
@@ -207,6 +226,7 @@ void CompactLine::catch_up(std::string& out, bool colour) {
     m.flush_partial_sequence();
     if (!m.passing) {
         m.release_bang();
+        if (m.rip) m.rip_catch_up();
         m.catch_up(colour);
     }
     m.out = nullptr;
@@ -244,6 +264,7 @@ void CompactLine::Models::take(uint8_t c) {
     }
     raw.clear();
     if (restart) {
+        if (rip) rip_pass_from_here();
         out->push_back(static_cast<char>(kEsc));
         caller.ansi.put(kEsc);
         passing = true;
@@ -255,6 +276,7 @@ void CompactLine::Models::take(uint8_t c) {
 void CompactLine::Models::flush_partial_sequence() {
     if (raw.empty() || passing) return;
     release_bang();
+    if (rip) rip_pass_from_here();
     if (!(rip && in_rip_line)) catch_up(true);  // nothing may come inside a command line
     *out += raw;
     caller.ansi.write(raw);
@@ -608,36 +630,78 @@ void CompactLine::Models::set_colour(uint8_t attribute) {
 void CompactLine::Models::release_bang() {
     if (!held_bang) return;
     held_bang = false;
+    rip_model.lose_track(*out);
     if (target.colour_known) set_colour(target.ansi.attribute());
     out->push_back('!');
     line_start = false;
 }
 
+// What comes now goes out as it comes: the command line being read as far as
+// it has come (after everything held), or whatever comes outside one.
+void CompactLine::Models::rip_pass_from_here() {
+    rip_model.lose_track(*out);
+    if (!in_rip_line || rip_line_out) return;
+    *out += rip_line;
+    rip_line.clear();
+    rip_line_out = true;
+}
+
+// Before the door waits: a command line not yet ended goes out as far as it
+// has come; else the picture is brought up to date.
+void CompactLine::Models::rip_catch_up() {
+    if (in_rip_line) {
+        rip_pass_from_here();
+    } else {
+        rip_model.catch_up(*out);
+    }
+}
+
+// A byte of a command line: held with the line, or out at once when the line
+// goes out as it comes.
+void CompactLine::Models::rip_line_byte(const std::string& bytes) {
+    if (rip_line_out) {
+        *out += bytes;
+    } else {
+        rip_line += bytes;
+    }
+}
+
 void CompactLine::Models::rip_event(const AnsiEvent& e) {
     if (e.kind == AnsiEvent::Kind::kText) {
-        // Only colours are modelled for a RIPscrip terminal: text goes out
-        // as it is, past the models.
         uint8_t c = e.byte;
         bool line_end_of_command = rip_line_cr && c == kLf;
         rip_line_cr = false;
-        if (in_rip_line || line_end_of_command) {
-            // A RIPscrip command line needs no colour, nor does its line end,
-            // which the terminal takes as part of the command.
-            out->push_back(static_cast<char>(c));
-            if (c == kCr || c == kLf) {
-                if (!rip_backslash) {
-                    in_rip_line = false;
-                    rip_line_cr = c == kCr;
+        if (line_end_of_command) {
+            // The LF of a command line's CR LF, which the terminal takes as
+            // part of the command; the model ends its own lines.
+            if (rip_line_went_out) out->push_back(static_cast<char>(c));
+            return;
+        }
+        if (in_rip_line) {
+            // A command line needs no colour. Its line end (unless a ""
+            // carries the line on) gives it to the model, which sends it
+            // with a line end of its own, or it ends the line that went out.
+            line_start = c == kCr || c == kLf;
+            if (line_start && !rip_backslash) {
+                in_rip_line = false;
+                rip_line_cr = c == kCr;
+                rip_line_went_out = rip_line_out;
+                if (rip_line_out) {
+                    out->push_back(static_cast<char>(c));
+                    rip_line_out = false;
+                } else {
+                    rip_model.take_line(rip_line, *out);
+                    rip_line.clear();
                 }
-                line_start = true;
-            } else {
-                rip_backslash = c == '\\';
+                return;
             }
+            rip_backslash = c == '\\';
+            rip_line_byte(std::string(1, static_cast<char>(c)));
             return;
         }
         if (held_bang && c == '|') {
             held_bang = false;
-            *out += "!|";
+            rip_line = "!|";
             in_rip_line = true;
             rip_backslash = false;
             line_start = false;
@@ -648,7 +712,11 @@ void CompactLine::Models::rip_event(const AnsiEvent& e) {
             held_bang = true;
             return;
         }
+        // While the picture is followed the text cursor stands at the start
+        // of a line: a lone CR there changes nothing.
+        if (c == kCr && rip_model.following()) return;
         // Text, and line ends that may scroll, in the colour they would have had.
+        rip_model.lose_track(*out);
         if (c != kCr && target.colour_known) set_colour(target.ansi.attribute());
         out->push_back(static_cast<char>(c));
         line_start = c == kCr || c == kLf;
@@ -663,11 +731,12 @@ void CompactLine::Models::rip_event(const AnsiEvent& e) {
     }
     if (in_rip_line) {
         // Inside a command line an ESC is the command's own (the query
-        // command is "1" and ESC): it goes as it came, and needs no colour.
-        *out += raw;
+        // command is "1" and ESC): it stays with the line, and needs no colour.
+        rip_line_byte(raw);
         return;
     }
     release_bang();
+    rip_model.lose_track(*out);
     if (target.colour_known) set_colour(target.ansi.attribute());
     *out += raw;
     caller.ansi.write(raw);

@@ -15,9 +15,11 @@
 // a line end or a wrap at the foot of the door's 23 rows (the caller's
 // terminal may scroll there, or not), writes in the last column, backspaces,
 // tabs, form feeds, and everything while the cursor or colour is unknown.
-// On a RIPscrip terminal only the colour sequences are held back: a
-// RIPscrip command line ("!|" at the start of a line) needs none, and text
-// gets the colour it would have had.
+// On a RIPscrip terminal the colour sequences are held back (a RIPscrip
+// command line, "!|" at the start of a line, needs none, and text gets the
+// colour it would have had), and the command lines are held for the model
+// of the caller's picture (rip_model.h), which sends at each wait what makes
+// the caller's picture like the full line's.
 //
 // No input or output here: bytes in, bytes out.
 
@@ -25,8 +27,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "terminal/ansi_interpreter.h"
+#include "terminal/rip_model.h"
 #include "terminal/text_screen.h"
 
 class CompactLine {
@@ -38,6 +42,9 @@ class CompactLine {
 
     // The caller's terminal takes RIPscrip.
     void set_rip_terminal(bool rip);
+    // The icons a RIPscrip caller holds, by size: the picture is followed
+    // only where it shows icons of known size.
+    void set_rip_icon_sizes(std::vector<RipIconSize> sizes);
     // Takes bytes of the full line; appends what must go to the caller now.
     void take(const std::string& full, std::string& out);
     // Appends what brings the caller's screen and cursor up to date (before
@@ -46,6 +53,10 @@ class CompactLine {
     // As bring_up_to_date, and the colour in force too (at the end of the call,
     // for the BBS that takes the caller back).
     void finish(std::string& out);
+
+    // For measurements: the bytes of the full line's RIPscrip commands that
+    // changed the caller's picture so far (rip_model.h).
+    size_t rip_changing_bytes() const;
 
   private:
     void catch_up(std::string& out, bool colour);

@@ -42,6 +42,7 @@ void send_to_caller(Session& session, const std::string& bytes) {
         if (!line.compact) {
             line.compact = std::make_unique<CompactLine>();
             line.compact->set_rip_terminal(line.ripscrip_terminal);
+            line.compact->set_rip_icon_sizes(line.rip_icons);
         }
         line.compact->take(bytes, out);
         to_line(session, out);
@@ -79,10 +80,15 @@ void door_set_utf8_terminal(Session& session, bool shows_utf8) {
     session.input.caller_decoder.set_charset(shows_utf8 ? KeyCharset::kUtf8 : KeyCharset::kCp437);
 }
 
-void door_set_ripscrip_terminal(Session& session, bool takes_ripscrip) {
+void door_set_ripscrip_terminal(Session& session, bool takes_ripscrip,
+                                std::vector<RipIconSize> icons) {
     SerialState& line = session.line;
     line.ripscrip_terminal = takes_ripscrip;
-    if (line.compact) line.compact->set_rip_terminal(takes_ripscrip);
+    line.rip_icons = std::move(icons);
+    if (line.compact) {
+        line.compact->set_rip_terminal(takes_ripscrip);
+        line.compact->set_rip_icon_sizes(line.rip_icons);
+    }
 }
 
 void door_write(Session& session, const std::string& text) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "terminal/ansi_sequences.h"
+#include "terminal/rip_model.h"
 
 struct Session;
 
@@ -28,8 +29,11 @@ int current_background(const Session& session);
 // in force too.
 void door_send_held_back(Session& session);
 void door_finish_caller_screen(Session& session);
-// The caller's terminal takes RIPscrip: lines beginning "!|" are commands.
-void door_set_ripscrip_terminal(Session& session, bool takes_ripscrip);
+// The caller's terminal takes RIPscrip: lines beginning "!|" are commands;
+// `icons` are the icon files it holds, by size (the compact line follows the
+// picture where it knows the sizes of the icons in it).
+void door_set_ripscrip_terminal(Session& session, bool takes_ripscrip,
+                                std::vector<RipIconSize> icons = {});
 // The caller's terminal shows UTF-8: from now on every glyph the door sends
 // leaves as its UTF-8 form, and a key typed in UTF-8 comes in as its code
 // page 437 byte. The local screen stays code page 437.

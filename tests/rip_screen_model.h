@@ -1,0 +1,338 @@
+#pragma once
+// The RIPscrip caller's whole picture, pixel by pixel, for tests that hold two
+// streams to the same picture (the full line and the compact line): RIPterm
+// 1.54 reading command lines at the start of a line, each pixel keeping the
+// drawings that paint it since the last one that covered it, each with the
+// drawing state it was drawn in; the mouse fields; and what else the terminal
+// did (text, line ends, sounds, commands the model here does not draw), in
+// order. Two streams that leave equal RipScreens leave equal pictures on
+// RIPterm, whatever the exact glyphs: a pixel shows the last drawing that
+// paints it, and each drawing paints its pixels alike every time.
+//
+// Where a drawing may paint: texts as wide as their font's widest character
+// (8 by 8 pixels a character in font 0 at size 1, scaled by the size; fonts
+// 1 and 4 at sizes 1 and 2 measured in RIPterm: 20, 22, 17 and 19 pixels a
+// character with 4 to spare, 28 rows), buttons 6 pixels beyond their face and
+// their label, icons by their size (the game's: 20 by 18, flags 5 by 18).
+// Covering: bars, icons and the faces of plain buttons; a bar's pixels are
+// its fill's, and a reset leaves the fill of a bar in solid black.
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "caller_screen_model.h"
+
+class RipScreen {
+  public:
+    static constexpr int kWidth = 640, kHeight = 350;
+
+    RipScreen() : pixels_(kWidth * kHeight) {}
+
+    void feed(const std::string& bytes) {
+        cursor_.feed(bytes);
+        for (char c : bytes) take(c);
+    }
+
+    // "" when the two show the same, else the first difference found.
+    static std::string difference(const RipScreen& a, const RipScreen& b) {
+        if (a.events_ != b.events_) return "events: " + a.events_ + " | " + b.events_;
+        if (a.cursor_.row != b.cursor_.row || a.cursor_.shown_text != b.cursor_.shown_text)
+            return "text: \"" + a.cursor_.shown_text + "\" | \"" + b.cursor_.shown_text + "\"";
+        if (a.fields() != b.fields()) return "mouse fields: " + a.fields() + " | " + b.fields();
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Pixel& p = a.pixels_[y * kWidth + x];
+                const Pixel& q = b.pixels_[y * kWidth + x];
+                if (p.base == q.base && p.marks == q.marks) continue;
+                std::string left = a.described(p), right = b.described(q);
+                if (left != right)
+                    return "pixel " + std::to_string(x) + "," + std::to_string(y) + ": " + left +
+                           " | " + right;
+            }
+        return "";
+    }
+
+  private:
+    struct Rect {
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // empty when x1 < x0
+    };
+    // The drawings that paint a pixel since it was last covered, bottom to
+    // top, each with the count of the terminal's other doings before it.
+    struct Pixel {
+        int base = 0;  // that count when the pixel was last covered
+        std::vector<std::pair<int, int>> marks;
+    };
+
+    // --- reading the stream as RIPterm does ---
+    void take(char c) {
+        if (escape_ == kAfterEsc) {
+            if (c == '[') {
+                escape_ = kSequence;
+                return;
+            }
+            escape_ = kNone;
+            if (in_command_) {  // ESC of the query command "1" ESC ...
+                line_ += '\x1b';
+                line_ += c;
+                return;
+            }
+        } else if (escape_ == kSequence) {
+            if (c >= 0x40 && c <= 0x7E) escape_ = kNone;
+            return;
+        }
+        if (c == '\x1b') {
+            escape_ = kAfterEsc;
+            return;
+        }
+        if (in_command_) {
+            if (c == '\r' || c == '\n') {
+                in_command_ = false;
+                swallow_lf_ = c == '\r';
+                line_start_ = true;
+                command_line(line_);
+            } else {
+                line_ += c;
+            }
+            return;
+        }
+        if (swallow_lf_) {
+            swallow_lf_ = false;
+            if (c == '\n') return;
+        }
+        if (bang_) {
+            bang_ = false;
+            if (c == '|') {
+                in_command_ = true;
+                line_ = "!|";
+                return;
+            }
+            line_start_ = false;
+            shown('!');
+        }
+        if (c == '\r') {
+            line_start_ = true;
+        } else if (c == '\n') {
+            line_start_ = true;
+            shown('\n');
+        } else if (c == '!' && line_start_) {
+            bang_ = true;
+        } else {
+            line_start_ = false;
+            shown(c);
+        }
+    }
+
+    // Text and line ends go to the text window, which may scroll the picture.
+    void shown(char c) {
+        events_ += c;
+        ++doings_;
+    }
+
+    void command_line(const std::string& line) {
+        std::vector<std::string> commands;
+        std::string current;
+        for (size_t i = 2; i < line.size(); ++i) {
+            if (line[i] == '\\' && i + 1 < line.size()) {
+                current += line[i];
+                current += line[++i];
+            } else if (line[i] == '|') {
+                commands.push_back(current);
+                current.clear();
+            } else {
+                current += line[i];
+            }
+        }
+        commands.push_back(current);
+        for (const std::string& command : commands) take_command(command);
+    }
+
+    static int number(const std::string& s, size_t at, size_t width) {
+        int value = 0;
+        for (size_t i = at; i < at + width && i < s.size(); ++i) {
+            char d = s[i];
+            value = value * 36 + (d >= '0' && d <= '9' ? d - '0' : d - 'A' + 10);
+        }
+        return value;
+    }
+
+    static int shown_length(const std::string& text) {
+        int length = 0;
+        for (size_t i = 0; i < text.size(); ++i, ++length)
+            if (text[i] == '\\') ++i;
+        return length;
+    }
+
+    // A font's character advance and rows, from its "Y" command.
+    static std::pair<int, int> font_size(const std::string& y) {
+        int font = number(y, 1, 2), size = number(y, 5, 2);
+        if (font == 0) return {8 * size, 8 * size};
+        if (font == 1) return {size == 1 ? 20 : 22, 28};
+        return {size == 1 ? 17 : 19, 28};
+    }
+
+    void take_command(const std::string& c) {
+        if (c == "*") {
+            // The picture's ground is colour 0, as a bar in solid black leaves it.
+            int ground = id_of("fill S0100", "fill");
+            for (Pixel& p : pixels_) p = Pixel{doings_, {{ground, doings_}}};
+            events_ += "[reset]";
+            return;
+        }
+        if (c == "#") return;
+        if (c == "1K") {
+            fields_.clear();
+            return;
+        }
+        if (c.size() == 3 && c[0] == 'c') {
+            colour_ = c;
+        } else if (c.size() == 9 && c[0] == 'Y') {
+            font_ = c;
+        } else if (c.size() == 5 && c[0] == 'S') {
+            fill_ = c;
+        } else if (c.size() == 9 && c[0] == '=') {
+            line_style_ = c;
+        } else if (c.size() == 38 && c.rfind("1B", 0) == 0) {
+            style_ = c;
+        } else if (c.size() > 5 && c[0] == '@') {
+            auto [advance, rows] = font_size(font_);
+            int x = number(c, 1, 2), y = number(c, 3, 2);
+            int spare = number(font_, 1, 2) == 0 ? 0 : 4;
+            paint(c + font_, c + colour_ + font_,
+                  {{x, y, x + shown_length(c.substr(5)) * advance + spare - 1, y + rows - 1}}, {});
+        } else if (c.size() == 9 && (c[0] == 'B' || c[0] == 'R')) {
+            int x0 = number(c, 1, 2), y0 = number(c, 3, 2), x1 = number(c, 5, 2),
+                y1 = number(c, 7, 2);
+            if (x0 > x1) std::swap(x0, x1);
+            if (y0 > y1) std::swap(y0, y1);
+            if (c[0] == 'B') {
+                // A bar's pixels are its fill's, whichever bar it is.
+                paint("fill", "fill " + fill_, {}, {x0, y0, x1, y1});
+            } else {
+                int h = number(line_style_, 7, 2) / 2;
+                paint(c + line_style_, c + colour_ + line_style_,
+                      {{x0 - h, y0 - h, x1 + h, y0 + h},
+                       {x0 - h, y1 - h, x1 + h, y1 + h},
+                       {x0 - h, y0 - h, x0 + h, y1 + h},
+                       {x1 - h, y0 - h, x1 + h, y1 + h}},
+                      {});
+            }
+        } else if (c.size() == 7 && c[0] == 'C') {
+            int x = number(c, 1, 2), y = number(c, 3, 2);
+            int r = number(c, 5, 2) + 1 + number(line_style_, 7, 2) / 2;
+            paint(c + line_style_, c + colour_ + line_style_, {{x - r, y - r, x + r, y + r}}, {});
+        } else if (c.rfind("1I", 0) == 0 && c.size() > 11) {
+            int x = number(c, 2, 2), y = number(c, 4, 2);
+            bool flag = c.compare(11, 4, "TWFL") == 0;
+            paint(c, c, {}, {x, y, x + (flag ? 5 : 20) - 1, y + 17});
+        } else if (c.rfind("1U", 0) == 0 && c.size() > 14) {
+            button(c);
+        } else {
+            events_ += "[" + c + "]";
+            // A query (the game's sounds) paints nothing; any other command may.
+            if (c.rfind("1\x1b", 0) != 0) ++doings_;
+        }
+    }
+
+    void button(const std::string& c) {
+        int x = number(c, 2, 2), y = number(c, 4, 2);
+        int width = number(style_, 2, 2), height = number(style_, 4, 2);
+        int flags = number(style_, 8, 4);
+        std::string texts = c.substr(14);
+        size_t first = texts.find("<>");
+        std::string label = texts.substr(first + 2, texts.find("<>", first + 2) - first - 2);
+        auto [advance, rows] = font_size(font_);
+        int words = shown_length(label) * advance + 4;
+        std::string key = c + style_ + font_;
+        if ((flags & 128) != 0) {  // icon buttons: the game's icons, 20 by 18
+            paint(key, key,
+                  {{x - 6, y - 14, x + 20 + 12 + words, y + std::max({18, height, rows}) + 14}},
+                  {});
+        } else {
+            int cx = x + width / 2, cy = y + height / 2;
+            paint(key, key,
+                  {{std::min(x - 6, cx - words / 2 - 2), std::min(y - 6, cy - rows / 2 - 4),
+                    std::max(x + width + 5, cx + words / 2 + 2),
+                    std::max(y + height + 5, cy + rows / 2 + 4)}},
+                  {x, y, x + width - 1, y + height - 1});
+        }
+        if ((flags & 1024) != 0) fields_.push_back(key);
+    }
+
+    // Drawings by id, alike for every RipScreen so that ids compare.
+    struct Drawings {
+        std::map<std::string, int> ids;
+        std::vector<std::string> keys, shapes;
+    };
+    static Drawings& drawings() {
+        static Drawings all;
+        return all;
+    }
+    static int id_of(const std::string& key, const std::string& shape) {
+        Drawings& d = drawings();
+        auto found = d.ids.find(key);
+        if (found != d.ids.end()) return found->second;
+        int id = static_cast<int>(d.keys.size());
+        d.ids[key] = id;
+        d.keys.push_back(key);
+        d.shapes.push_back(shape);
+        return id;
+    }
+
+    // A drawing paints `marks` (its own pixels over what is there) and covers
+    // `cover` whole. Pixels it paints again lose their earlier painting of
+    // the same shape: it paints the same pixels.
+    void paint(const std::string& shape, const std::string& key, const std::vector<Rect>& marks,
+               Rect cover) {
+        int id = id_of(key, shape);
+        const std::vector<std::string>& shapes = drawings().shapes;
+        auto each = [](Rect r, auto&& f) {
+            for (int y = std::max(r.y0, 0); y <= std::min(r.y1, kHeight - 1); ++y)
+                for (int x = std::max(r.x0, 0); x <= std::min(r.x1, kWidth - 1); ++x) f(x, y);
+        };
+        for (const Rect& r : marks)
+            each(r, [&](int x, int y) {
+                Pixel& p = pixels_[y * kWidth + x];
+                std::erase_if(p.marks, [&](const auto& old) { return shapes[old.first] == shape; });
+                p.marks.push_back({id, doings_});
+            });
+        each(cover, [&](int x, int y) {
+            pixels_[y * kWidth + x] = Pixel{doings_, {{id, doings_}}};
+        });
+    }
+
+    // A pixel as the drawings over it, "?" where the terminal did something
+    // else in between (text, a command not drawn here): that may have painted it.
+    std::string described(const Pixel& p) const {
+        std::string text;
+        int seen = p.base;
+        for (const auto& [id, before] : p.marks) {
+            if (before > seen) text += "?";
+            seen = before;
+            text += "{" + drawings().keys[id] + "}";
+        }
+        if (doings_ > seen) text += "?";
+        return text;
+    }
+
+    std::string fields() const {
+        std::vector<std::string> sorted = fields_;
+        std::sort(sorted.begin(), sorted.end());
+        std::string text;
+        for (const std::string& f : sorted) text += "{" + f + "}";
+        return text;
+    }
+
+    enum Escape { kNone, kAfterEsc, kSequence };
+    RipTextCursor cursor_;
+    std::vector<Pixel> pixels_;
+    std::vector<std::string> fields_;
+    std::string events_;
+    int doings_ = 0;  // text shown and commands not drawn here, so far
+    std::string colour_, font_, fill_, line_style_, style_;
+    Escape escape_ = kNone;
+    bool line_start_ = true, bang_ = false, in_command_ = false, swallow_lf_ = false;
+    std::string line_;
+};
