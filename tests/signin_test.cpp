@@ -176,12 +176,17 @@ TEST(SignIn, ANameLongerThanTwentyIsCutAndKnownAgain) {
     EXPECT_EQ(find_player(visit.world, "Bartholomew Fitzger"), 0);
 }
 
-TEST(SignIn, ACallerNamedNoneIsTheHighestFreeSlotAndLoses) {
+TEST(SignIn, ACallerNamedNoneJoinsLikeAnyNewcomerAndKeepsHisSeat) {
     Visit visit("NoNe");
-    std::string sent = visit.enter("k");
+    EXPECT_FALSE(player_known(visit.world, "NoNe"));
+    std::string sent = visit.enter(kSkipAndEnd);
     EXPECT_EQ(visit.signed_in, 10);
-    EXPECT_EQ(visit.player_slot(10).status, "LOSER");
-    EXPECT_TRUE(shows(sent, "TW03"));
+    EXPECT_FALSE(shows(sent, "TW03"));
+    EXPECT_EQ(visit.player_slot(10).name, "NONE");
+    EXPECT_EQ(visit.player_slot(10).status, "ACTIVE");
+    EXPECT_EQ(visit.player_slot(9).name, "none");
+    // The next visit finds him in his own seat, not in a free one.
+    EXPECT_EQ(find_player(visit.world, "none"), 10);
 }
 
 TEST(SignIn, DefeatTestCountsSettlementsAndEmptySquares) {
@@ -307,6 +312,25 @@ TEST(SignIn, TheTurnsSettingGivesTheDaysTurnsAndTheScreenSaysHowMany) {
         EXPECT_FALSE(shows(visit.enter(kSkipAndEnd), "TW05"));
         EXPECT_EQ(visit.player_slot(10).turns_left, turns - 1);
     }
+}
+
+// The sysop changes TURNS during a day: lowered, it holds what is left today
+// to the new number at once; raised, it gives the new number from the next day.
+TEST(SignIn, ATurnsSettingChangedDuringTheDay) {
+    Visit visit("uma");
+    visit.session.settings.turns_per_day = 9;
+    visit.enter(kSkipAndEnd);
+    EXPECT_EQ(visit.player_slot(10).turns_left, 8);
+    visit.session.settings.turns_per_day = 2;
+    visit.enter(kSkipAndEnd);
+    EXPECT_EQ(visit.player_slot(10).turns_left, 1);
+    visit.enter(kSkipAndEnd);
+    EXPECT_TRUE(shows(visit.enter("k"), "TW05"));
+    visit.session.settings.turns_per_day = 4;
+    EXPECT_TRUE(shows(visit.enter("k"), "TW05"));
+    visit.fake.clock.now_ms += kDayMs;
+    EXPECT_FALSE(shows(visit.enter(kSkipAndEnd), "TW05"));
+    EXPECT_EQ(visit.player_slot(10).turns_left, 3);
 }
 
 TEST(SignIn, TurnsLeftOverAreNotCarriedToTheNextDay) {

@@ -168,6 +168,20 @@ TEST(SplitChat, TheCallersDelErasesAndCursorKeysAreIgnored) {
     EXPECT_EQ(call.display.row(12), "ac");
 }
 
+// A cursor key alone from the caller is dropped at once: the sysop's next key
+// is the sysop's.
+TEST(SplitChat, ACallersCursorKeyLeavesTheNextKeyToItsSide) {
+    RemoteCall call(true);
+    call.fake.keyboard.type(kF10);
+    call.fake.line.send_at(1000, "\x1b[A");
+    call.fake.keyboard.type_at(2000, "h");
+    call.fake.keyboard.type_at(10000, "\x1b");
+    call.fake.keyboard.type_at(11000, "Z");
+    EXPECT_EQ(key_after_chat(call), 'Z');
+    EXPECT_EQ(call.display.row(1), "h");
+    EXPECT_EQ(call.display.row(12), "");
+}
+
 TEST(SplitChat, F10InsideAChatDoesNothing) {
     RemoteCall call(true);
     call.fake.keyboard.type(kF10 + "a" + kF10 + "b");

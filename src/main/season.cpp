@@ -11,6 +11,7 @@
 #include "state/game_state.h"
 #include "state/news_log.h"
 #include "state/season_file.h"
+#include "state/turn_record.h"
 #include "turns/seats.h"
 
 namespace {
@@ -33,6 +34,7 @@ std::string days_text(int64_t days) {
 // Frees the seats whose last turn is more than PURGE days before today.
 Outcome purge_seats(const DoorSettings& settings, const CalendarDate& today, GameState& world,
                     std::vector<std::string>& steps) {
+    const uint64_t world_before = world_digest(world);
     NewsLog news;
     std::vector<std::string> freed;
     for (int slot = 1; slot <= kPlayerSlots; ++slot) {
@@ -54,15 +56,10 @@ Outcome purge_seats(const DoorSettings& settings, const CalendarDate& today, Gam
                                                   " away; the lands fall to nobody."));
     }
     if (freed.empty()) return std::nullopt;
-    GameFileResult saved = save_game(world, kSaveFileName);
-    if (!saved.done())
-        return fail(SysopExit::kSaveFailed,
-                    "Unable to write the game: " + saved.cause + "; no seat was freed!");
+    Outcome saved = save_change(world, world_before, news, "; no seat was freed!");
+    if (saved && saved->code != SysopExit::kNewsFailed) return saved;
     steps.insert(steps.end(), freed.begin(), freed.end());
-    GameFileResult written = append_news(news);
-    if (!written.done())
-        return fail(SysopExit::kNewsFailed, "Unable to add the news: " + written.cause + "!");
-    return std::nullopt;
+    return saved;
 }
 
 }  // namespace

@@ -28,3 +28,7 @@ void release_open_ground(MapCell& cell) {
     if (cell.population == 0 && (cell.terrain == kTerrainWater || cell.terrain == kTerrainLand))
         cell.owner = 0;
 }
+
+bool slot_is_free(const PlayerSlot& slot) {
+    return slot.name == "none" && slot.status == "INACTIVE";
+}

@@ -90,6 +90,9 @@ void release_open_ground(MapCell& cell);
 
 // Slot n, 1..10, of the world; the caller makes sure n is a slot number.
 PlayerSlot& player_slot(GameState& world, int n);
+// Whether slot is free for the next newcomer: named exactly "none" and
+// "INACTIVE", as a new world leaves it.
+bool slot_is_free(const PlayerSlot& slot);
 const PlayerSlot& player_slot(const GameState& world, int n);
 
 // The save file. save_game replaces the file whole (a failure leaves the old

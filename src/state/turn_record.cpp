@@ -187,8 +187,9 @@ GameFileResult settle_turn_record() {
     if (loaded.status == GameFileResult::Status::kFailed) return loaded;
     bool saved = loaded.done() && world_digest(world) != record.world_before;
     if (!saved) {
-        if (std::find(record.cut_off.begin(), record.cut_off.end(), record.player) ==
-            record.cut_off.end())
+        // A change that was nobody's turn was simply not made.
+        if (!record.player.empty() && std::find(record.cut_off.begin(), record.cut_off.end(),
+                                                record.player) == record.cut_off.end())
             record.cut_off.push_back(record.player);
     } else if (record.stage == TurnRecord::Stage::kSaving) {
         // The news goes out after the save in one write: a log no longer than
@@ -201,12 +202,43 @@ GameFileResult settle_turn_record() {
             NewsLog news;
             for (const std::string& line : record.news) event_log(news, line);
             if (GameFileResult written = append_news(news); !written.done())
-                return GameFileResult::failed("the news of " + record.player +
-                                              "'s turn cannot be written: " + written.cause);
+                return GameFileResult::failed((record.player.empty()
+                                                   ? std::string("the news of a seat freed")
+                                                   : "the news of " + record.player + "'s turn") +
+                                              " cannot be written: " + written.cause);
         }
     }
     record.stage = TurnRecord::Stage::kNone;
     record.player.clear();
     record.news.clear();
     return write_turn_record(record);
+}
+
+WorldSave save_with_news(const GameState& world, const NewsLog& news, TurnRecord& record) {
+    record.stage = TurnRecord::Stage::kSaving;
+    record.news = news.lines;
+    std::string error;
+    GameFileResult saved;
+    if (size_of_file(kEventLogName, Links::kRefuse, record.news_size_before, error) ==
+        Presence::kUnknown)
+        saved = GameFileResult::failed(error);
+    if (saved.done()) saved = write_turn_record(record);
+    if (saved.done()) saved = save_game(world, kSaveFileName);
+    if (!saved.done()) {
+        // The change is known to have failed, so it is no cut-off one to
+        // settle later; when even this fails, the next lock finds the world
+        // as it was and settles it so.
+        record.stage = TurnRecord::Stage::kNone;
+        record.news.clear();
+        (void)write_turn_record(record);
+        return {WorldSave::Stage::kNotSaved, saved.cause};
+    }
+    if (GameFileResult written = append_news(news); !written.done())
+        return {WorldSave::Stage::kNewsNotWritten, written.cause};
+    // Left as it is when this fails, the record still says all the next node
+    // needs: the world was saved and its news is in the log.
+    record.stage = TurnRecord::Stage::kNone;
+    record.news.clear();
+    (void)write_turn_record(record);
+    return {};
 }

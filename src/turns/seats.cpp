@@ -5,7 +5,7 @@
 #include "turns/sign_in.h"
 
 SeatStanding seat_standing(const PlayerSlot& slot) {
-    if (slot.name == "none" && slot.status == "INACTIVE") return SeatStanding::kFree;
+    if (slot_is_free(slot)) return SeatStanding::kFree;
     if (slot.status == "ACTIVE") return SeatStanding::kActive;
     if (slot.status == "LOSER") return SeatStanding::kDefeated;
     return SeatStanding::kOther;

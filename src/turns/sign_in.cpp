@@ -1,5 +1,6 @@
 #include "turns/sign_in.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "door/call/call_info.h"
@@ -33,8 +34,7 @@ std::string slot_name(const std::string& name) {
 // The highest-numbered free slot, 0 when none.
 int16_t free_slot(const GameState& world) {
     for (int16_t n = kPlayerSlots; n >= 1; --n) {
-        const PlayerSlot& candidate = player_slot(world, n);
-        if (candidate.name == "none" && candidate.status == "INACTIVE") return n;
+        if (slot_is_free(player_slot(world, n))) return n;
     }
     return 0;
 }
@@ -121,10 +121,15 @@ bool player_known(const GameState& world, const std::string& name) {
     return find_player(world, name) != 0;
 }
 
+// A free slot is nobody's, whatever its "none" reads as: a caller named
+// "none" joins like any newcomer instead of taking an empty slot for his own
+// (which would mark it a loser and lose the seat for good).
 int16_t find_player(const GameState& world, const std::string& name) {
     std::string wanted = slot_name(name);
-    for (int16_t n = kPlayerSlots; n >= 1; --n)
-        if (slot_name(player_slot(world, n).name) == wanted) return n;
+    for (int16_t n = kPlayerSlots; n >= 1; --n) {
+        const PlayerSlot& slot = player_slot(world, n);
+        if (!slot_is_free(slot) && slot_name(slot.name) == wanted) return n;
+    }
     return 0;
 }
 
@@ -199,5 +204,6 @@ int16_t turns_left_today(const PlayerSlot& slot, const CalendarDate& today, int1
     if (static_cast<uint16_t>(today.day) != slot.last_played[2] ||
         static_cast<uint16_t>(today.month) != slot.last_played[1])
         return turns_per_day;
-    return slot.turns_left;
+    // A TURNS lowered during the day holds what is left to it at once.
+    return std::min(slot.turns_left, turns_per_day);
 }

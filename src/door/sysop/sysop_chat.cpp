@@ -124,7 +124,11 @@ void split_chat(Session& session) {
         if (local_key_waiting()) {
             if (handle_split_key(session, sysop, current, door_get_key(session))) return;
         } else if (caller_key_waiting(session)) {
-            handle_split_key(session, caller, current, door_get_key(session));
+            // The caller's key is read as it stands: a cursor key, which the
+            // chat has no use for, must not leave the next key (perhaps the
+            // sysop's) to be taken as the caller's.
+            CallerKey key = read_caller_key(session);
+            if (!key.cursor_key) handle_split_key(session, caller, current, key.code);
         } else {
             // Neither side types: a caller who hung up or a stop from the BBS
             // ends the call now, not at the next key.
