@@ -52,6 +52,7 @@ struct Ending {
     bool cut = false;    // the cut point came: killed there, or the operation failed
     int exit_code = -1;  // when it ended by itself
     std::string failed;  // the operation that failed, as the library logs it ("49 rename X")
+    std::vector<std::string> operations;  // every operation so logged, when one was to fail
 };
 
 // The program in `dir`, cut at `cut`. Its standard input and output are pipes
@@ -149,8 +150,10 @@ class KilledProgram {
         if (cut_.kind == Cut::Kind::kFail) {
             std::ifstream log(log_);
             long operations = 0;
-            for (std::string line; std::getline(log, line);)
+            for (std::string line; std::getline(log, line);) {
                 if (++operations == cut_.at) ending.failed = line;
+                ending.operations.push_back(line);
+            }
             ending.cut = operations >= cut_.at;
             fs::remove(log_);
         }
@@ -355,6 +358,36 @@ TEST(KillPoints, ANewGameIsAllOrNothing) {
             });
         EXPECT_GE(points, 10);
     }
+}
+
+// A new game killed when the old game was kept and before the new world was
+// written, and then GAMEDAT.MAP removed by hand: the kept copy is the only
+// copy of the players' world left, and the next start keeps it (and begins a
+// world of its own). The kept news goes, as EVENTS.DAT still holds it.
+TEST(KillPoints, ACutNewGameNeverRemovesTheOnlyCopyOfTheOldWorld) {
+    TempDir dir;
+    prepare_game(dir);
+    const std::string old_world = dir.read("GAMEDAT.MAP");
+    long rename_world = 0;
+    {
+        TempDir trial;
+        prepare_game(trial);
+        const Ending whole = run(trial.path(), kNewGame, Cut{Cut::Kind::kFail, 1000000});
+        for (size_t i = 0; i < whole.operations.size(); ++i)
+            if (whole.operations[i].find(" rename GAMEDAT.MAP") != std::string::npos)
+                rename_world = static_cast<long>(i) + 1;
+    }
+    ASSERT_GT(rename_world, 0);
+    ASSERT_TRUE(run(dir.path(), kNewGame, Cut{Cut::Kind::kKill, rename_world}).cut);
+    ASSERT_EQ(kept_copies(dir.path()).size(), 2u);
+    fs::remove(dir.path() + "/GAMEDAT.MAP");
+    EXPECT_EQ(run(dir.path(), kCaller, kWhole, kLooksIn).exit_code, 0);
+    std::vector<std::string> kept = kept_copies(dir.path());
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.back().rfind("GAMEDAT-", 0), 0u);
+    EXPECT_TRUE(dir.read(kept.back()) == old_world);
+    EXPECT_FALSE(dir.exists("GAMEDAT.NEW"));
+    EXPECT_TRUE(dir.exists("GAMEDAT.MAP"));
 }
 
 // The end of a season cut at any point, by --maintain or by the first start

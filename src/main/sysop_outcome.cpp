@@ -45,6 +45,7 @@ Outcome save_change(const GameState& world, uint64_t world_before, const NewsLog
     if (!read.done())
         return fail(SysopExit::kSaveFailed, "Unable to write the game: " + read.cause + unchanged);
     record.world_before = world_before;
+    record.turn = false;
     WorldSave saved = save_with_news(world, news, record);
     switch (saved.stage) {
         case WorldSave::Stage::kSaved:

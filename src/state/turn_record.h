@@ -25,10 +25,11 @@ struct TurnRecord {
     // The players (as their slots name them) whose turn was cut off, not yet told.
     std::vector<std::string> cut_off;
     Stage stage = Stage::kNone;
-    // Whose turn is in progress; empty for a change that is nobody's turn (a
-    // seat freed by the sysop or by the purge), which nobody is told of when
-    // it is cut off.
-    std::string player;
+    // False for a change of the world that is nobody's turn (a seat freed by
+    // the sysop or by the purge), being saved: nobody is told of it when it
+    // is cut off, it was simply not made.
+    bool turn = true;
+    std::string player;             // whose turn is in progress
     uint64_t world_before = 0;      // world_digest of the world on disk before the turn
     uint64_t news_size_before = 0;  // the size of EVENTS.DAT before the turn's news (kSaving)
     std::vector<std::string> news;  // the turn's news lines (kSaving)
@@ -57,10 +58,10 @@ GameFileResult settle_turn_record();
 // written, so that a kill between the save and the news leaves the news to
 // the next node or command that takes the lock, and a kill before the save
 // leaves the world and the log as they were. `record` holds the world's
-// digest before the change (and, for a turn, its player). kNotSaved: nothing
-// was changed, and the record no longer holds the change; kNewsNotWritten:
-// the world is saved, and its news waits in the record. Only while the game's
-// lock is held alone.
+// digest before the change, and its player for a turn (`turn` false for any
+// other change). kNotSaved: nothing was changed, and the record no longer
+// holds the change; kNewsNotWritten: the world is saved, and its news waits
+// in the record. Only while the game's lock is held alone.
 struct WorldSave {
     enum class Stage { kSaved, kNotSaved, kNewsNotWritten };
     Stage stage = Stage::kSaved;
