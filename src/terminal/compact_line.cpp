@@ -687,7 +687,7 @@ void CompactLine::Models::rip_event(const AnsiEvent& e) {
             return;
         }
         if (in_rip_line) {
-            // A command line needs no colour. Its line end (unless a ""
+            // A command line needs no colour. Its line end (unless a "\"
             // carries the line on) gives it to the model, which sends it
             // with a line end of its own, or it ends the line that went out.
             line_start = c == kCr || c == kLf;
@@ -723,7 +723,10 @@ void CompactLine::Models::rip_event(const AnsiEvent& e) {
         }
         // While the picture is followed the text cursor stands at the start
         // of a line: a lone CR there changes nothing.
-        if (c == kCr && rip_model.following()) return;
+        if (c == kCr && rip_model.following()) {
+            line_start = true;
+            return;
+        }
         // Text, and line ends that may scroll, in the colour they would have had.
         rip_model.lose_track(*out);
         if (c != kCr && target.colour_known) set_colour(target.ansi.attribute());
