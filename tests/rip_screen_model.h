@@ -46,8 +46,12 @@ class RipScreen {
 
     // "" when the two show the same, else the first difference found.
     static std::string difference(const RipScreen& a, const RipScreen& b) {
-        // Text and line ends in the same order move the text cursor alike.
-        if (a.events_ != b.events_) return "events: " + a.events_ + " | " + b.events_;
+        // Text and line ends in the same order move the text cursor alike. A
+        // "!" at the start of a line that waits for what follows it counts as
+        // shown: the terminal has it.
+        std::string events_a = a.events_ + (a.bang_ ? "!" : "");
+        std::string events_b = b.events_ + (b.bang_ ? "!" : "");
+        if (events_a != events_b) return "events: " + events_a + " | " + events_b;
         if (a.fields() != b.fields()) return "mouse fields: " + a.fields() + " | " + b.fields();
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {

@@ -111,6 +111,9 @@ struct CompactLine::Models {
     bool rip_backslash = false;  // the RIPscrip line so far ends with "\": it goes on
     bool rip_line_cr = false;    // a RIPscrip line has just ended with CR; its LF may follow
     bool held_bang = false;      // a "!" at the start of a line, "|" may follow
+    // A held "!" went out at a wait: the terminal takes it with what follows,
+    // so a "|" after it makes a command line, which goes out as it comes.
+    bool bang_went_out = false;
     // The picture, and the command line being read ("!|" on, without colour
     // sequences), held for it; or the line goes out as it comes, cut by a
     // wait or a sequence that could not wait.
@@ -226,7 +229,9 @@ void CompactLine::catch_up(std::string& out, bool colour) {
     // everything before it; nothing may come between it and its rest.
     m.flush_partial_sequence();
     if (!m.passing) {
+        bool bang = m.held_bang;
         m.release_bang();
+        m.bang_went_out = m.rip && bang;
         if (m.rip) m.rip_catch_up();
         m.catch_up(colour);
     }
@@ -708,6 +713,16 @@ void CompactLine::Models::rip_event(const AnsiEvent& e) {
             rip_line_byte(std::string(1, static_cast<char>(c)));
             return;
         }
+        if (bang_went_out && c == '|') {
+            bang_went_out = false;
+            out->push_back('|');
+            in_rip_line = true;
+            rip_line_out = true;
+            rip_backslash = false;
+            line_start = false;
+            return;
+        }
+        bang_went_out = false;
         if (held_bang && c == '|') {
             held_bang = false;
             rip_line = "!|";
@@ -736,11 +751,18 @@ void CompactLine::Models::rip_event(const AnsiEvent& e) {
     }
     // Only a line feed right after a command line's CR is part of the command.
     rip_line_cr = false;
+    bool after_bang = held_bang || bang_went_out;
+    bang_went_out = false;
     if (e.kind == AnsiEvent::Kind::kSequence && e.byte == 'm' && holds_colour(*e.parameters)) {
-        // A "!" before a colour is text; a colour keeps the start of a line.
+        // A "!" before a colour is text, and the terminal must see the colour
+        // come between them; a colour keeps the start of a line.
         release_bang();
         hold(e);
         target.colour_known = true;
+        if (after_bang) {
+            *out += raw;
+            caller.ansi.write(raw);
+        }
         return;
     }
     if (in_rip_line) {
