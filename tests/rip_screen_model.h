@@ -44,7 +44,9 @@ class RipScreen {
         for (char c : bytes) take(c);
     }
 
-    // "" when the two show the same, else the first difference found.
+    // "" when the two show the same, else the first difference found. Meant
+    // for two screens fed alike and compared at every wait: only the rows
+    // either painted since the last comparison are looked at again.
     static std::string difference(const RipScreen& a, const RipScreen& b) {
         // Text and line ends in the same order move the text cursor alike. A
         // "!" at the start of a line that waits for what follows it counts as
@@ -53,7 +55,8 @@ class RipScreen {
         std::string events_b = b.events_ + (b.bang_ ? "!" : "");
         if (events_a != events_b) return "events: " + events_a + " | " + events_b;
         if (a.fields() != b.fields()) return "mouse fields: " + a.fields() + " | " + b.fields();
-        for (int y = 0; y < kHeight; ++y)
+        for (int y = 0; y < kHeight; ++y) {
+            if (!a.dirty_rows_[y] && !b.dirty_rows_[y]) continue;
             for (int x = 0; x < kWidth; ++x) {
                 int p = a.pixels_[y * kWidth + x], q = b.pixels_[y * kWidth + x];
                 if (p == q && a.doings_ == b.doings_) continue;
@@ -62,6 +65,9 @@ class RipScreen {
                     return "pixel " + std::to_string(x) + "," + std::to_string(y) + ": " + left +
                            " | " + right;
             }
+        }
+        a.dirty_rows_.assign(kHeight, false);
+        b.dirty_rows_.assign(kHeight, false);
         return "";
     }
 
@@ -207,6 +213,7 @@ class RipScreen {
             // The picture's ground is colour 0, as a bar in solid black leaves it.
             int ground = pixel_id(Pixel{doings_, {{id_of("fill S0100", "fill"), doings_}}});
             std::fill(pixels_.begin(), pixels_.end(), ground);
+            dirty_rows_.assign(kHeight, true);
             events_ += "[reset]";
             return;
         }
@@ -328,9 +335,11 @@ class RipScreen {
     void paint(const std::string& shape, const std::string& key, const std::vector<Rect>& marks,
                Rect cover) {
         int id = id_of(key, shape);
-        auto each = [](Rect r, auto&& f) {
-            for (int y = std::max(r.y0, 0); y <= std::min(r.y1, kHeight - 1); ++y)
+        auto each = [this](Rect r, auto&& f) {
+            for (int y = std::max(r.y0, 0); y <= std::min(r.y1, kHeight - 1); ++y) {
+                dirty_rows_[y] = true;
                 for (int x = std::max(r.x0, 0); x <= std::min(r.x1, kWidth - 1); ++x) f(x, y);
+            }
         };
         std::map<int, int> painted;  // a pixel as it was -> as this drawing leaves it
         for (const Rect& r : marks)
@@ -379,6 +388,7 @@ class RipScreen {
     AnsiInterpreter colours_{scratch_};
     int text_colour_ = -1;
     std::vector<int> pixels_;
+    mutable std::vector<bool> dirty_rows_ = std::vector<bool>(kHeight, true);
     std::vector<std::string> fields_;
     std::string events_;
     int doings_ = 0;  // text shown and commands not drawn here, so far
