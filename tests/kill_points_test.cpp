@@ -390,6 +390,38 @@ TEST(KillPoints, ACutNewGameNeverRemovesTheOnlyCopyOfTheOldWorld) {
     EXPECT_TRUE(dir.exists("GAMEDAT.MAP"));
 }
 
+// A defeated player's visit writes his LOSER mark; when that save fails he
+// is told at once that nothing can be saved, and the door ends with the
+// report, as after a turn's failed save.
+TEST(KillPoints, ADefeatedPlayersFailedSaveIsToldToHim) {
+    TempDir dir;
+    prepare_game(dir);
+    GameState world = three_player_world();
+    world.players[3].name = "KATE MARLOWE";  // owns nothing: defeated at sign-in
+    world.players[3].status = "ACTIVE";
+    dir.write("GAMEDAT.MAP", serialise_game(world));
+    const std::vector<Step> visit = {
+        kTerminalAnswers, {"MENU", "G"}, {"DEFEATED", " "}, {"MENU", "L"}};
+    long save = 0;
+    {
+        TempDir trial;
+        prepare_game(trial);
+        trial.write("GAMEDAT.MAP", serialise_game(world));
+        trial.write("TW03.RIP", "DEFEATED\r\n");
+        const Ending whole = run(trial.path(), kCaller, Cut{Cut::Kind::kFail, 1000000}, visit);
+        for (size_t i = 0; i < whole.operations.size(); ++i)
+            if (whole.operations[i].find(" rename GAMEDAT.MAP") != std::string::npos)
+                save = static_cast<long>(i) + 1;
+        ASSERT_NE(trial.read("GAMEDAT.MAP").find("LOSER"), std::string::npos);
+    }
+    ASSERT_GT(save, 0);
+    bool told = false;
+    const Ending ending = run(dir.path(), kCaller, Cut{Cut::Kind::kFail, save}, visit, &told);
+    EXPECT_TRUE(told);
+    EXPECT_EQ(ending.exit_code, 10);
+    EXPECT_TRUE(dir.read("GAMEDAT.MAP") == serialise_game(world));
+}
+
 // The end of a season cut at any point, by --maintain or by the first start
 // of a day: the next start finds the old game as it was, or the new game of
 // the date's seed with the old one kept and in the hall of fame.
