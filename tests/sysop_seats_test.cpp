@@ -52,6 +52,19 @@ TEST(SysopUsage, AnUnknownOptionPrintsTheUsageToo) {
     }
 }
 
+// The program alone, with no configuration file: the door's start-up error,
+// then the usage, so that a sysop's first try tells him what to give.
+TEST(SysopUsage, NoConfigurationFilePrintsTheUsageToo) {
+    TempDir dir;
+    Program run(dir.path(), {});
+    EXPECT_EQ(run.wait(), 0);
+    EXPECT_EQ(run.err.rfind("\xE2\x96\xA0 ERROR: Config file name not specified on command "
+                            "line!\nUsage: tharnwold CONFIG-FILE",
+                            0),
+              0u)
+        << run.err;
+}
+
 // The sysop's commands read the configuration as the door does, and say
 // where it is wrong.
 TEST(SysopUsage, AConfigurationErrorNamesTheLineAndTheSetting) {

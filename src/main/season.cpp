@@ -120,8 +120,15 @@ Outcome do_days_work(const DoorSettings& settings, const CalendarDate& today, Da
         return failure;
     }
 
-    if (settings.purge_days > 0)
+    // A won game waits for its end (a season's, or the sysop's new game) with
+    // its seats: the victor has no turns to take and is not away, and the hall
+    // of fame is to keep the win.
+    if (int winner = winning_seat(*world); settings.purge_days > 0 && winner != 0) {
+        steps.push_back("the game is won by " + seat_named(*world, winner) +
+                        ": the purge leaves its seats alone until the game ends");
+    } else if (settings.purge_days > 0) {
         if (Outcome failure = purge_seats(settings, today, *world, steps)) return failure;
+    }
 
     season.maintained = today;
     if (!write_season_file(season, error))

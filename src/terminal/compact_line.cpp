@@ -100,7 +100,8 @@ struct CompactLine::Models {
     // A sequence that goes out as it comes (too long to hold, incomplete at a
     // wait, or begun by the second ESC of ESC ESC); nothing is known after it.
     bool passing = false;
-    std::array<bool, kRows + 1> dirty{};  // rows whose cells may differ between the sides
+    bool passing_from_line_start = false;  // it began at the start of a line
+    std::array<bool, kRows + 1> dirty{};   // rows whose cells may differ between the sides
     std::string* out = nullptr;
 
     // RIPscrip terminal: only colours are held back.
@@ -256,7 +257,10 @@ void CompactLine::Models::take(uint8_t c) {
         target.ansi.apply(e);
         passing = false;
         forget_everything();
-        line_start = false;
+        // On a RIPscrip terminal a colour keeps the start of a line, whole or
+        // in pieces.
+        bool colour = e.kind == AnsiEvent::Kind::kSequence && e.byte == 'm';
+        line_start = rip && colour && passing_from_line_start;
     } else if (rip) {
         rip_event(e);
     } else {
@@ -268,6 +272,7 @@ void CompactLine::Models::take(uint8_t c) {
         out->push_back(static_cast<char>(kEsc));
         caller.ansi.put(kEsc);
         passing = true;
+        passing_from_line_start = false;
     }
 }
 
@@ -282,6 +287,7 @@ void CompactLine::Models::flush_partial_sequence() {
     caller.ansi.write(raw);
     raw.clear();
     passing = true;
+    passing_from_line_start = line_start;
 }
 
 // --- ANSI terminals ----------------------------------------------------------------
@@ -641,6 +647,9 @@ void CompactLine::Models::release_bang() {
 void CompactLine::Models::rip_pass_from_here() {
     rip_model.lose_track(*out);
     if (!in_rip_line || rip_line_out) return;
+    // The colour goes before the line (a colour keeps its start): nothing may
+    // come inside it, and what comes next is not known.
+    if (target.colour_known) set_colour(target.ansi.attribute());
     *out += rip_line;
     rip_line.clear();
     rip_line_out = true;
@@ -722,6 +731,8 @@ void CompactLine::Models::rip_event(const AnsiEvent& e) {
         line_start = c == kCr || c == kLf;
         return;
     }
+    // Only a line feed right after a command line's CR is part of the command.
+    rip_line_cr = false;
     if (e.kind == AnsiEvent::Kind::kSequence && e.byte == 'm' && holds_colour(*e.parameters)) {
         // A "!" before a colour is text; a colour keeps the start of a line.
         release_bang();
@@ -741,7 +752,8 @@ void CompactLine::Models::rip_event(const AnsiEvent& e) {
     *out += raw;
     caller.ansi.write(raw);
     target.ansi.apply(e);
-    line_start = false;
+    // Any colour, even one the models do not keep, keeps the start of a line.
+    if (!(e.kind == AnsiEvent::Kind::kSequence && e.byte == 'm')) line_start = false;
     bool moves_only = e.kind == AnsiEvent::Kind::kSequence &&
                       std::string("HABCDKJsu").find(static_cast<char>(e.byte)) != std::string::npos;
     if (!moves_only) both([](Side& s) { s.colour_known = false; });
