@@ -293,6 +293,22 @@ void start_after(const TempDir& dir, const Cut& cut) {
     EXPECT_EQ(run(dir.path(), kBulletins, kWhole).exit_code, 0);
 }
 
+// The number of the last file operation that holds `what` (" rename
+// GAMEDAT.MAP") in a whole run of `words` and `steps`, on a copy of the game
+// that `prepare` sets up; 0 when there is none.
+long operation_number(const std::function<void(const TempDir&)>& prepare,
+                      const std::vector<std::string>& words, const std::vector<Step>& steps,
+                      const std::string& what) {
+    TempDir trial;
+    prepare_game(trial);
+    prepare(trial);
+    const Ending whole = run(trial.path(), words, Cut{Cut::Kind::kFail, 1000000}, steps);
+    long number = 0;
+    for (size_t i = 0; i < whole.operations.size(); ++i)
+        if (whole.operations[i].find(what) != std::string::npos) number = static_cast<long>(i) + 1;
+    return number;
+}
+
 // A command that ended with exit code 0 has done its work, cut or not: a
 // failure it met is one it may pass over (a stale file it could not remove).
 bool said_done(const Cut& cut, const Ending& ending) {
@@ -368,15 +384,8 @@ TEST(KillPoints, ACutNewGameNeverRemovesTheOnlyCopyOfTheOldWorld) {
     TempDir dir;
     prepare_game(dir);
     const std::string old_world = dir.read("GAMEDAT.MAP");
-    long rename_world = 0;
-    {
-        TempDir trial;
-        prepare_game(trial);
-        const Ending whole = run(trial.path(), kNewGame, Cut{Cut::Kind::kFail, 1000000});
-        for (size_t i = 0; i < whole.operations.size(); ++i)
-            if (whole.operations[i].find(" rename GAMEDAT.MAP") != std::string::npos)
-                rename_world = static_cast<long>(i) + 1;
-    }
+    const long rename_world =
+        operation_number([](const TempDir&) {}, kNewGame, {}, " rename GAMEDAT.MAP");
     ASSERT_GT(rename_world, 0);
     ASSERT_TRUE(run(dir.path(), kNewGame, Cut{Cut::Kind::kKill, rename_world}).cut);
     ASSERT_EQ(kept_copies(dir.path()).size(), 2u);
@@ -388,6 +397,32 @@ TEST(KillPoints, ACutNewGameNeverRemovesTheOnlyCopyOfTheOldWorld) {
     EXPECT_TRUE(dir.read(kept.back()) == old_world);
     EXPECT_FALSE(dir.exists("GAMEDAT.NEW"));
     EXPECT_TRUE(dir.exists("GAMEDAT.MAP"));
+}
+
+// A defeated player's visit writes his LOSER mark; when that save fails he
+// is told at once that nothing can be saved, and the door ends with the
+// report, as after a turn's failed save.
+TEST(KillPoints, ADefeatedPlayersFailedSaveIsToldToHim) {
+    TempDir dir;
+    prepare_game(dir);
+    GameState world = three_player_world();
+    world.players[3].name = "KATE MARLOWE";  // owns nothing: defeated at sign-in
+    world.players[3].status = "ACTIVE";
+    dir.write("GAMEDAT.MAP", serialise_game(world));
+    const std::vector<Step> visit = {
+        kTerminalAnswers, {"MENU", "G"}, {"DEFEATED", " "}, {"MENU", "L"}};
+    const long save = operation_number(
+        [&world](const TempDir& trial) {
+            trial.write("GAMEDAT.MAP", serialise_game(world));
+            trial.write("TW03.RIP", "DEFEATED\r\n");
+        },
+        kCaller, visit, " rename GAMEDAT.MAP");
+    ASSERT_GT(save, 0);
+    bool told = false;
+    const Ending ending = run(dir.path(), kCaller, Cut{Cut::Kind::kFail, save}, visit, &told);
+    EXPECT_TRUE(told);
+    EXPECT_EQ(ending.exit_code, 10);
+    EXPECT_TRUE(dir.read("GAMEDAT.MAP") == serialise_game(world));
 }
 
 // The end of a season cut at any point, by --maintain or by the first start

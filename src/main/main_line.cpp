@@ -235,7 +235,11 @@ void visit_game(Session& session, GameState& world, Dice& dice) {
         signed_in.player > 0 ? player_slot(world, signed_in.player).name : "";
     const bool cut_off = signed_in.player > 0 && take_cut_off(record, player);
     if (!signed_in.turn) {
-        if (signed_in.screen == SignInScreen::kDefeated) save_world(world);
+        // A defeated player's mark is saved; when that fails he hears so.
+        if (signed_in.screen == SignInScreen::kDefeated)
+            if (GameFileResult saved = save_game(world, kSaveFileName); !saved.done())
+                no_save_now(session, RuntimeError::kSaveFailed,
+                            "the game could not be saved: " + saved.cause);
         // Told below: a record that cannot be written now tells him again later.
         if (cut_off) (void)write_turn_record(record);
         lock.unlock();
