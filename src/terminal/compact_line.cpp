@@ -768,7 +768,12 @@ void CompactLine::Models::rip_event(const AnsiEvent& e) {
     if (in_rip_line) {
         // Inside a command line an ESC is the command's own (the query
         // command is "1" and ESC): it stays with the line, and needs no colour.
+        // What the terminal makes of it, both models make of it.
         rip_line_byte(raw);
+        caller.ansi.write(raw);
+        target.ansi.apply(e);
+        if (e.kind == AnsiEvent::Kind::kSequence && e.byte == 'm')
+            both([](Side& s) { s.colour_known = false; });
         return;
     }
     release_bang();
