@@ -96,12 +96,15 @@ class RipScreen {
         if (colour) colours_.apply(e);
         char c = static_cast<char>(e.byte);
         if (in_command_) {
-            if (e.kind == AnsiEvent::Kind::kText && (c == '\r' || c == '\n')) {
+            bool line_end = e.kind == AnsiEvent::Kind::kText && (c == '\r' || c == '\n');
+            if (line_end && !continued_) {
                 in_command_ = false;
                 swallow_lf_ = c == '\r';
                 line_start_ = true;
                 command_line(line_);
             } else if (e.kind == AnsiEvent::Kind::kText) {
+                // A "\" that ends a line carries the command line on.
+                continued_ = !line_end && c == '\\';
                 line_ += c;
             } else if (e.kind == AnsiEvent::Kind::kShownEscape) {
                 line_ += '\x1b';  // the query command is "1" and ESC
@@ -136,6 +139,7 @@ class RipScreen {
             bang_ = false;
             if (c == '|') {
                 in_command_ = true;
+                continued_ = false;
                 line_ = "!|";
                 return;
             }
@@ -394,5 +398,6 @@ class RipScreen {
     int doings_ = 0;  // text shown and commands not drawn here, so far
     std::string colour_, font_, fill_, line_style_, style_;
     bool line_start_ = true, bang_ = false, in_command_ = false, swallow_lf_ = false;
+    bool continued_ = false;  // the command line so far ends with "\"
     std::string line_;
 };
