@@ -266,6 +266,8 @@ void CompactLine::Models::take(uint8_t c) {
         // in pieces.
         bool colour = e.kind == AnsiEvent::Kind::kSequence && e.byte == 'm';
         line_start = rip && colour && passing_from_line_start;
+        rip_line_cr = false;  // what follows no longer follows a command line's CR
+        bang_went_out = false;
     } else if (rip) {
         rip_event(e);
     } else {
