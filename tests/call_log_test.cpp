@@ -201,6 +201,41 @@ TEST(CallLog, StartUpErrorsAndAnEmptyStandardInput) {
 
 // Names are matched on their first 20 characters; the log shows a cut one,
 // once a call however often the caller plays.
+// Where neither the drop file nor anything before it gives the node's number
+// (a configuration that ends the start before the drop file is read, or a
+// drop file that has no node field), the node is named by its configuration
+// file, never taken for node 1.
+TEST(CallLog, ANodeWithoutANumberIsNamedByItsConfigurationFile) {
+    struct Case {
+        const char* type;
+        const char* drop_file;
+        std::string bytes;
+        std::string logged;  // the start of the log file, after the time
+    } cases[] = {
+        {"GAPX", "DOOR.SYS", door_sys_file("Wynn Ashford"),
+         "tharnwold node2.cfg: end: start-up error: Error in configuration--invalid BBS type "
+         "'GAPX'!"},
+        {"RBBS", "DORINFO2.DEF",
+         "Hollow BBS\nSysop\nPerson\nCOM0\n38400 BAUD,N,8,1\n0\nALDRIC\nFENWOOD\nTH HOLLOW\n1\n"
+         "10\n60\n",
+         "tharnwold node2.cfg: start: \"ALDRIC FENWOOD\", line REMOTE at 38400, ANSI, 60 minutes"},
+        {"WWIV", "CHAIN.TXT",
+         "7\nALDRIC\nAldric Fenwood\n\n30\nM\n\n01/01/26\n80\n25\n10\n0\n0\n1\n0\n3600\n\n\n\n"
+         "38400\n0\n",
+         "tharnwold node2.cfg: start: \"Aldric Fenwood\", line REMOTE at 38400, ANSI, 60 minutes"},
+    };
+    for (const Case& c : cases) {
+        DoorSession session(FakePlatform::Options{true, false, true});
+        session.dir.write("node2.cfg", std::string(c.type) + "\n" + session.dir.path() +
+                                           "\nfree\nfree\n0\nLOG calls.log\n");
+        session.dir.write(c.drop_file, c.bytes);
+        session.fake.line.hang_up_at(0);
+        EXPECT_EQ(session.run({"node2.cfg", "--stdio"}), 0) << c.type;
+        const std::string log = session.dir.read("calls.log");
+        EXPECT_EQ(log.rfind("2026-12-18 10:00:00 " + c.logged, 0), 0u) << log;
+    }
+}
+
 TEST(CallLog, ALongNameMatchedByItsFirstTwentyCharactersIsNoted) {
     std::string world;
     std::string notes[2];

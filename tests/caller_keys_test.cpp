@@ -156,18 +156,20 @@ TEST(Utf8Decoder, EveryWellFormedCharacterAndNothingElse) {
     // Every code point from U+0080 up, encoded, comes back as itself.
     for (char32_t c = 0x80; c <= 0x10FFFF; c += (c < 0x3000 ? 1 : 0x3F)) {
         if (c >= 0xD800 && c <= 0xDFFF) continue;
+        // Built with push_back: g++ 12 at -O3 takes a braced list assigned to
+        // the string here for a read of bytes it never reads.
         std::string bytes;
         if (c < 0x800) {
-            bytes = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+            bytes.push_back(static_cast<char>(0xC0 | (c >> 6)));
         } else if (c < 0x10000) {
-            bytes = {static_cast<char>(0xE0 | (c >> 12)),
-                     static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-                     static_cast<char>(0x80 | (c & 0x3F))};
+            bytes.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
         } else {
-            bytes = {
-                static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
-                static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+            bytes.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            bytes.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
         }
+        bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
         Utf8Decoder decoder;
         char32_t out = 0;
         int completed = 0;

@@ -337,6 +337,12 @@ TEST_P(FileSizeLimit, GivesTheReportOfTheFile) {
     if (c.report == RuntimeError::kEventLogFailed) {
         EXPECT_EQ(dir.read("EVENTS.DAT").size(), news.size());
     }
+    // The call log tells the sysop whether the turn is in the world.
+    EXPECT_NE(door.standard_error().find(c.report == RuntimeError::kSaveFailed
+                                             ? ", a turn in progress was not saved\n"
+                                             : ", 1 turn played\n"),
+              std::string::npos)
+        << door.standard_error();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FileSizeLimit,

@@ -2,6 +2,7 @@
 // waiting, up to a bound; a symbolic link followed for the sysop's files and
 // refused for the game's own; only a name that does not exist is absent.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,6 +79,44 @@ TEST(PlatformFiles, OnlyANameThatDoesNotExistIsAbsent) {
     ::chmod("closed", 0755);
     if (code < 0) GTEST_SKIP() << "cannot run a child bound by file permissions";
     EXPECT_EQ(code, 0);
+}
+
+// A sysop's command run as root leaves the game's files to the game
+// directory's owner (the BBS's user), never to root: a file put in place of
+// another keeps that one's owner and mode, a new one takes the directory's.
+TEST(PlatformFiles, FilesMadeByRootBelongToTheGameDirectorysOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    TempDir dir;
+    ASSERT_EQ(::chown(".", 4242, 4243), 0);
+    dir.write("GAMEDAT.MAP", "old");
+    ASSERT_EQ(::chown("GAMEDAT.MAP", 4244, 4245), 0);
+    ASSERT_EQ(::chmod("GAMEDAT.MAP", 0640), 0);
+    std::string error;
+    ASSERT_TRUE(replace_file_whole("GAMEDAT.MAP", "new", error)) << error;
+    ASSERT_TRUE(replace_file_whole("GAMEDAT.NEW", "record", error)) << error;
+    ASSERT_TRUE(append_whole_line("EVENTS.DAT", "news\r\n", error)) << error;
+    int lock = open_regular_file("GAMEDAT.LCK", O_RDWR | O_CREAT, 0666, Links::kRefuse, error);
+    ASSERT_GE(lock, 0) << error;
+    ::close(lock);
+    ASSERT_EQ(keep_file_as("GAMEDAT.MAP", "GAMEDAT.OLD", error), KeepResult::kKept) << error;
+
+    struct Expected {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+    };
+    for (const Expected& file :
+         {Expected{"GAMEDAT.MAP", 4244, 4245}, Expected{"GAMEDAT.NEW", 4242, 4243},
+          Expected{"EVENTS.DAT", 4242, 4243}, Expected{"GAMEDAT.LCK", 4242, 4243},
+          Expected{"GAMEDAT.OLD", 4244, 4245}}) {
+        struct stat info;
+        ASSERT_EQ(::stat(file.name, &info), 0) << file.name;
+        EXPECT_EQ(info.st_uid, file.owner) << file.name;
+        EXPECT_EQ(info.st_gid, file.group) << file.name;
+    }
+    struct stat map;
+    ASSERT_EQ(::stat("GAMEDAT.MAP", &map), 0);
+    EXPECT_EQ(map.st_mode & 07777, 0640u);
 }
 
 }  // namespace

@@ -253,6 +253,9 @@ TEST_P(RemoteProgram, AHangUpInTheMiddleOfATurnSavesNothingAndCountsNothing) {
     caller->hang_up();
     expect_exit_code_zero();
     EXPECT_EQ(dir.read("GAMEDAT.MAP"), world) << "the turn was saved";
+    // No news of it, and the turn in the record, for its player to be told.
+    EXPECT_FALSE(dir.exists("EVENTS.DAT"));
+    EXPECT_NE(dir.read("GAMEDAT.TRN").find("\nplaying "), std::string::npos);
 }
 
 std::string line_kind_name(const ::testing::TestParamInfo<LineKind>& info) {

@@ -112,8 +112,9 @@ TEST(RipModel, WhatTheModelDoesNotFollowGoesOutAsItCame) {
         {"!|L00001010\r\n!|1I0000000010XX99.ICN\r\n" + q,
          "!|L00001010\r\n!|1I0000000010XX99.ICN\r\n" + q},
         {kReset + q, "\r!|*\r\n!|c0E|Y00000100|@0000Q|#\r\n"},
-        // A command line cut by a wait goes out as far as it came.
-        {"!|@0000Q", "!|@0000Q"},
+        // A command line cut by a wait goes out as far as it came, after the
+        // drawing state held for it.
+        {"!|c0F\r\n!|@0000Q", "!|c0F\r\n!|@0000Q"},
         {"|#\r\n" + q, "|#\r\n" + q},
     });
 }

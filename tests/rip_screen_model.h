@@ -4,8 +4,9 @@
 // 1.54 reading command lines at the start of a line, each pixel keeping the
 // drawings that paint it since the last one that covered it, each with the
 // drawing state it was drawn in; the mouse fields; and what else the terminal
-// did (text, line ends, sounds, commands the model here does not draw), in
-// order. Two streams that leave equal RipScreens leave equal pictures on
+// did (text in its colours, line ends, sounds, sequences and commands the
+// model here does not draw), in order; sequences are what the door's own
+// parser reads as one. Two streams that leave equal RipScreens leave equal pictures on
 // RIPterm, whatever the exact glyphs: a pixel shows the last drawing that
 // paints it, and each drawing paints its pixels alike every time.
 //
@@ -21,37 +22,52 @@
 #include <array>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "caller_screen_model.h"
+#include "terminal/ansi_interpreter.h"
+#include "terminal/text_screen.h"
 
 class RipScreen {
   public:
     static constexpr int kWidth = 640, kHeight = 350;
 
-    RipScreen() : pixels_(kWidth * kHeight) {}
+    RipScreen() : pixels_(kWidth * kHeight, pixel_id(Pixel{})) { ++tables().screens; }
+    ~RipScreen() {
+        // The tables are shared so that ids compare; they go with the last screen.
+        if (--tables().screens == 0) tables() = Tables{};
+    }
+    RipScreen(const RipScreen&) = delete;
+    RipScreen& operator=(const RipScreen&) = delete;
 
     void feed(const std::string& bytes) {
-        cursor_.feed(bytes);
         for (char c : bytes) take(c);
     }
 
-    // "" when the two show the same, else the first difference found.
+    // "" when the two show the same, else the first difference found. Meant
+    // for two screens fed alike and compared at every wait: only the rows
+    // either painted since the last comparison are looked at again.
     static std::string difference(const RipScreen& a, const RipScreen& b) {
-        if (a.events_ != b.events_) return "events: " + a.events_ + " | " + b.events_;
-        if (a.cursor_.row != b.cursor_.row || a.cursor_.shown_text != b.cursor_.shown_text)
-            return "text: \"" + a.cursor_.shown_text + "\" | \"" + b.cursor_.shown_text + "\"";
+        // Text and line ends in the same order move the text cursor alike. A
+        // "!" at the start of a line that waits for what follows it counts as
+        // shown: the terminal has it.
+        std::string events_a = a.events_ + (a.bang_ ? "!" : "");
+        std::string events_b = b.events_ + (b.bang_ ? "!" : "");
+        if (events_a != events_b) return "events: " + events_a + " | " + events_b;
         if (a.fields() != b.fields()) return "mouse fields: " + a.fields() + " | " + b.fields();
-        for (int y = 0; y < kHeight; ++y)
+        for (int y = 0; y < kHeight; ++y) {
+            if (!a.dirty_rows_[y] && !b.dirty_rows_[y]) continue;
             for (int x = 0; x < kWidth; ++x) {
-                const Pixel& p = a.pixels_[y * kWidth + x];
-                const Pixel& q = b.pixels_[y * kWidth + x];
-                if (p.base == q.base && p.marks == q.marks) continue;
+                int p = a.pixels_[y * kWidth + x], q = b.pixels_[y * kWidth + x];
+                if (p == q && a.doings_ == b.doings_) continue;
                 std::string left = a.described(p), right = b.described(q);
                 if (left != right)
                     return "pixel " + std::to_string(x) + "," + std::to_string(y) + ": " + left +
                            " | " + right;
             }
+        }
+        a.dirty_rows_.assign(kHeight, false);
+        b.dirty_rows_.assign(kHeight, false);
         return "";
     }
 
@@ -60,41 +76,55 @@ class RipScreen {
         int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // empty when x1 < x0
     };
     // The drawings that paint a pixel since it was last covered, bottom to
-    // top, each with the count of the terminal's other doings before it.
+    // top, each with the count of the terminal's other doings before it. Each
+    // pixel holds the id of its Pixel in a shared table: most pixels of a
+    // picture are alike, and a drawing changes alike pixels alike.
     struct Pixel {
         int base = 0;  // that count when the pixel was last covered
         std::vector<std::pair<int, int>> marks;
+        bool operator<(const Pixel& other) const {
+            return std::tie(base, marks) < std::tie(other.base, other.marks);
+        }
     };
 
-    // --- reading the stream as RIPterm does ---
-    void take(char c) {
-        if (escape_ == kAfterEsc) {
-            if (c == '[') {
-                escape_ = kSequence;
-                return;
-            }
-            escape_ = kNone;
-            if (in_command_) {  // ESC of the query command "1" ESC ...
-                line_ += '\x1b';
-                line_ += c;
-                return;
-            }
-        } else if (escape_ == kSequence) {
-            if (c >= 0x40 && c <= 0x7E) escape_ = kNone;
-            return;
-        }
-        if (c == '\x1b') {
-            escape_ = kAfterEsc;
-            return;
-        }
+    // --- reading the stream as RIPterm does (sequences as the door's parser
+    // delimits them) ---
+    void take(char byte) {
+        AnsiEvent e = parser_.take(static_cast<uint8_t>(byte));
+        if (e.kind == AnsiEvent::Kind::kNone) return;
+        bool colour = e.kind == AnsiEvent::Kind::kSequence && e.byte == 'm';
+        if (colour) colours_.apply(e);
+        char c = static_cast<char>(e.byte);
         if (in_command_) {
-            if (c == '\r' || c == '\n') {
+            if (e.kind == AnsiEvent::Kind::kText && (c == '\r' || c == '\n')) {
                 in_command_ = false;
                 swallow_lf_ = c == '\r';
                 line_start_ = true;
                 command_line(line_);
-            } else {
+            } else if (e.kind == AnsiEvent::Kind::kText) {
                 line_ += c;
+            } else if (e.kind == AnsiEvent::Kind::kShownEscape) {
+                line_ += '\x1b';  // the query command is "1" and ESC
+                line_ += c;
+            } else if (!colour) {  // the door's colour framing is no part of a command
+                line_ += "\x1b[" + *e.parameters + c;
+            }
+            return;
+        }
+        if (e.kind != AnsiEvent::Kind::kText) {
+            if (bang_) {  // a "!" before a sequence is text
+                bang_ = false;
+                shown('!');
+            }
+            swallow_lf_ = false;
+            if (colour) return;  // a colour keeps the start of a line
+            line_start_ = false;
+            if (e.kind == AnsiEvent::Kind::kShownEscape) {
+                shown('\x1b');
+                shown(c);
+            } else {
+                events_ += "[ESC[" + *e.parameters + c + "]";
+                ++doings_;
             }
             return;
         }
@@ -125,8 +155,13 @@ class RipScreen {
         }
     }
 
-    // Text and line ends go to the text window, which may scroll the picture.
+    // Text and line ends go to the text window, which may scroll the picture;
+    // text shows in the colour in force.
     void shown(char c) {
+        if (colours_.attribute() != text_colour_) {
+            text_colour_ = colours_.attribute();
+            events_ += "{colour " + std::to_string(text_colour_) + "}";
+        }
         events_ += c;
         ++doings_;
     }
@@ -176,8 +211,9 @@ class RipScreen {
     void take_command(const std::string& c) {
         if (c == "*") {
             // The picture's ground is colour 0, as a bar in solid black leaves it.
-            int ground = id_of("fill S0100", "fill");
-            for (Pixel& p : pixels_) p = Pixel{doings_, {{ground, doings_}}};
+            int ground = pixel_id(Pixel{doings_, {{id_of("fill S0100", "fill"), doings_}}});
+            std::fill(pixels_.begin(), pixels_.end(), ground);
+            dirty_rows_.assign(kHeight, true);
             events_ += "[reset]";
             return;
         }
@@ -261,23 +297,35 @@ class RipScreen {
         if ((flags & 1024) != 0) fields_.push_back(key);
     }
 
-    // Drawings by id, alike for every RipScreen so that ids compare.
-    struct Drawings {
+    // Drawings and pixels by id, alike for every RipScreen so that ids compare.
+    struct Tables {
         std::map<std::string, int> ids;
         std::vector<std::string> keys, shapes;
+        std::map<Pixel, int> pixel_ids;
+        std::vector<Pixel> pixels;
+        int screens = 0;
     };
-    static Drawings& drawings() {
-        static Drawings all;
+    static Tables& tables() {
+        static Tables all;
         return all;
     }
     static int id_of(const std::string& key, const std::string& shape) {
-        Drawings& d = drawings();
+        Tables& d = tables();
         auto found = d.ids.find(key);
         if (found != d.ids.end()) return found->second;
         int id = static_cast<int>(d.keys.size());
         d.ids[key] = id;
         d.keys.push_back(key);
         d.shapes.push_back(shape);
+        return id;
+    }
+    static int pixel_id(const Pixel& pixel) {
+        Tables& d = tables();
+        auto found = d.pixel_ids.find(pixel);
+        if (found != d.pixel_ids.end()) return found->second;
+        int id = static_cast<int>(d.pixels.size());
+        d.pixel_ids[pixel] = id;
+        d.pixels.push_back(pixel);
         return id;
     }
 
@@ -287,31 +335,41 @@ class RipScreen {
     void paint(const std::string& shape, const std::string& key, const std::vector<Rect>& marks,
                Rect cover) {
         int id = id_of(key, shape);
-        const std::vector<std::string>& shapes = drawings().shapes;
-        auto each = [](Rect r, auto&& f) {
-            for (int y = std::max(r.y0, 0); y <= std::min(r.y1, kHeight - 1); ++y)
+        auto each = [this](Rect r, auto&& f) {
+            for (int y = std::max(r.y0, 0); y <= std::min(r.y1, kHeight - 1); ++y) {
+                dirty_rows_[y] = true;
                 for (int x = std::max(r.x0, 0); x <= std::min(r.x1, kWidth - 1); ++x) f(x, y);
+            }
         };
+        std::map<int, int> painted;  // a pixel as it was -> as this drawing leaves it
         for (const Rect& r : marks)
             each(r, [&](int x, int y) {
-                Pixel& p = pixels_[y * kWidth + x];
-                std::erase_if(p.marks, [&](const auto& old) { return shapes[old.first] == shape; });
-                p.marks.push_back({id, doings_});
+                int& at = pixels_[y * kWidth + x];
+                auto known = painted.find(at);
+                if (known == painted.end()) {
+                    Pixel p = tables().pixels[at];
+                    const std::vector<std::string>& shapes = tables().shapes;
+                    std::erase_if(p.marks,
+                                  [&](const auto& old) { return shapes[old.first] == shape; });
+                    p.marks.push_back({id, doings_});
+                    known = painted.emplace(at, pixel_id(p)).first;
+                }
+                at = known->second;
             });
-        each(cover, [&](int x, int y) {
-            pixels_[y * kWidth + x] = Pixel{doings_, {{id, doings_}}};
-        });
+        int covered = pixel_id(Pixel{doings_, {{id, doings_}}});
+        each(cover, [&](int x, int y) { pixels_[y * kWidth + x] = covered; });
     }
 
     // A pixel as the drawings over it, "?" where the terminal did something
     // else in between (text, a command not drawn here): that may have painted it.
-    std::string described(const Pixel& p) const {
+    std::string described(int pixel) const {
+        const Pixel& p = tables().pixels[pixel];
         std::string text;
         int seen = p.base;
         for (const auto& [id, before] : p.marks) {
             if (before > seen) text += "?";
             seen = before;
-            text += "{" + drawings().keys[id] + "}";
+            text += "{" + tables().keys[id] + "}";
         }
         if (doings_ > seen) text += "?";
         return text;
@@ -325,14 +383,16 @@ class RipScreen {
         return text;
     }
 
-    enum Escape { kNone, kAfterEsc, kSequence };
-    RipTextCursor cursor_;
-    std::vector<Pixel> pixels_;
+    AnsiParser parser_;
+    TextScreen scratch_;
+    AnsiInterpreter colours_{scratch_};
+    int text_colour_ = -1;
+    std::vector<int> pixels_;
+    mutable std::vector<bool> dirty_rows_ = std::vector<bool>(kHeight, true);
     std::vector<std::string> fields_;
     std::string events_;
     int doings_ = 0;  // text shown and commands not drawn here, so far
     std::string colour_, font_, fill_, line_style_, style_;
-    Escape escape_ = kNone;
     bool line_start_ = true, bang_ = false, in_command_ = false, swallow_lf_ = false;
     std::string line_;
 };

@@ -123,6 +123,27 @@ TEST(NewsViewer, RipFormOverItsOwnBackground) {
         bytes_equal(rip_opening() + rip_pager_screen({"No news yet."}), caller.take_sent()));
 }
 
+// RIPterm takes a line that begins with "!" for its commands, and a news line
+// begins with a player's name: a caller called "!|1K|*" must not steer the
+// screen of every RIPscrip caller who reads the news. ANSI shows it as it is.
+TEST(NewsViewer, APlayersNameNeverBecomesARipscripCommand) {
+    const std::vector<std::string> lines = news_viewer_lines(
+        {turn_of("BANG!"), turn_of("!|1K|*"), entry({"!" + std::string(90, 'x')})});
+
+    CallerOnLine rip(CallerOnLine::Form::kRip);
+    rip.keys("q");
+    show_news(rip.session, lines);
+    EXPECT_TRUE(bytes_equal(rip_opening() + rip_pager_screen({"BANG! is taking his turn.",
+                                                              " !|1K|* is taking his turn.",
+                                                              " !" + std::string(77, 'x')}),
+                            rip.take_sent()));
+
+    CallerOnLine ansi(CallerOnLine::Form::kAnsi);
+    ansi.keys("q");
+    show_news(ansi.session, lines);
+    EXPECT_TRUE(bytes_equal(ansi_opening() + ansi_pager_screen(lines), ansi.take_sent()));
+}
+
 TEST(NewsViewer, PlainTextLinesThenTheKeys) {
     CallerOnLine caller(CallerOnLine::Form::kPlain);
     caller.keys("q");

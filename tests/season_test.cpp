@@ -189,6 +189,39 @@ TEST(Season, AWonGameMakesWayForANewOneAtTheNextDaysFirstStart) {
               (std::vector<std::string>{"EVENTS-2026-12-03.DAT", "GAMEDAT-2026-12-03.MAP"}));
 }
 
+// Without RESTART-ON-WIN a won game waits for its end, and the victor, who
+// has no turns to take, is never freed for staying away: the purge leaves a
+// won game's seats alone, and the season's end keeps the win in the hall of
+// fame.
+TEST(Season, APurgeLeavesAWonGameToItsEnd) {
+    SeasonDirectory game("PURGE 10\nSEASON 30\n");
+    game.play_turn("Wynn Ashford", day_of_december(1));
+    game.play_turn("Brenna Vale", day_of_december(1));
+    GameState world = game.saved();
+    for (auto& column : world.map)
+        for (MapCell& cell : column)
+            if (cell.owner == 9) cell = MapCell{cell.terrain};
+    game.dir.write("GAMEDAT.MAP", serialise_game(world));
+    game.call("Brenna Vale", day_of_december(2), {{"MENU", "G"}, {"SCREEN TW03", " "}});
+    game.call("Wynn Ashford", day_of_december(3), {{"MENU", "G"}, {"SCREEN TW04", " "}});
+    const GameState won = game.saved();
+    const SeatHoldings held = seat_holdings(won)[9];
+
+    ASSERT_EQ(game.command({"door.cfg", "--maintain"}, day_of_december(20)), 0)
+        << game.messages.err;
+    EXPECT_EQ(game.messages.out,
+              maintain_line(20,
+                            "the game is won by seat J, \"WYNN ASHFORD\": the purge leaves its "
+                            "seats alone until the game ends"));
+    EXPECT_EQ(game.saved(), won);
+
+    ASSERT_EQ(game.command({"door.cfg", "--maintain"}, day_of_december(31)), 0)
+        << game.messages.err;
+    EXPECT_EQ(game.dir.read("HALLFAME.DAT"), "1|20261201|20261231|won|J|WYNN ASHFORD|" +
+                                                 std::to_string(held.settlements) + "|" +
+                                                 std::to_string(held.units) + "|0|0|0\n");
+}
+
 // A season's end, a restart or a purge whose world cannot be written (a
 // file-size limit stands for a full disk) leaves the old game whole: no kept
 // copies, no record, the season as it was.

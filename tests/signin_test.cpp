@@ -314,6 +314,25 @@ TEST(SignIn, TheTurnsSettingGivesTheDaysTurnsAndTheScreenSaysHowMany) {
     }
 }
 
+// The sysop changes TURNS during a day: lowered, it holds what is left today
+// to the new number at once; raised, it gives the new number from the next day.
+TEST(SignIn, ATurnsSettingChangedDuringTheDay) {
+    Visit visit("uma");
+    visit.session.settings.turns_per_day = 9;
+    visit.enter(kSkipAndEnd);
+    EXPECT_EQ(visit.player_slot(10).turns_left, 8);
+    visit.session.settings.turns_per_day = 2;
+    visit.enter(kSkipAndEnd);
+    EXPECT_EQ(visit.player_slot(10).turns_left, 1);
+    visit.enter(kSkipAndEnd);
+    EXPECT_TRUE(shows(visit.enter("k"), "TW05"));
+    visit.session.settings.turns_per_day = 4;
+    EXPECT_TRUE(shows(visit.enter("k"), "TW05"));
+    visit.fake.clock.now_ms += kDayMs;
+    EXPECT_FALSE(shows(visit.enter(kSkipAndEnd), "TW05"));
+    EXPECT_EQ(visit.player_slot(10).turns_left, 3);
+}
+
 TEST(SignIn, TurnsLeftOverAreNotCarriedToTheNextDay) {
     Visit visit("sam");
     PlayerSlot& slot = settled_player(visit, 5, "SAM", 5);

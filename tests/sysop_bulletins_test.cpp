@@ -319,6 +319,14 @@ TEST(Bulletins, NewsTextNewestFirst) {
         "\r\n"
         "No news yet.\r\n",
         news_text({}, kBulletinDate)));
+    // A BBS shows the file to its RIPscrip callers too, whose terminal takes a
+    // line that begins with "!" for its commands: such a name comes after a blank.
+    EXPECT_TRUE(bytes_equal(
+        "Tharnwold / News of the Realm                              Tuesday, 14 May 2024\r\n"
+        "\r\n"
+        " !|1K|* is taking his turn.\r\n",
+        news_text(latest_news("!|1K|* is taking his turn.\r\n", true, kLatestNewsEntries),
+                  kBulletinDate)));
 }
 
 TEST(Bulletins, DatesOutOfRangeShowAsNumbers) {

@@ -52,6 +52,19 @@ TEST(SysopUsage, AnUnknownOptionPrintsTheUsageToo) {
     }
 }
 
+// The program alone, with no configuration file: the door's start-up error,
+// then the usage, so that a sysop's first try tells him what to give.
+TEST(SysopUsage, NoConfigurationFilePrintsTheUsageToo) {
+    TempDir dir;
+    Program run(dir.path(), {});
+    EXPECT_EQ(run.wait(), 0);
+    EXPECT_EQ(run.err.rfind("\xE2\x96\xA0 ERROR: Config file name not specified on command "
+                            "line!\nUsage: tharnwold CONFIG-FILE",
+                            0),
+              0u)
+        << run.err;
+}
+
 // The sysop's commands read the configuration as the door does, and say
 // where it is wrong.
 TEST(SysopUsage, AConfigurationErrorNamesTheLineAndTheSetting) {
@@ -214,6 +227,38 @@ TEST_F(PlayedGame, RemovePlayerChangesNothingUnlessItNamesOnePlayersSeat) {
         EXPECT_EQ(run.err,
                   "\xE2\x96\xA0 ERROR: A player is in the game right now; no seat was freed. Try "
                   "again when nobody is playing!\n");
+    }
+    // A name of two words left without quotes is two arguments: the command
+    // must not free the seat of a player called by the first word alone.
+    {
+        GameState with_wynn = game.saved();
+        with_wynn.players[2].name = "WYNN";
+        with_wynn.players[2].status = "ACTIVE";
+        game.dir.write("GAMEDAT.MAP", serialise_game(with_wynn));
+        Program run(game.dir.path(), {"door.cfg", "--remove-player", "Wynn", "Ashford"});
+        EXPECT_EQ(run.wait(), 2);
+        EXPECT_EQ(run.err,
+                  "\xE2\x96\xA0 ERROR: Unexpected argument 'Ashford'; nothing was changed. A name "
+                  "of several words goes in quotes: --remove-player \"Wynn Ashford\"!\n");
+        EXPECT_EQ(game.saved(), with_wynn);
+        game.dir.write("GAMEDAT.MAP", map);
+    }
+    // Any other command takes nothing after the configuration file either.
+    struct Stray {
+        std::vector<std::string> words;
+        const char* argument;
+    };
+    for (const Stray& c : {Stray{{"door.cfg", "--players", "extra"}, "extra"},
+                           Stray{{"door.cfg", "/L", "--maintain"}, "/L"}}) {
+        Program run(game.dir.path(), c.words);
+        EXPECT_EQ(run.wait(), 2) << c.argument;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(
+            run.err.rfind("\xE2\x96\xA0 ERROR: Unexpected argument '" + std::string(c.argument) +
+                              "'; nothing was changed!\nUsage: tharnwold",
+                          0),
+            0u)
+            << run.err;
     }
     EXPECT_EQ(game.dir.read("GAMEDAT.MAP"), map);
     EXPECT_EQ(game.dir.read("EVENTS.DAT"), news);

@@ -168,11 +168,15 @@ TEST(ProgramInATerminal, StartUpErrorIsShownAfterTheTerminalIsGivenBack) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(pty.seen.rfind("\x1b[?1049h\x1b[?7l", 0), 0u) << visible(pty.seen.substr(0, 40));
-    // The report on standard error comes after the main screen is back, in UTF-8.
-    const std::string report =
-        kGiveBack + "\u25A0 ERROR: Config file name not specified on command line!\r\n";
-    ASSERT_GE(pty.seen.size(), report.size());
-    EXPECT_TRUE(bytes_equal(report, pty.seen.substr(pty.seen.size() - report.size())));
+    // The report on standard error comes after the main screen is back, in
+    // UTF-8, and the usage after it.
+    const std::string report = kGiveBack +
+                               "\u25A0 ERROR: Config file name not specified on command line!\r\n"
+                               "Usage: tharnwold CONFIG-FILE";
+    size_t at = pty.seen.find(report);
+    ASSERT_NE(at, std::string::npos) << visible(pty.seen);
+    EXPECT_EQ(pty.seen.find("\x1b", at + kGiveBack.size()), std::string::npos)
+        << visible(pty.seen.substr(at));
     EXPECT_TRUE(same_settings(before, settings_of(pty.slave)));
 }
 

@@ -58,7 +58,9 @@ int main(int argc, char** argv) {
     }
     uninstall_linux_platform();
     for (const std::string& report : session.error_reports) write_to_standard_error(report);
-    // An option the door does not know: the sysop gets the usage after the message.
-    if (!command_line.unknown_options.empty()) std::fputs(usage_text().c_str(), stderr);
+    // An option the door does not know, or no configuration file at all: the
+    // sysop gets the usage after the message.
+    if (!command_line.unknown_options.empty() || command_line.arguments.empty())
+        std::fputs(usage_text().c_str(), stderr);
     return exit_code;
 }

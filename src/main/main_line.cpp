@@ -110,37 +110,20 @@ void save_world(const GameState& world) {
     tell_then_stop(session, kNoSaveNow, error, cause);
 }
 
-// The turn's world, then its news, with the turn record beside them: the
-// record is written first with the news, so that a kill between the save and
-// the news leaves the news to the next node that takes the lock, and a kill
-// before the save leaves the player to be told that the turn was cut off. A
-// save that fails tells the caller and ends the call with its report.
+// The turn's world, then its news, with the turn record beside them
+// (save_with_news). A save that fails tells the caller and ends the call with
+// its report. Once the world holds the turn it is counted as played, even
+// when its news cannot be written after it (the news waits in the record).
 void save_turn(Session& session, const GameState& world, const NewsLog& news, TurnRecord& record) {
-    record.stage = TurnRecord::Stage::kSaving;
-    record.news = news.lines;
-    std::string error;
-    GameFileResult saved;
-    if (size_of_file(kEventLogName, Links::kRefuse, record.news_size_before, error) ==
-        Presence::kUnknown)
-        saved = GameFileResult::failed(error);
-    if (saved.done()) saved = write_turn_record(record);
-    if (saved.done()) saved = save_game(world, kSaveFileName);
-    if (!saved.done()) {
-        // The caller is told now, so the turn is no cut-off one to tell of later.
-        record.stage = TurnRecord::Stage::kNone;
-        (void)write_turn_record(record);
+    WorldSave saved = save_with_news(world, news, record);
+    if (saved.stage == WorldSave::Stage::kNotSaved)
         tell_then_stop(session, kTurnNotSaved, RuntimeError::kSaveFailed,
                        "the game could not be saved: " + saved.cause);
-    }
-    GameFileResult written = append_news(news);
-    if (!written.done())
+    session.call.turn_in_progress = false;
+    ++session.call.turns_played;
+    if (saved.stage == WorldSave::Stage::kNewsNotWritten)
         runtime_error_report(RuntimeError::kEventLogFailed,
-                             "the news could not be written: " + written.cause);
-    // Left as it is when this fails, the record still says all the next node
-    // needs: the turn was saved and its news is in the log.
-    record.stage = TurnRecord::Stage::kNone;
-    record.news.clear();
-    (void)write_turn_record(record);
+                             "the news could not be written: " + saved.cause);
 }
 
 // The busy message as a RIPscrip screen.
@@ -252,7 +235,11 @@ void visit_game(Session& session, GameState& world, Dice& dice) {
         signed_in.player > 0 ? player_slot(world, signed_in.player).name : "";
     const bool cut_off = signed_in.player > 0 && take_cut_off(record, player);
     if (!signed_in.turn) {
-        if (signed_in.screen == SignInScreen::kDefeated) save_world(world);
+        // A defeated player's mark is saved; when that fails he hears so.
+        if (signed_in.screen == SignInScreen::kDefeated)
+            if (GameFileResult saved = save_game(world, kSaveFileName); !saved.done())
+                no_save_now(session, RuntimeError::kSaveFailed,
+                            "the game could not be saved: " + saved.cause);
         // Told below: a record that cannot be written now tells him again later.
         if (cut_off) (void)write_turn_record(record);
         lock.unlock();
@@ -272,8 +259,6 @@ void visit_game(Session& session, GameState& world, Dice& dice) {
     NewsLog news;
     play_turn(session, world, dice, news, signed_in.player, *platform.clock);
     save_turn(session, world, news, record);
-    call.turn_in_progress = false;
-    ++call.turns_played;
 }
 
 // The day's work of the season at the first start of a day, while this node

@@ -11,6 +11,7 @@
 #include "state/game_state.h"
 #include "state/news_log.h"
 #include "state/season_file.h"
+#include "state/turn_record.h"
 #include "turns/seats.h"
 
 namespace {
@@ -33,6 +34,7 @@ std::string days_text(int64_t days) {
 // Frees the seats whose last turn is more than PURGE days before today.
 Outcome purge_seats(const DoorSettings& settings, const CalendarDate& today, GameState& world,
                     std::vector<std::string>& steps) {
+    const uint64_t world_before = world_digest(world);
     NewsLog news;
     std::vector<std::string> freed;
     for (int slot = 1; slot <= kPlayerSlots; ++slot) {
@@ -54,15 +56,10 @@ Outcome purge_seats(const DoorSettings& settings, const CalendarDate& today, Gam
                                                   " away; the lands fall to nobody."));
     }
     if (freed.empty()) return std::nullopt;
-    GameFileResult saved = save_game(world, kSaveFileName);
-    if (!saved.done())
-        return fail(SysopExit::kSaveFailed,
-                    "Unable to write the game: " + saved.cause + "; no seat was freed!");
+    Outcome saved = save_change(world, world_before, news, "; no seat was freed!");
+    if (saved && saved->code != SysopExit::kNewsFailed) return saved;
     steps.insert(steps.end(), freed.begin(), freed.end());
-    GameFileResult written = append_news(news);
-    if (!written.done())
-        return fail(SysopExit::kNewsFailed, "Unable to add the news: " + written.cause + "!");
-    return std::nullopt;
+    return saved;
 }
 
 }  // namespace
@@ -123,8 +120,15 @@ Outcome do_days_work(const DoorSettings& settings, const CalendarDate& today, Da
         return failure;
     }
 
-    if (settings.purge_days > 0)
+    // A won game waits for its end (a season's, or the sysop's new game) with
+    // its seats: the victor has no turns to take and is not away, and the hall
+    // of fame is to keep the win.
+    if (int winner = winning_seat(*world); settings.purge_days > 0 && winner != 0) {
+        steps.push_back("the game is won by " + seat_named(*world, winner) +
+                        ": the purge leaves its seats alone until the game ends");
+    } else if (settings.purge_days > 0) {
         if (Outcome failure = purge_seats(settings, today, *world, steps)) return failure;
+    }
 
     season.maintained = today;
     if (!write_season_file(season, error))

@@ -12,6 +12,7 @@
 #include "state/calendar.h"
 #include "state/game_lock.h"
 #include "state/news_log.h"
+#include "state/turn_record.h"
 #include "terminal/cp437.h"
 #include "turns/seats.h"
 #include "turns/sign_in.h"
@@ -192,19 +193,13 @@ Outcome remove_player(const std::string& who, SysopMessages& messages) {
         return fail(SysopExit::kNoSuchPlayer, std::string("Seat ") + seat_letter(slot) +
                                                   " is free already; nothing was changed!");
 
+    const uint64_t world_before = world_digest(*world);
     free_seat(*world, slot);
-    GameFileResult saved = save_game(*world, kSaveFileName);
-    if (!saved.done())
-        return fail(SysopExit::kSaveFailed,
-                    "Unable to write the game: " + saved.cause + "; nothing was changed!");
-    std::string said = std::string("\376 Seat ") + seat_letter(slot) + " is free: \"" +
-                       removed.name +
-                       "\" has left the game, their units are gone and their lands are nobody's.";
-    messages.say(said);
     NewsLog news;
     event_log(news, seat_freed_news(removed, "has left the realm; the lands fall to nobody."));
-    GameFileResult written = append_news(news);
-    if (!written.done())
-        return fail(SysopExit::kNewsFailed, "Unable to add the news: " + written.cause + "!");
-    return std::nullopt;
+    Outcome saved = save_change(*world, world_before, news, "; nothing was changed!");
+    if (saved && saved->code != SysopExit::kNewsFailed) return saved;
+    messages.say(std::string("\376 Seat ") + seat_letter(slot) + " is free: \"" + removed.name +
+                 "\" has left the game, their units are gone and their lands are nobody's.");
+    return saved;
 }

@@ -39,6 +39,26 @@ Outcome read_settings(const DoorCommandLine& command_line, DoorSettings& setting
     return std::nullopt;
 }
 
+// A sysop's command takes nothing after the configuration file but its
+// options. A word more is most often the rest of a name left without quotes
+// ("--remove-player Wynn Ashford"): taken as the name "Wynn" it could free
+// another player's seat, which nothing but a backup undoes.
+Outcome stray_arguments(const DoorCommandLine& command_line) {
+    const std::vector<std::string>& arguments = command_line.arguments;
+    if (arguments.size() < 2) return std::nullopt;
+    std::string message = "Unexpected argument '" + arguments[1] + "'; nothing was changed";
+    if (command_line.remove_player && !command_line.remove_player->empty()) {
+        std::string name = *command_line.remove_player;
+        for (size_t i = 1; i < arguments.size(); ++i) name += " " + arguments[i];
+        return fail(SysopExit::kCommandLine,
+                    message + ". A name of several words goes in quotes: --remove-player \"" +
+                        name + "\"!");
+    }
+    Outcome failure = fail(SysopExit::kCommandLine, message + "!\n" + usage_text());
+    if (failure->message.back() == '\n') failure->message.pop_back();
+    return failure;
+}
+
 // A seed is a decimal number from 0 to 4294967295.
 std::optional<uint32_t> parse_seed(const std::string& text) {
     if (text.empty() || text.size() > 10) return std::nullopt;
@@ -237,6 +257,7 @@ int run_sysop_command(const DoorCommandLine& command_line, Clock& clock, SysopMe
         failure->message += "\n" + usage_text();
         if (failure->message.back() == '\n') failure->message.pop_back();
     }
+    if (!failure) failure = stray_arguments(command_line);
     DoorSettings settings;
     if (!failure) failure = read_settings(command_line, settings);
     if (!failure && command_line.seed && !command_line.new_game)

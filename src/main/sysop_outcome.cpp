@@ -4,6 +4,7 @@
 
 #include "door/platform/files.h"
 #include "state/game_lock.h"
+#include "state/turn_record.h"
 #include "terminal/cp437.h"
 
 std::string game_directory() {
@@ -35,6 +36,28 @@ Outcome read_world(GameState& world) {
             break;
     }
     return fail(SysopExit::kGameUnreadable, "Unable to read the game: " + loaded.cause + "!");
+}
+
+Outcome save_change(const GameState& world, uint64_t world_before, const NewsLog& news,
+                    const std::string& unchanged) {
+    TurnRecord record;
+    GameFileResult read = read_turn_record(record);
+    if (!read.done())
+        return fail(SysopExit::kSaveFailed, "Unable to write the game: " + read.cause + unchanged);
+    record.world_before = world_before;
+    record.turn = false;
+    WorldSave saved = save_with_news(world, news, record);
+    switch (saved.stage) {
+        case WorldSave::Stage::kSaved:
+            break;
+        case WorldSave::Stage::kNotSaved:
+            return fail(SysopExit::kSaveFailed,
+                        "Unable to write the game: " + saved.cause + unchanged);
+        case WorldSave::Stage::kNewsNotWritten:
+            return fail(SysopExit::kNewsFailed, "Unable to add the news: " + saved.cause +
+                                                    "; it is added when the game is next used!");
+    }
+    return std::nullopt;
 }
 
 void SysopMessages::say(const std::string& line) {

@@ -11,6 +11,7 @@
 #include "door/call/program_end.h"
 #include "door/platform/file_lock.h"
 #include "state/game_state.h"
+#include "state/news_log.h"
 
 // Exit codes. Where the door has a run-time error about the same file, the
 // code is that error's.
@@ -84,3 +85,12 @@ bool file_is_there(const std::string& path);
 // Reads GAMEDAT.MAP of the working directory whole, never through a symbolic
 // link; the caller holds the game's lock.
 Outcome read_world(GameState& world);
+
+// Writes the world a command changed, then the news of the change
+// (save_with_news: a kill between the two leaves the news to the next start);
+// `unchanged` ends the message when the world could not be written.
+// kNewsFailed when the world is saved and its news is still to be written.
+// The caller holds the game's lock alone, and `world_before` is the digest
+// of the world as it read it.
+Outcome save_change(const GameState& world, uint64_t world_before, const NewsLog& news,
+                    const std::string& unchanged);

@@ -225,6 +225,11 @@ std::string name_text(const std::string& name) {
     return shown;
 }
 
+std::string rip_text_line(const std::string& text, size_t width) {
+    if (text.empty() || text[0] != '!') return text.substr(0, width);
+    return (" " + text).substr(0, width);
+}
+
 std::string rip_name_text(const std::string& name) {
     std::string shown;
     for (char c : name_text(name)) {

@@ -53,6 +53,10 @@ void rip_text_xy(Session& session, int x, int y, const std::string& text);
 // 1.54 reads them (otherwise "|" would start a command of the caller's choosing).
 std::string name_text(const std::string& name);
 std::string rip_name_text(const std::string& name);
+// A line of text for the RIP text window, at most `width` characters. RIPterm
+// takes a line that begins with "!" for its commands, so a line that would
+// (a news line begins with a player's name) goes out after a blank.
+std::string rip_text_line(const std::string& text, size_t width);
 void rip_font_style(Session& session, int font, int size);
 // The line-style command as the game always sends it: solid, thickness 1.
 void rip_line_style(Session& session);

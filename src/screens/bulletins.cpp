@@ -272,8 +272,10 @@ std::string news_text(const std::vector<NewsEntry>& news, const CalendarDate& da
     if (news.empty()) out += "No news yet.\r\n";
     for (const NewsEntry& entry : news)
         for (const std::string& text : entry.lines) {
+            // A BBS sends the file to RIPscrip callers as well, and RIPterm
+            // takes a line that begins with "!" (a player's name) for commands.
             BulletinLine line(false);
-            line.at(1, name_text(text));
+            line.at(text.rfind('!', 0) == 0 ? 2 : 1, name_text(text));
             out += line.finish();
         }
     return out;

@@ -129,7 +129,12 @@ std::vector<std::string> news_viewer_lines(const std::vector<NewsEntry>& news) {
     return lines;
 }
 
-void show_news(Session& session, const std::vector<std::string>& lines) {
+void show_news(Session& session, const std::vector<std::string>& news_lines) {
+    std::vector<std::string> rip_lines;
+    if (session.call.rip_mode)
+        for (const std::string& line : news_lines)
+            rip_lines.push_back(rip_text_line(line, kNewsLineWidth));
+    const std::vector<std::string>& lines = session.call.rip_mode ? rip_lines : news_lines;
     size_t offset = 0;
     if (session.call.rip_mode) {
         draw_rip_background(session);

@@ -150,11 +150,15 @@ GameFileResult keep_old_files(const NewGameRecord& record, Keeping& keeping) {
 
 // Takes back what a new game that did not get as far as its new world did:
 // the kept names in `kept` (the old files keep their own), then the record.
+// A kept name whose old file is gone (removed by hand since) is the only copy
+// of the old game left, and stays.
 GameFileResult undo(const std::vector<std::string>& kept) {
     std::string error;
     for (const std::string& name : kept) {
         if (name.empty()) continue;
         remove_stale_temporaries(name);
+        const char* old = name.rfind("GAMEDAT-", 0) == 0 ? kSaveFileName : kEventLogName;
+        if (!there(old)) continue;
         if (!remove_file(name, error)) return GameFileResult::failed(error);
     }
     if (!remove_file(kNewGameRecordName, error)) return GameFileResult::failed(error);

@@ -13,6 +13,7 @@
 //   cut KATE MARLOWE                       a cut-off turn, not yet told (any number)
 //   playing 0123456789abcdef KATE MARLOWE  the turn in progress: the world before it, the player
 //   saving 0123456789abcdef 4096 KATE ...  or the turn being saved, with EVENTS.DAT's size
+//   change 0123456789abcdef 4096           or a change that is no turn (a seat freed) being saved
 //   news KATE MARLOWE is taking his turn.  and then its news, line by line
 //
 // It is replaced whole each time, so it is either the old one or the new one.
@@ -73,9 +74,9 @@ std::string record_text(const TurnRecord& record) {
             text += "playing " + hex(record.world_before) + " " + on_one_line(record.player) + "\n";
             break;
         case TurnRecord::Stage::kSaving:
-            text += "saving " + hex(record.world_before) + " " +
-                    std::to_string(record.news_size_before) + " " + on_one_line(record.player) +
-                    "\n";
+            text += (record.turn ? "saving " : "change ") + hex(record.world_before) + " " +
+                    std::to_string(record.news_size_before) +
+                    (record.turn ? " " + on_one_line(record.player) : "") + "\n";
             for (const std::string& line : record.news) text += "news " + on_one_line(line) + "\n";
             break;
     }
@@ -103,11 +104,14 @@ bool parse_record(const std::string& text, TurnRecord& record) {
             if (!parse_hex(first_word(rest), record.world_before)) return false;
             record.stage = TurnRecord::Stage::kPlaying;
             record.player = rest;
-        } else if (kind == "saving" && record.stage == TurnRecord::Stage::kNone) {
+        } else if ((kind == "saving" || kind == "change") &&
+                   record.stage == TurnRecord::Stage::kNone) {
             if (!parse_hex(first_word(rest), record.world_before) ||
                 !parse_decimal(first_word(rest), record.news_size_before))
                 return false;
             record.stage = TurnRecord::Stage::kSaving;
+            record.turn = kind == "saving";
+            if (!record.turn && !rest.empty()) return false;
             record.player = rest;
         } else if (kind == "news" && record.stage == TurnRecord::Stage::kSaving) {
             record.news.push_back(rest);
@@ -187,8 +191,9 @@ GameFileResult settle_turn_record() {
     if (loaded.status == GameFileResult::Status::kFailed) return loaded;
     bool saved = loaded.done() && world_digest(world) != record.world_before;
     if (!saved) {
-        if (std::find(record.cut_off.begin(), record.cut_off.end(), record.player) ==
-            record.cut_off.end())
+        // A change that was nobody's turn was simply not made.
+        if (record.turn && std::find(record.cut_off.begin(), record.cut_off.end(), record.player) ==
+                               record.cut_off.end())
             record.cut_off.push_back(record.player);
     } else if (record.stage == TurnRecord::Stage::kSaving) {
         // The news goes out after the save in one write: a log no longer than
@@ -201,12 +206,44 @@ GameFileResult settle_turn_record() {
             NewsLog news;
             for (const std::string& line : record.news) event_log(news, line);
             if (GameFileResult written = append_news(news); !written.done())
-                return GameFileResult::failed("the news of " + record.player +
-                                              "'s turn cannot be written: " + written.cause);
+                return GameFileResult::failed((!record.turn
+                                                   ? std::string("the news of a seat freed")
+                                                   : "the news of " + record.player + "'s turn") +
+                                              " cannot be written: " + written.cause);
         }
     }
     record.stage = TurnRecord::Stage::kNone;
+    record.turn = true;
     record.player.clear();
     record.news.clear();
     return write_turn_record(record);
+}
+
+WorldSave save_with_news(const GameState& world, const NewsLog& news, TurnRecord& record) {
+    record.stage = TurnRecord::Stage::kSaving;
+    record.news = news.lines;
+    std::string error;
+    GameFileResult saved;
+    if (size_of_file(kEventLogName, Links::kRefuse, record.news_size_before, error) ==
+        Presence::kUnknown)
+        saved = GameFileResult::failed(error);
+    if (saved.done()) saved = write_turn_record(record);
+    if (saved.done()) saved = save_game(world, kSaveFileName);
+    if (!saved.done()) {
+        // The change is known to have failed, so it is no cut-off one to
+        // settle later; when even this fails, the next lock finds the world
+        // as it was and settles it so.
+        record.stage = TurnRecord::Stage::kNone;
+        record.news.clear();
+        (void)write_turn_record(record);
+        return {WorldSave::Stage::kNotSaved, saved.cause};
+    }
+    if (GameFileResult written = append_news(news); !written.done())
+        return {WorldSave::Stage::kNewsNotWritten, written.cause};
+    // Left as it is when this fails, the record still says all the next node
+    // needs: the world was saved and its news is in the log.
+    record.stage = TurnRecord::Stage::kNone;
+    record.news.clear();
+    (void)write_turn_record(record);
+    return {};
 }

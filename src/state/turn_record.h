@@ -14,6 +14,7 @@
 
 #include "state/file_result.h"
 #include "state/game_state.h"
+#include "state/news_log.h"
 
 struct TurnRecord {
     enum class Stage {
@@ -24,6 +25,10 @@ struct TurnRecord {
     // The players (as their slots name them) whose turn was cut off, not yet told.
     std::vector<std::string> cut_off;
     Stage stage = Stage::kNone;
+    // False for a change of the world that is nobody's turn (a seat freed by
+    // the sysop or by the purge), being saved: nobody is told of it when it
+    // is cut off, it was simply not made.
+    bool turn = true;
     std::string player;             // whose turn is in progress
     uint64_t world_before = 0;      // world_digest of the world on disk before the turn
     uint64_t news_size_before = 0;  // the size of EVENTS.DAT before the turn's news (kSaving)
@@ -47,6 +52,22 @@ bool turn_in_progress_on_disk();
 // or its news appended. Only while the game's lock is held alone (lock_game
 // calls it).
 GameFileResult settle_turn_record();
+
+// Writes a changed world and then its news (a turn's, or a freed seat's),
+// with the record beside them: the record gets the news before GAMEDAT.MAP is
+// written, so that a kill between the save and the news leaves the news to
+// the next node or command that takes the lock, and a kill before the save
+// leaves the world and the log as they were. `record` holds the world's
+// digest before the change, and its player for a turn (`turn` false for any
+// other change). kNotSaved: nothing was changed, and the record no longer
+// holds the change; kNewsNotWritten: the world is saved, and its news waits
+// in the record. Only while the game's lock is held alone.
+struct WorldSave {
+    enum class Stage { kSaved, kNotSaved, kNewsNotWritten };
+    Stage stage = Stage::kSaved;
+    std::string cause;  // when not saved
+};
+WorldSave save_with_news(const GameState& world, const NewsLog& news, TurnRecord& record);
 
 // Takes `player` off the players to be told of a cut-off turn; true when he
 // was among them.

@@ -100,7 +100,8 @@ struct CompactLine::Models {
     // A sequence that goes out as it comes (too long to hold, incomplete at a
     // wait, or begun by the second ESC of ESC ESC); nothing is known after it.
     bool passing = false;
-    std::array<bool, kRows + 1> dirty{};  // rows whose cells may differ between the sides
+    bool passing_from_line_start = false;  // it began at the start of a line
+    std::array<bool, kRows + 1> dirty{};   // rows whose cells may differ between the sides
     std::string* out = nullptr;
 
     // RIPscrip terminal: only colours are held back.
@@ -110,6 +111,9 @@ struct CompactLine::Models {
     bool rip_backslash = false;  // the RIPscrip line so far ends with "\": it goes on
     bool rip_line_cr = false;    // a RIPscrip line has just ended with CR; its LF may follow
     bool held_bang = false;      // a "!" at the start of a line, "|" may follow
+    // A held "!" went out at a wait: the terminal takes it with what follows,
+    // so a "|" after it makes a command line, which goes out as it comes.
+    bool bang_went_out = false;
     // The picture, and the command line being read ("!|" on, without colour
     // sequences), held for it; or the line goes out as it comes, cut by a
     // wait or a sequence that could not wait.
@@ -225,7 +229,9 @@ void CompactLine::catch_up(std::string& out, bool colour) {
     // everything before it; nothing may come between it and its rest.
     m.flush_partial_sequence();
     if (!m.passing) {
+        bool bang = m.held_bang;
         m.release_bang();
+        m.bang_went_out = m.rip && bang;
         if (m.rip) m.rip_catch_up();
         m.catch_up(colour);
     }
@@ -256,7 +262,10 @@ void CompactLine::Models::take(uint8_t c) {
         target.ansi.apply(e);
         passing = false;
         forget_everything();
-        line_start = false;
+        // On a RIPscrip terminal a colour keeps the start of a line, whole or
+        // in pieces.
+        bool colour = e.kind == AnsiEvent::Kind::kSequence && e.byte == 'm';
+        line_start = rip && colour && passing_from_line_start;
     } else if (rip) {
         rip_event(e);
     } else {
@@ -268,6 +277,7 @@ void CompactLine::Models::take(uint8_t c) {
         out->push_back(static_cast<char>(kEsc));
         caller.ansi.put(kEsc);
         passing = true;
+        passing_from_line_start = false;
     }
 }
 
@@ -282,6 +292,7 @@ void CompactLine::Models::flush_partial_sequence() {
     caller.ansi.write(raw);
     raw.clear();
     passing = true;
+    passing_from_line_start = line_start;
 }
 
 // --- ANSI terminals ----------------------------------------------------------------
@@ -641,6 +652,9 @@ void CompactLine::Models::release_bang() {
 void CompactLine::Models::rip_pass_from_here() {
     rip_model.lose_track(*out);
     if (!in_rip_line || rip_line_out) return;
+    // The colour goes before the line (a colour keeps its start): nothing may
+    // come inside it, and what comes next is not known.
+    if (target.colour_known) set_colour(target.ansi.attribute());
     *out += rip_line;
     rip_line.clear();
     rip_line_out = true;
@@ -678,7 +692,7 @@ void CompactLine::Models::rip_event(const AnsiEvent& e) {
             return;
         }
         if (in_rip_line) {
-            // A command line needs no colour. Its line end (unless a ""
+            // A command line needs no colour. Its line end (unless a "\"
             // carries the line on) gives it to the model, which sends it
             // with a line end of its own, or it ends the line that went out.
             line_start = c == kCr || c == kLf;
@@ -699,6 +713,16 @@ void CompactLine::Models::rip_event(const AnsiEvent& e) {
             rip_line_byte(std::string(1, static_cast<char>(c)));
             return;
         }
+        if (bang_went_out && c == '|') {
+            bang_went_out = false;
+            out->push_back('|');
+            in_rip_line = true;
+            rip_line_out = true;
+            rip_backslash = false;
+            line_start = false;
+            return;
+        }
+        bang_went_out = false;
         if (held_bang && c == '|') {
             held_bang = false;
             rip_line = "!|";
@@ -714,7 +738,10 @@ void CompactLine::Models::rip_event(const AnsiEvent& e) {
         }
         // While the picture is followed the text cursor stands at the start
         // of a line: a lone CR there changes nothing.
-        if (c == kCr && rip_model.following()) return;
+        if (c == kCr && rip_model.following()) {
+            line_start = true;
+            return;
+        }
         // Text, and line ends that may scroll, in the colour they would have had.
         rip_model.lose_track(*out);
         if (c != kCr && target.colour_known) set_colour(target.ansi.attribute());
@@ -722,11 +749,20 @@ void CompactLine::Models::rip_event(const AnsiEvent& e) {
         line_start = c == kCr || c == kLf;
         return;
     }
+    // Only a line feed right after a command line's CR is part of the command.
+    rip_line_cr = false;
+    bool after_bang = held_bang || bang_went_out;
+    bang_went_out = false;
     if (e.kind == AnsiEvent::Kind::kSequence && e.byte == 'm' && holds_colour(*e.parameters)) {
-        // A "!" before a colour is text; a colour keeps the start of a line.
+        // A "!" before a colour is text, and the terminal must see the colour
+        // come between them; a colour keeps the start of a line.
         release_bang();
         hold(e);
         target.colour_known = true;
+        if (after_bang) {
+            *out += raw;
+            caller.ansi.write(raw);
+        }
         return;
     }
     if (in_rip_line) {
@@ -741,7 +777,8 @@ void CompactLine::Models::rip_event(const AnsiEvent& e) {
     *out += raw;
     caller.ansi.write(raw);
     target.ansi.apply(e);
-    line_start = false;
+    // Any colour, even one the models do not keep, keeps the start of a line.
+    if (!(e.kind == AnsiEvent::Kind::kSequence && e.byte == 'm')) line_start = false;
     bool moves_only = e.kind == AnsiEvent::Kind::kSequence &&
                       std::string("HABCDKJsu").find(static_cast<char>(e.byte)) != std::string::npos;
     if (!moves_only) both([](Side& s) { s.colour_known = false; });

@@ -526,6 +526,7 @@ struct RipModel::State {
     bool follow(const std::vector<std::string>& commands, bool hold);
     void reset(Picture& picture);
     void catch_up(std::string& out);
+    void send_drawing_state(std::string& out);
     void send_as_it_came(const std::string& line, std::string& out);
     std::string replayed(DrawState& state) const;
     bool repaired(std::string& out, DrawState& state) const;
@@ -621,6 +622,7 @@ size_t RipModel::changing_bytes() const {
 void RipModel::lose_track(std::string& out) {
     if (!state_->following) return;
     state_->catch_up(out);
+    state_->send_drawing_state(out);
     state_->following = false;
 }
 
@@ -628,17 +630,23 @@ void RipModel::catch_up(std::string& out) {
     state_->catch_up(out);
 }
 
+// The parts of the full line's drawing state the caller does not have: what
+// goes out as it came was written for them.
+void RipModel::State::send_drawing_state(std::string& out) {
+    std::string commands;
+    for (int part = 0; part < kParts; ++part)
+        if (!target.state[part].empty() && target.state[part] != caller.state[part])
+            commands += "|" + target.state[part];
+    if (!commands.empty()) out += "!" + commands + "\r\n";
+    caller.state = target.state;
+}
+
 // A line that goes out as it came, after everything held and with the
-// drawing state the full line had for it.
+// drawing state it was written for.
 void RipModel::State::send_as_it_came(const std::string& line, std::string& out) {
     if (following) {
         catch_up(out);
-        std::string commands;
-        for (int part = 0; part < kParts; ++part)
-            if (!target.state[part].empty() && target.state[part] != caller.state[part])
-                commands += "|" + target.state[part];
-        if (!commands.empty()) out += "!" + commands + "\r\n";
-        caller.state = target.state;
+        send_drawing_state(out);
     }
     out += line + "\r\n";
 }
@@ -729,6 +737,10 @@ std::string RipModel::State::replayed(DrawState& state) const {
 bool RipModel::State::repaired(std::string& out, DrawState& state) const {
     const std::vector<Placed>& items = target.items;
     const size_t n = items.size();
+    // The comparisons grow with the square of the drawings: a picture of
+    // more than the game ever draws goes by the held lines alone.
+    constexpr size_t kMostDrawings = 1000;
+    if (n > kMostDrawings || caller.items.size() > kMostDrawings) return false;
     std::unordered_map<std::string_view, size_t> in_caller;
     for (size_t k = 0; k < caller.items.size(); ++k) in_caller[caller.items[k]->key] = k;
     std::unordered_set<std::string_view> in_target;

@@ -1,5 +1,6 @@
 #include "turns/sign_in.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "door/call/call_info.h"
@@ -203,5 +204,6 @@ int16_t turns_left_today(const PlayerSlot& slot, const CalendarDate& today, int1
     if (static_cast<uint16_t>(today.day) != slot.last_played[2] ||
         static_cast<uint16_t>(today.month) != slot.last_played[1])
         return turns_per_day;
-    return slot.turns_left;
+    // A TURNS lowered during the day holds what is left to it at once.
+    return std::min(slot.turns_left, turns_per_day);
 }

@@ -65,5 +65,6 @@ bool game_won(const GameState& world, int16_t slot);
 bool turn_available(GameState& world, int16_t slot, int16_t turns_per_day,
                     const CalendarDate& today);
 // The turns the slot has left on `today`: all of the day's turns when its
-// last turn was on another day (the year is not compared), else what it kept.
+// last turn was on another day (the year is not compared), else what it kept,
+// but never more than the day's turns.
 int16_t turns_left_today(const PlayerSlot& slot, const CalendarDate& today, int16_t turns_per_day);

@@ -2,15 +2,18 @@
 // which the program changes a file (an open for writing, a write to a file
 // so opened, a flush, a rename, a link, a removal, a truncation) and kills
 // the program with SIGKILL just before the one numbered THARNWOLD_KILL_AT
-// (from 1). With THARNWOLD_KILL_LOG set, each counted operation is appended
-// to that file as "number operation name", so a test can say where a kill
-// fell. Without THARNWOLD_KILL_AT it only counts and logs.
+// (from 1). THARNWOLD_FAIL_AT instead makes that operation fail without doing
+// it, as on a full disk (ENOSPC; EIO for a removal or a change of mode), and
+// the program goes on. With THARNWOLD_KILL_LOG set, each counted operation is
+// appended to that file as "number operation name", so a test can say where a
+// kill or a failure fell. Without either number it only counts and logs.
 //
 // Only the program's own calls pass through here; what the C library does
 // inside itself does not, and neither do writes to descriptors the program
 // did not open here (its standard output to the caller, its standard error).
 
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdarg.h>
@@ -25,6 +28,7 @@
 namespace {
 
 long kill_at = -1;
+long fail_at = -1;
 long counted = 0;
 int log_fd = -1;
 bool started = false;
@@ -40,6 +44,7 @@ void start() {
     if (started) return;
     started = true;
     if (const char* at = getenv("THARNWOLD_KILL_AT")) kill_at = strtol(at, nullptr, 10);
+    if (const char* at = getenv("THARNWOLD_FAIL_AT")) fail_at = strtol(at, nullptr, 10);
     if (const char* path = getenv("THARNWOLD_KILL_LOG")) {
         auto real_open = next<int (*)(const char*, int, ...)>("open");
         log_fd = real_open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -47,8 +52,9 @@ void start() {
 }
 
 // One more operation on `what`; the program dies before it when its number
-// has come.
-void operation(const char* op, const char* what) {
+// has come. False when it is to fail instead: the caller then returns -1 with
+// errno set to `failure` and does nothing.
+bool operation(const char* op, const char* what, int failure = ENOSPC) {
     start();
     ++counted;
     if (log_fd >= 0) {
@@ -61,6 +67,9 @@ void operation(const char* op, const char* what) {
         }
     }
     if (counted == kill_at) kill(getpid(), SIGKILL);
+    if (counted != fail_at) return true;
+    errno = failure;
+    return false;
 }
 
 bool writes(int flags) {
@@ -92,7 +101,7 @@ mode_t mode_of(int flags, va_list arguments) {
 template <typename Open>
 int counted_open(const char* path, int flags, Open real_open) {
     bool writing = writes(flags);
-    if (writing) operation("open", path);
+    if (writing && !operation("open", path)) return -1;
     int fd = real_open();
     track(fd, writing);
     return fd;
@@ -138,74 +147,74 @@ int close(int fd) {
 }
 
 ssize_t write(int fd, const void* bytes, size_t count) {
-    if (is_tracked(fd)) operation("write", fd_name(fd));
+    if (is_tracked(fd) && !operation("write", fd_name(fd))) return -1;
     return next<ssize_t (*)(int, const void*, size_t)>("write")(fd, bytes, count);
 }
 
 ssize_t pwrite(int fd, const void* bytes, size_t count, off_t offset) {
-    if (is_tracked(fd)) operation("write", fd_name(fd));
+    if (is_tracked(fd) && !operation("write", fd_name(fd))) return -1;
     return next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite")(fd, bytes, count, offset);
 }
 
 ssize_t writev(int fd, const struct iovec* parts, int count) {
-    if (is_tracked(fd)) operation("write", fd_name(fd));
+    if (is_tracked(fd) && !operation("write", fd_name(fd))) return -1;
     return next<ssize_t (*)(int, const struct iovec*, int)>("writev")(fd, parts, count);
 }
 
 int fsync(int fd) {
-    operation("fsync", fd_name(fd));
+    if (!operation("fsync", fd_name(fd))) return -1;
     return next<int (*)(int)>("fsync")(fd);
 }
 
 int fdatasync(int fd) {
-    operation("fsync", fd_name(fd));
+    if (!operation("fsync", fd_name(fd))) return -1;
     return next<int (*)(int)>("fdatasync")(fd);
 }
 
 int ftruncate(int fd, off_t length) {
-    operation("truncate", fd_name(fd));
+    if (!operation("truncate", fd_name(fd))) return -1;
     return next<int (*)(int, off_t)>("ftruncate")(fd, length);
 }
 
 int fchmod(int fd, mode_t mode) {
-    operation("chmod", fd_name(fd));
+    if (!operation("chmod", fd_name(fd), EIO)) return -1;
     return next<int (*)(int, mode_t)>("fchmod")(fd, mode);
 }
 
 int rename(const char* from, const char* to) {
-    operation("rename", to);
+    if (!operation("rename", to)) return -1;
     return next<int (*)(const char*, const char*)>("rename")(from, to);
 }
 
 int renameat(int from_directory, const char* from, int to_directory, const char* to) {
-    operation("rename", to);
+    if (!operation("rename", to)) return -1;
     return next<int (*)(int, const char*, int, const char*)>("renameat")(from_directory, from,
                                                                          to_directory, to);
 }
 
 int link(const char* from, const char* to) {
-    operation("link", to);
+    if (!operation("link", to)) return -1;
     return next<int (*)(const char*, const char*)>("link")(from, to);
 }
 
 int linkat(int from_directory, const char* from, int to_directory, const char* to, int flags) {
-    operation("link", to);
+    if (!operation("link", to)) return -1;
     return next<int (*)(int, const char*, int, const char*, int)>("linkat")(
         from_directory, from, to_directory, to, flags);
 }
 
 int unlink(const char* path) {
-    operation("unlink", path);
+    if (!operation("unlink", path, EIO)) return -1;
     return next<int (*)(const char*)>("unlink")(path);
 }
 
 int unlinkat(int directory, const char* path, int flags) {
-    operation("unlink", path);
+    if (!operation("unlink", path, EIO)) return -1;
     return next<int (*)(int, const char*, int)>("unlinkat")(directory, path, flags);
 }
 
 int remove(const char* path) {
-    operation("unlink", path);
+    if (!operation("unlink", path, EIO)) return -1;
     return next<int (*)(const char*)>("remove")(path);
 }
 

@@ -205,13 +205,19 @@ bool load_config_file(const std::string& name, ConfigLines& lines, DoorSettings&
 ConfigReading read_config(CallInfo& call, DoorSettings& settings,
                           const std::vector<std::string>& args) {
     if (args.empty()) startup_error("\376 ERROR: Config file name not specified on command line!");
+    // Until a drop file gives the node's number, the configuration file names
+    // the node: an error before it or in it ends the start with the node unknown.
+    call.node_config_name = args[0];
     ConfigLines lines;
     std::string error;
     if (!load_config_file(args[0], lines, settings, error)) startup_error(error);
     call.drop_file_path = lines.drop_file_path;
     call.locked_rate = lines.locked_rate;
 
-    if (args.size() >= 2 && upper_string(args[1]) == "/L") return ConfigReading{{}, true};
+    if (args.size() >= 2 && upper_string(args[1]) == "/L") {
+        call.node_config_name.clear();
+        return ConfigReading{{}, true};
+    }
 
     std::string& path = call.drop_file_path;
     if (path.empty() || path.back() != '/') path += '/';
@@ -220,9 +226,9 @@ ConfigReading read_config(CallInfo& call, DoorSettings& settings,
     if (type == BbsType::kUnknown)
         startup_error("\376 Error in configuration--invalid BBS type '" +
                       upper_string(lines.bbs_type) + "'!");
-    // A drop file that cannot be read ends the start with a node unknown.
-    call.node_config_name = args[0];
     DropFileLine line = read_drop_file(call, type);
-    call.node_config_name.clear();
+    // DORINFO1.DEF and CHAIN.TXT hold no node number: their nodes stay named
+    // by their configuration files.
+    if (type != BbsType::kRbbs && type != BbsType::kWwiv) call.node_config_name.clear();
     return ConfigReading{line, false};
 }

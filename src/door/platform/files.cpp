@@ -47,6 +47,33 @@ void flush_directory_of(const std::string& path) {
     }
 }
 
+// A file made while the program runs as root belongs to the owner of the
+// directory it is made in: a sysop's command run as root (by hand, or from
+// root's cron) must not leave the game's files to root, where the door,
+// running as the BBS's user, could no longer write them. For anyone else a
+// new file is theirs, as always.
+void give_to_directory_owner(int fd, const std::string& path) {
+    if (::geteuid() != 0) return;
+    struct stat directory;
+    if (::stat(directory_of(path).c_str(), &directory) != 0) return;
+    if (::fchown(fd, directory.st_uid, directory.st_gid) != 0) return;  // stays root's
+}
+
+// A file put in place of `old_file` keeps its owner and permission bits; a
+// new one is given as above. Only root can give a file to another user, so
+// for anyone else the owner part keeps the file their own.
+void own_like(int fd, const struct stat* old_file, const std::string& path) {
+    if (old_file == nullptr) {
+        give_to_directory_owner(fd, path);
+        return;
+    }
+    // The owner first: a change of owner may clear the mode's set-id bits.
+    if (::fchown(fd, old_file->st_uid, old_file->st_gid) != 0) {
+        // Not root, and the old file was another's: the new one stays ours.
+    }
+    ::fchmod(fd, old_file->st_mode & 07777);
+}
+
 struct Opened {
     int fd = -1;
     ReadResult failure = ReadResult::kCannotOpen;  // kRead once it is open
@@ -95,6 +122,10 @@ Opened open_checked(const std::string& path, int flags, unsigned mode, Links lin
         ::close(fd);
         return {-1, ReadResult::kNotRegular};
     }
+    // An empty file of root's that this open may just have made (the news
+    // log, the lock file, a log): given to the directory's owner as above.
+    if ((flags & O_CREAT) != 0 && info.st_size == 0 && info.st_uid == 0)
+        give_to_directory_owner(fd, path);
     return {fd, ReadResult::kRead};
 }
 
@@ -203,7 +234,7 @@ Unnamed replace_through_unnamed(const std::string& path, const std::string& temp
                                 std::string& error) {
     int fd = ::open(directory_of(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) return Unnamed::kNotPossible;
-    if (old_file != nullptr) ::fchmod(fd, old_file->st_mode & 07777);
+    own_like(fd, old_file, path);
     if (!fill(fd, path, bytes, error)) {
         ::close(fd);
         return Unnamed::kFailed;
@@ -221,7 +252,7 @@ bool replace_through_named(const std::string& path, const std::string& temporary
         error = failure("cannot create", temporary, errno);
         return false;
     }
-    if (old_file != nullptr) ::fchmod(fd, old_file->st_mode & 07777);
+    own_like(fd, old_file, path);
     bool written = fill(fd, path, bytes, error);
     if (::close(fd) != 0 && written) {
         written = false;
@@ -443,6 +474,8 @@ KeepResult keep_file_as(const std::string& path, const std::string& kept_path, s
         error = failure("cannot create", kept_path, cause);
         return KeepResult::kFailed;
     }
+    struct stat kept;
+    if (::fstat(from, &kept) == 0) own_like(to, &kept, kept_path);
     char buffer[65536];
     bool ok = true;
     for (;;) {

@@ -69,9 +69,10 @@ Presence size_of_file(const std::string& path, Links links, uint64_t& size, std:
 // named `path`.<process id>.tmp while it is written. A crash, a full disk or a
 // file-size limit at any point leaves either the old file whole or the new
 // one whole, never a mixture or a short file. On failure the new file is
-// removed and `path` is left as it was. The new file keeps the permission
-// bits of the old one. `path` itself is never a symbolic link: one there is
-// refused, not replaced.
+// removed and `path` is left as it was. The new file keeps the owner and the
+// permission bits of the old one; a file made by root where there was none
+// belongs to the directory's owner, as every file the game makes does. `path` itself is never a
+// symbolic link: one there is refused, not replaced.
 bool replace_file_whole(const std::string& path, const std::string& bytes, std::string& error);
 
 // replace_file_whole in two steps, for files that are put in place together:
