@@ -18,9 +18,11 @@ const std::string kPause = "<pause>";
 
 // Feeds the chunks to a decoder in turn (kPause stands for the pause after
 // which a lone ESC is decided) and shows the keys, a cursor key as "<8>".
-std::string decode(KeyCharset charset, const std::vector<std::string>& chunks) {
+std::string decode(KeyCharset charset, const std::vector<std::string>& chunks,
+                   PageKeys page_keys = PageKeys::kCommon) {
     CallerKeyDecoder decoder;
     decoder.set_charset(charset);
+    decoder.set_page_keys(page_keys);
     CallerKeys keys;
     for (const std::string& chunk : chunks) {
         if (chunk == kPause) {
@@ -73,6 +75,19 @@ TEST(CallerKeys, CursorKeysMoveLikeTheKeypad) {
     };
     for (const Case& c : cases)
         EXPECT_TRUE(bytes_equal(c.keys, decode(KeyCharset::kCp437, c.bytes))) << c.what;
+}
+
+// RIPterm 1.54 sends Page Up and Page Down as the SCO console does; they are
+// taken from a RIPscrip terminal only, since from others ESC [ G is the
+// keypad's 5 with Num Lock off.
+TEST(CallerKeys, RipTermsPageKeys) {
+    const std::string ripterm = "\x1b[A\x1b[B\x1b[C\x1b[D\x1b[H\x1b[F\x1b[I\x1b[G";
+    EXPECT_TRUE(bytes_equal("<8><2><6><4><7><1><9><3>",
+                            decode(KeyCharset::kCp437, {ripterm}, PageKeys::kSco)));
+    EXPECT_TRUE(bytes_equal("<8><2><6><4><7><1>", decode(KeyCharset::kCp437, {ripterm})));
+    // With parameters they are other sequences.
+    EXPECT_TRUE(
+        bytes_equal("x", decode(KeyCharset::kCp437, {"\x1b[2G\x1b[1;2Ix"}, PageKeys::kSco)));
 }
 
 TEST(CallerKeys, EnterBackspaceAndEsc) {

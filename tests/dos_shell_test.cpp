@@ -139,6 +139,9 @@ TEST(DosShell, KeysTypedDuringTheShellAreDropped) {
         FakeLine* line_;
     };
     RemoteCall call(true);
+    // A real line reads nothing more until a wait has looked at it again,
+    // once a read took all there was, as before the shell.
+    call.fake.line.reads_only_after_a_look = true;
     TypingShell shell(&call.display, &call.fake.line);
     platform.shell = &shell;
     call.fake.keyboard.type(kAltD);

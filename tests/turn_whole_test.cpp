@@ -263,17 +263,19 @@ TEST(WholeTurn, EachKindOfOrder) {
 }
 
 // The cursor keys move units and the aiming cursor as the keypad does, in the
-// forms ANSI terminals, VT100s in application mode, VT220s and SyncTERM send
-// them: a turn played with them sends the caller the same bytes and saves
-// the same world as the turn played with the digits.
+// forms ANSI terminals, VT100s in application mode, VT220s, SyncTERM and
+// RIPterm send them: a turn played with them sends the caller the same bytes
+// and saves the same world as the turn played with the digits.
 TEST(WholeTurn, CursorKeysPlayLikeTheKeypad) {
     struct Form {
         const char* name;
+        Screen screen;
         std::map<char, std::string> keys;  // by the keypad digit
     };
     const Form forms[] = {
-        {"the digits", {}},
+        {"the digits", Screen::kAnsi, {}},
         {"ANSI",
+         Screen::kAnsi,
          {{'8', "\x1b[A"},
           {'2', "\x1b[B"},
           {'6', "\x1b[C"},
@@ -283,6 +285,7 @@ TEST(WholeTurn, CursorKeysPlayLikeTheKeypad) {
           {'9', "\x1b[5~"},
           {'3', "\x1b[6~"}}},
         {"VT100",
+         Screen::kAnsi,
          {{'8', "\x1bOA"},
           {'2', "\x1bOB"},
           {'6', "\x1bOC"},
@@ -292,6 +295,7 @@ TEST(WholeTurn, CursorKeysPlayLikeTheKeypad) {
           {'9', "\x1b[5~"},
           {'3', "\x1b[6~"}}},
         {"VT220",
+         Screen::kAnsi,
          {{'8', "\x1b[A"},
           {'2', "\x1b[B"},
           {'6', "\x1b[C"},
@@ -301,6 +305,7 @@ TEST(WholeTurn, CursorKeysPlayLikeTheKeypad) {
           {'9', "\x1b[5~"},
           {'3', "\x1b[6~"}}},
         {"SyncTERM",
+         Screen::kAnsi,
          {{'8', "\x1b[A"},
           {'2', "\x1b[B"},
           {'6', "\x1b[C"},
@@ -309,35 +314,54 @@ TEST(WholeTurn, CursorKeysPlayLikeTheKeypad) {
           {'1', "\x1b[K"},
           {'9', "\x1b[V"},
           {'3', "\x1b[U"}}},
+        {"the digits in RIPscrip", Screen::kRip, {}},
+        // Its Page Up and Page Down are the SCO console's.
+        {"RIPterm",
+         Screen::kRip,
+         {{'8', "\x1b[A"},
+          {'2', "\x1b[B"},
+          {'6', "\x1b[C"},
+          {'4', "\x1b[D"},
+          {'7', "\x1b[H"},
+          {'1', "\x1b[F"},
+          {'9', "\x1b[I"},
+          {'3', "\x1b[G"}}},
     };
     // The Knights step right and down; the Archers aim up, down, and round
     // the other diagonals back to themselves, and cancel.
     // Every step offers the same keys: the aim menu stays, the cursor moves.
-    std::vector<std::pair<std::string, std::string>> script = {
-        {"kip Unit", "6"}, {"kip Unit", "2"}, {"kip Unit", "F"}};
-    struct AimStep {
-        const char* key;
-        int dx, dy;  // where the cursor stands after it
+    auto script_for = [](Screen screen) {
+        bool rip = screen == Screen::kRip;
+        const std::string orders = rip ? "<>Skip Unit<>S|#" : "kip Unit";
+        std::vector<std::pair<std::string, std::string>> script = {
+            {orders, "6"}, {orders, "2"}, {orders, "F"}};
+        struct AimStep {
+            const char* key;
+            int dx, dy;  // where the cursor stands after it
+        };
+        std::string cue = rip ? "Aim where?" : "Aim Where?";
+        for (const AimStep& step :
+             {AimStep{"8", 0, -1}, AimStep{"2", 0, 0}, AimStep{"9", 1, -1}, AimStep{"1", 0, 0},
+              AimStep{"7", -1, -1}, AimStep{"3", 0, 0}, AimStep{"4", -1, 0}, AimStep{"6", 0, 0}}) {
+            script.push_back({cue, step.key});
+            cue = rip ? rip_aim_cursor(step.dx, step.dy) : ansi_aim_cursor(step.dx, step.dy);
+        }
+        script.insert(script.end(), {{cue, "C"},
+                                     {rip ? "<>OK<>#|#" : "Press a key", " "},
+                                     {rip ? "<>End Turn<> |#" : "End Turn", " "}});
+        return script;
     };
-    std::string cue = "Aim Where?";
-    for (const AimStep& step :
-         {AimStep{"8", 0, -1}, AimStep{"2", 0, 0}, AimStep{"9", 1, -1}, AimStep{"1", 0, 0},
-          AimStep{"7", -1, -1}, AimStep{"3", 0, 0}, AimStep{"4", -1, 0}, AimStep{"6", 0, 0}}) {
-        script.push_back({cue, step.key});
-        cue = ansi_aim_cursor(step.dx, step.dy);
-    }
-    script.insert(script.end(), {{cue, "C"}, {"Press a key", " "}, {"End Turn", " "}});
 
-    std::string sent_with_digits;
+    std::map<Screen, std::string> sent_with_digits;
     for (const Form& form : forms) {
         SCOPED_TRACE(form.name);
-        WholeVisit visit;
+        WholeVisit visit(form.screen);
         wynn(visit);
         visit.put(10, 10, '.', 'k', 1);
         visit.put(20, 20, '.', 'a', 1);
         visit.save_world();
         visit.then("MENU", "G");
-        for (const auto& [shown, key] : script) {
+        for (const auto& [shown, key] : script_for(form.screen)) {
             auto found = form.keys.find(key[0]);
             visit.then(shown, found == form.keys.end() ? key : found->second);
         }
@@ -347,10 +371,11 @@ TEST(WholeTurn, CursorKeysPlayLikeTheKeypad) {
         EXPECT_EQ(state.map[10][10].unit, 'k');
         EXPECT_EQ(state.players[0].turns_left, 2);
         if (form.keys.empty()) {
-            sent_with_digits = sent;
-            EXPECT_EQ(occurrences(sent, "Aim Where?"), 1);
+            sent_with_digits[form.screen] = sent;
+            EXPECT_EQ(occurrences(sent, form.screen == Screen::kRip ? "Aim where?" : "Aim Where?"),
+                      1);
         } else {
-            EXPECT_TRUE(bytes_equal(sent_with_digits, sent));
+            EXPECT_TRUE(bytes_equal(sent_with_digits[form.screen], sent));
         }
     }
 }

@@ -137,6 +137,10 @@ void CallerKeyDecoder::finish_sequence(const KeySequence& sequence, CallerKeys& 
                (sequence.final == 'K' || sequence.final == 'V' || sequence.final == 'U')) {
         // SyncTERM's End, Page Up and Page Down.
         keypad = sequence.final == 'K' ? '1' : sequence.final == 'V' ? '9' : '3';
+    } else if (control && parameters.empty() && page_keys_ == PageKeys::kSco &&
+               (sequence.final == 'I' || sequence.final == 'G')) {
+        // RIPterm's Page Up and Page Down.
+        keypad = sequence.final == 'I' ? '9' : '3';
     } else {
         // Parameters here are modifiers (ESC [ 1 ; 5 A is Ctrl+Up); a cursor
         // report ESC [ row ; column R is no key.

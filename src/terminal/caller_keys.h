@@ -9,8 +9,12 @@
 //   with or without modifiers), ESC O A..D, ESC O H, ESC O F (VT100 in
 //   application mode), ESC [ 1~ or 7~ (Home), 4~ or 8~ (End), 5~ (Page Up),
 //   6~ (Page Down) (VT220), and SyncTERM's ESC [ K (End), ESC [ V (Page Up)
-//   and ESC [ U (Page Down). Every other sequence gives nothing: a function
-//   key, a late cursor report, a mouse report never reach the game as keys.
+//   and ESC [ U (Page Down). From a RIPscrip terminal also ESC [ I (Page Up)
+//   and ESC [ G (Page Down), the SCO console's keys, which RIPterm 1.54
+//   sends; elsewhere ESC [ G is the keypad's 5 with Num Lock off (the Linux
+//   console, PuTTY) and moves nothing. Every other sequence gives nothing: a
+//   function key, a late cursor report, a mouse report never reach the game
+//   as keys.
 // - Enter is CR (13) whether it comes as CR, CR LF, CR NUL or LF alone.
 // - DEL (127), which most terminals send for Backspace, is Backspace (8).
 // - ESC followed by anything else is the ESC key and then that key; an ESC
@@ -39,6 +43,10 @@ using CallerKeys = std::deque<CallerKey>;
 // The character set the caller's terminal types in.
 enum class KeyCharset { kCp437, kUtf8 };
 
+// Which terminals' Page Up and Page Down the caller's terminal sends: those
+// every terminal has, or also the SCO console's (a RIPscrip terminal's).
+enum class PageKeys { kCommon, kSco };
+
 class CallerKeyDecoder {
   public:
     // How long in milliseconds a lone ESC waits for the rest of a sequence
@@ -47,6 +55,7 @@ class CallerKeyDecoder {
     static constexpr int kEscapePauseMs = 250;
 
     void set_charset(KeyCharset charset) { charset_ = charset; }
+    void set_page_keys(PageKeys page_keys) { page_keys_ = page_keys; }
 
     // One byte from the caller; the keys it completes are appended to `keys`.
     void take(uint8_t byte, CallerKeys& keys);
@@ -67,6 +76,7 @@ class CallerKeyDecoder {
     void finish_sequence(const KeySequence& sequence, CallerKeys& keys);
 
     KeyCharset charset_ = KeyCharset::kCp437;
+    PageKeys page_keys_ = PageKeys::kCommon;
     State state_ = State::kGround;
     Utf8Decoder utf8_;
     KeySequenceReader sequence_;

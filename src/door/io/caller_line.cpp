@@ -75,6 +75,11 @@ bool serial_data_waiting(Session& session) {
 
 void serial_drop_received(Session& session) {
     SerialState& line = session.line;
+    // The line reads nothing more once a read took all there was, until a
+    // wait looks at it again: what came while the door was held up (the
+    // sysop's shell) is still there, so it is looked at first and taken here.
+    if (line.connection != nullptr && platform.waiter != nullptr)
+        platform.waiter->wait_for_input(0, InputWaiter::WaitFor::kLineOnly);
     do {
         line.head = line.tail;
         serial_poll_line(session);

@@ -85,6 +85,7 @@ void door_set_ripscrip_terminal(Session& session, bool takes_ripscrip,
     SerialState& line = session.line;
     line.ripscrip_terminal = takes_ripscrip;
     line.rip_icons = std::move(icons);
+    session.input.caller_decoder.set_page_keys(takes_ripscrip ? PageKeys::kSco : PageKeys::kCommon);
     if (line.compact) {
         line.compact->set_rip_terminal(takes_ripscrip);
         line.compact->set_rip_icon_sizes(line.rip_icons);

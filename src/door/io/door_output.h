@@ -31,7 +31,8 @@ void door_send_held_back(Session& session);
 void door_finish_caller_screen(Session& session);
 // The caller's terminal takes RIPscrip: lines beginning "!|" are commands;
 // `icons` are the icon files it holds, by size (the compact line follows the
-// picture where it knows the sizes of the icons in it).
+// picture where it knows the sizes of the icons in it); its Page Up and Page
+// Down may come as the SCO console's keys.
 void door_set_ripscrip_terminal(Session& session, bool takes_ripscrip,
                                 std::vector<RipIconSize> icons = {});
 // The caller's terminal shows UTF-8: from now on every glyph the door sends

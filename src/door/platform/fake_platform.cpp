@@ -108,12 +108,14 @@ bool FakeLine::open_key_wait() {
 
 long FakeLine::receive(uint8_t* buffer, size_t capacity) {
     update();
+    if (reads_only_after_a_look && found_empty_) return 0;
     size_t count = 0;
     while (count < capacity && !script.available.empty()) {
         buffer[count++] = script.available.front();
         script.available.pop_front();
     }
     if (count == 0 && script.hung_up) return -1;
+    if (count < capacity) found_empty_ = true;
     return static_cast<long>(count);
 }
 
@@ -168,7 +170,9 @@ void FakeWaiter::wait_for_input(int timeout_ms, WaitFor what, int also) {
     if (keyboard != nullptr && keyboard->key_waiting()) return;
     if (line_ != nullptr) {
         line_->update();
-        if (!line_->script.available.empty() || line_->script.hung_up) return;
+        bool ready = !line_->script.available.empty() || line_->script.hung_up;
+        line_->looked(ready);
+        if (ready) return;
         if (what == WaitFor::kKeysAndLine && line_->open_key_wait()) return;
     }
     if (stop_requested() != 0) return;

@@ -129,9 +129,15 @@ class FakeLine : public CallerLine {
     int carrier_look = -1;
     bool closed = false;
     std::string label_text = "REMOTE";
+    // As the Linux lines do: after a read that took all there was, or a wait
+    // that found nothing, the line reads nothing until a wait has looked and
+    // found bytes there (off: every read takes what has come).
+    bool reads_only_after_a_look = false;
+    void looked(bool ready) override { found_empty_ = !ready; }
 
   private:
     FakeClock& clock_;
+    bool found_empty_ = false;
 };
 
 class FakeDisplay : public LocalDisplay {
